@@ -1,0 +1,85 @@
+#pragma once
+// Base of everything attached to a game object. The engine calls, in this lifetime:
+//   awake        once, the first time the object is active in the hierarchy
+//   onEnable     whenever the component becomes active-and-enabled
+//   start        once, before its first frame step
+//   fixedStep    every fixed step (0.02 s of game time), before the physics step
+//   frameStep    every frame
+//   lateFrameStep every frame, after timed sequences, tweens and the animator
+//   animatorIK   during the animator's inverse-kinematics pass
+//   onTriggerEnter / onTriggerExit  after a physics step, for trigger volumes
+//   onDisable    whenever it stops being active-and-enabled
+//   onDestroy    when its object is destroyed (at the end of the frame)
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace dl {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool compareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // Timed sequences owned by this component (see routine.h).
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+  // Calls `action` after `seconds` of game time (or real time), as a timed sequence.
+  RoutineId invoke(float seconds, std::function<void()> action, bool realTime = false);
+
+ protected:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void fixedStep() {}
+  virtual void frameStep() {}
+  virtual void lateFrameStep() {}
+  virtual void animatorIK() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class ComponentCalls;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // onEnable was called and onDisable not yet
+  bool destroyed_ = false;
+  bool hasRoutines_ = false;
+};
+
+// Lets engine modules (physics triggers, the animator) call the protected callbacks.
+class ComponentCalls {
+ public:
+  static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+  static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+  static void animatorIK(Component& c) { c.animatorIK(); }
+};
+
+}  // namespace dl

@@ -1,0 +1,53 @@
+#pragma once
+// Facts and services of the device the game runs on. The desktop implementation lives in
+// engine/platform; HeadlessDevice serves tests and headless runs.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dl {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual int systemMemoryMB() const = 0;
+  virtual void vibrate() = 0;
+  virtual void setSleepTimeout(int seconds) = 0;  // negative: never sleep
+  // Opens an http or https link in the desktop's browser; anything else is refused (false).
+  virtual bool openUrl(const std::string& url) = 0;
+  virtual void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Random integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int randomRange(int minInclusive, int maxExclusive);
+  float randomRange(float minInclusive, float maxInclusive);
+  float randomValue() { return randomRange(0.0f, 1.0f); }
+  void seedRandom(uint64_t seed) { rng_.seed(seed); }
+
+ private:
+  std::mt19937_64 rng_{20261223};
+  bool quitRequested_ = false;
+};
+
+// True for well-formed http:// or https:// links without spaces or control characters.
+bool isOpenableUrl(const std::string& url);
+
+class HeadlessDevice final : public Device {
+ public:
+  explicit HeadlessDevice(int memoryMB = 4096) : memoryMB_(memoryMB) {}
+  int systemMemoryMB() const override { return memoryMB_; }
+  void setSystemMemoryMB(int mb) { memoryMB_ = mb; }
+  void vibrate() override { ++vibrations; }
+  void setSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+  bool openUrl(const std::string& url) override;
+
+  int vibrations = 0;
+  int sleepTimeout = 0;
+  std::vector<std::string> openedUrls;
+
+ private:
+  int memoryMB_;
+};
+
+}  // namespace dl

@@ -1,0 +1,279 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+
+namespace dl {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::current() {
+  return g_current;
+}
+
+Engine::Engine()
+    : device_(std::make_unique<HeadlessDevice>()),
+      prefs_(std::make_unique<MemoryPrefs>()),
+      tweens_(std::make_unique<TweenManager>()) {
+  g_current = this;
+  setRoutineClock(&time_);
+}
+
+Engine::~Engine() {
+  for (auto& o : objects_)
+    if (o && !o->transform().parent()) markDestroyed(*o);
+  // Destroy roots (and with them their children) while every system still exists.
+  std::vector<GameObject*> roots = rootObjects();
+  for (GameObject* o : roots)
+    destroyNow(*o);
+  objects_.clear();
+  routines_.stopAll();
+  tweens_.reset();
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto& [type, sys] : systems_)
+      if (sys.get() == *it) sys.reset();
+  }
+  if (g_current == this) g_current = nullptr;
+  setRoutineClock(nullptr);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::createObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, name));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.transform().setParent(parent, false);
+  }
+  o.refreshActive();
+  return o;
+}
+
+void Engine::markDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  for (auto& c : object.components_)
+    c->destroyed_ = true;
+  for (Transform* child : object.transform().children())
+    markDestroyed(child->gameObject());
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  destroyObjects_.push_back(Ref<GameObject>(object));
+  // Marked at once so finds skip it; callbacks of its components stop at the end of the frame.
+  object.destroyed_ = true;
+  for (Transform* child : object.transform().children())
+    destroy(child->gameObject());
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyed_) return;
+  destroyComponents_.push_back(Ref<Component>(component));
+}
+
+void Engine::destroyNow(GameObject& object) {
+  // Children first, so a parent outlives what hangs from it.
+  if (object.tornDown_) return;
+  object.tornDown_ = true;
+  std::vector<Transform*> children = object.transform().children();
+  for (Transform* child : children)
+    destroyNow(child->gameObject());
+  object.destroyed_ = true;
+  for (auto& c : object.components_) {
+    c->destroyed_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+    if (c->hasRoutines_) routines_.stopOwnedBy(c->id());
+    if (c->awoken_) c->onDestroy();
+  }
+  object.activeInHierarchy_ = false;
+  object.transform().setParent(nullptr, false);
+}
+
+void Engine::flushDestroys() {
+  bool any = !destroyObjects_.empty() || !destroyComponents_.empty();
+  if (!any) return;
+  for (auto& ref : destroyComponents_) {
+    Component* c = ref.get();
+    if (!c || c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+    if (c->hasRoutines_) routines_.stopOwnedBy(c->id());
+    if (c->awoken_) c->onDestroy();
+  }
+  std::vector<Ref<GameObject>> objects;
+  objects.swap(destroyObjects_);
+  for (auto& ref : objects)
+    if (GameObject* o = ref.get()) destroyNow(*o);
+  destroyComponents_.clear();
+
+  // Drop the dead from the dispatch list, then free them.
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  for (auto& o : objects_) {
+    if (!o->destroyed_) {
+      std::erase_if(o->components_,
+                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  object.transform().setParent(nullptr, true);
+  object.surviveSceneChange_ = true;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::find(const std::string& path, bool includeInactive) const {
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || o->name_ != first) continue;
+    if (slash == std::string::npos && o->transform().parent()) {
+      // A bare name matches any object of that name.
+    } else if (o->transform().parent()) {
+      continue;
+    }
+    GameObject* hit = o.get();
+    if (slash != std::string::npos) {
+      Transform* t = o->transform().find(path.substr(slash + 1));
+      hit = t ? &t->gameObject() : nullptr;
+    }
+    if (hit && !hit->destroyed_ && (includeInactive || hit->activeInHierarchy_)) return hit;
+  }
+  return nullptr;
+}
+
+void Engine::build(const SceneBuilder& builder) {
+  ++building_;
+  builder(*this);
+  --building_;
+  if (building_ > 0) return;
+  std::vector<Ref<GameObject>> built;
+  built.swap(builtObjects_);
+  for (auto& ref : built) {
+    GameObject* o = ref.get();
+    if (!o) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      o->updateComponentLife(*o->components_[i]);
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(int index, SceneBuilder builder) {
+  scenes_[index] = std::move(builder);
+}
+
+void Engine::loadScene(int index) {
+  pendingScene_ = index;
+}
+
+void Engine::applySceneLoad() {
+  if (!pendingScene_) return;
+  int index = *pendingScene_;
+  pendingScene_.reset();
+  auto it = scenes_.find(index);
+  if (it == scenes_.end()) {
+    log("no scene with index " + std::to_string(index));
+    return;
+  }
+  for (EngineSystem* s : systemOrder_)
+    s->sceneUnloading();
+  for (GameObject* root : rootObjects())
+    if (!root->surviveSceneChange_) markDestroyed(*root), destroyNow(*root);
+  flushDestroys();
+  activeScene_ = index;
+  build(it->second);
+}
+
+void Engine::runPendingStarts() {
+  // Starts may create components that want a start of their own: loop until none is left.
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->started_ || !c->live_) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::step(float realDt) {
+  g_current = this;
+  setRoutineClock(&time_);
+  float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameTime);
+  ++time_.frameCount_;
+  time_.unscaledDeltaTime_ = dt;
+  time_.deltaTime_ = dt * time_.timeScale_;
+  time_.realTime_ += dt;
+  time_.time_ += time_.deltaTime_;
+
+  input_.beginFrame(dt);
+  applySceneLoad();
+  runPendingStarts();
+
+  const double fixed = Time::kFixedDeltaTime;
+  while (time_.fixedTime_ + fixed <= time_.time_ + 1e-9) {
+    time_.fixedTime_ += fixed;
+    time_.inFixedStep_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->live_ && c->started_) c->fixedStep();
+    }
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+      systemOrder_[i]->physicsStep(Time::kFixedDeltaTime);
+    time_.inFixedStep_ = false;
+  }
+
+  runPendingStarts();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_) c->frameStep();
+  }
+  routines_.resumeDue(time_);
+  tweens_->update(time_.deltaTime_, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->animate(time_.deltaTime_);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_) c->lateFrameStep();
+  }
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->render();
+  flushDestroys();
+}
+
+}  // namespace dl

@@ -1,0 +1,153 @@
+#pragma once
+// The engine context: objects, scenes, the frame clock, input, the device, the settings store,
+// timed sequences, tweens and the engine systems. One per running game (tests make their own).
+//
+// One frame, step(realDt), in this order:
+//   1. input: the input state takes what its sources reported since the last frame
+//   2. a pending scene load: old objects are destroyed, the new scene is built, awake/onEnable
+//   3. start of components that became live since the last frame
+//   4. zero or more fixed steps, as game time accumulates: every component's fixedStep, then
+//      each system's physicsStep (the physics step and its trigger callbacks)
+//   5. start of components created during the fixed steps, then every component's frameStep
+//   6. timed sequences whose waits are over resume
+//   7. tweens advance (game or real time)
+//   8. systems animate (animator, inverse kinematics)
+//   9. every component's lateFrameStep
+//  10. systems render
+//  11. deferred destroys take effect
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/device.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/prefs.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/time.h"
+
+namespace dl {
+
+class TweenManager;
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Engine&)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  // The engine whose frame is running (or the last one created). The game's static entry points
+  // (its ad facade, analytics, stored-status helpers) reach the store and device through this.
+  static Engine* current();
+
+  // --- objects
+  GameObject& createObject(const std::string& name, Transform* parent = nullptr);
+  void destroy(GameObject& object);  // at the end of the frame, with its children
+  void destroy(Component& component);
+  void dontDestroyOnLoad(GameObject& object);  // keeps the object (a root) through scene loads
+  // Active objects only.
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // "Name" or "Root/Child/Grandchild"; active objects only unless includeInactive.
+  GameObject* find(const std::string& path, bool includeInactive = false) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->live_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->live_) out.push_back(t);
+    return out;
+  }
+  std::vector<GameObject*> rootObjects() const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // Builds objects now; awake and onEnable of everything built run after `build` returns, so
+  // the builder can fill in component fields first (like a scene file would).
+  void build(const SceneBuilder& build);
+  bool isBuilding() const { return building_ > 0; }
+
+  // --- scenes
+  void registerScene(int index, SceneBuilder builder);
+  void loadScene(int index);  // takes effect at the start of the next frame
+  int activeSceneIndex() const { return activeScene_; }
+  bool hasScene(int index) const { return scenes_.count(index) != 0; }
+
+  // --- the frame
+  void step(float realDt);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+
+  // --- services
+  Input& input() { return input_; }
+  Device& device() { return *device_; }
+  void setDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+  Prefs& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+  TweenManager& tweens() { return *tweens_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- systems
+  template <class T>
+  T& system() {
+    auto it = systems_.find(typeid(T));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto created = std::make_unique<T>(*this);
+    T& ref = *created;
+    systems_.emplace(typeid(T), std::move(created));
+    systemOrder_.push_back(&ref);
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systems_.find(typeid(T));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void registerComponent(Component& c) { components_.push_back(&c); }
+  void scheduleStart(Component& c) { pendingStart_.push_back(Ref<Component>(c)); }
+  void deferLife(GameObject& object) { builtObjects_.push_back(Ref<GameObject>(object)); }
+  void runPendingStarts();
+  void applySceneLoad();
+  void flushDestroys();
+  void destroyNow(GameObject& object);
+  void markDestroyed(GameObject& object);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order: the order of every callback
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> builtObjects_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  int building_ = 0;
+
+  std::map<int, SceneBuilder> scenes_;
+  std::optional<int> pendingScene_;
+  int activeScene_ = -1;
+
+  Time time_;
+  Input input_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Prefs> prefs_;
+  RoutineScheduler routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;  // order of creation
+};
+
+}  // namespace dl

@@ -1,0 +1,135 @@
+#pragma once
+// Input as the frame sees it. Sources (the window's event pump, a script, the autopilot) write
+// into the state between frames; the engine calls beginFrame() at the start of every frame, which
+// turns what happened since the last frame into "went down / went up this frame" and smooths
+// the named axes the way a keyboard axis feels right (snap back on reversal).
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/math/vec.h"
+
+namespace dl {
+
+enum class Key : int {
+  None = 0,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  Tab,
+  Backspace,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count
+};
+
+// "g", "space", "left shift", "up", "escape", "f11" ... (lower case); Key::None if unknown.
+Key keyFromName(const std::string& name);
+std::string keyName(Key key);
+
+struct PointerState {
+  Vec2 position{0, 0};  // window pixels, origin top-left
+  bool held = false;
+  bool down = false;  // went down this frame
+  bool up = false;    // went up this frame
+};
+
+class Input {
+ public:
+  // Between frames: what the sources report.
+  void pressKey(Key key);
+  void releaseKey(Key key);
+  void setPointer(Vec2 position, bool held);
+  // An analogue value from a game controller or an on-screen control, added to the keyboard's;
+  // "Jump" held from a controller counts as the space key.
+  void setAxisOverride(const std::string& axis, float value) { overrides_[axis] = value; }
+  void setButtonOverride(const std::string& button, bool held);
+  void releaseAll();
+
+  // Called by the engine at the start of each frame with the frame's real time.
+  void beginFrame(float realDt);
+
+  // What game code reads during the frame.
+  float axis(const std::string& name) const;     // "Horizontal", "Vertical": -1..1
+  float axisRaw(const std::string& name) const;  // -1, 0 or 1 from keys, plus overrides
+  bool button(const std::string& name) const;    // "Jump"
+  bool buttonDown(const std::string& name) const;
+  bool key(Key k) const { return held_[idx(k)]; }
+  bool keyDown(Key k) const { return down_[idx(k)]; }
+  bool keyUp(Key k) const { return up_[idx(k)]; }
+  bool key(const std::string& name) const { return key(keyFromName(name)); }
+  bool keyDown(const std::string& name) const { return keyDown(keyFromName(name)); }
+  bool anyKeyDown() const;
+  const PointerState& pointer() const { return pointer_; }
+
+ private:
+  float keyAxis(const std::string& name) const;
+  static size_t idx(Key k) { return static_cast<size_t>(k); }
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<bool, kKeys> pendingHeld_{}, pendingDown_{}, pendingUp_{};
+  PointerState pointer_;
+  Vec2 pendingPointerPos_{0, 0};
+  bool pendingPointerHeld_ = false, pendingPointerDown_ = false, pendingPointerUp_ = false;
+  std::map<std::string, float> overrides_;
+  float horizontal_ = 0, vertical_ = 0;
+};
+
+}  // namespace dl

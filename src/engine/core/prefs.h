@@ -1,0 +1,45 @@
+#pragma once
+// The settings store: 32-bit integers, 32-bit floats and strings under case-sensitive keys.
+// A read names a default, returned when the key is absent or holds another kind of value.
+// Writes take effect at once for every later read; persistent stores write through.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace dl {
+
+class Prefs {
+ public:
+  using Value = std::variant<int32_t, float, std::string>;
+  virtual ~Prefs() = default;
+
+  int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0.0f) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  void setInt(const std::string& key, int32_t value) { write(key, value); }
+  void setFloat(const std::string& key, float value) { write(key, value); }
+  void setString(const std::string& key, const std::string& value) { write(key, value); }
+  bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void deleteKey(const std::string& key);
+
+  const std::map<std::string, Value>& values() const { return values_; }
+
+ protected:
+  // Backends persist here; the cache in values_ is already updated when these run.
+  virtual void persist(const std::string& key, const Value& value) = 0;
+  virtual void erase(const std::string& key) = 0;
+  std::map<std::string, Value> values_;
+
+ private:
+  void write(const std::string& key, Value value);
+};
+
+// The in-memory twin used by tests and by runs that must not touch the player's data.
+class MemoryPrefs final : public Prefs {
+ protected:
+  void persist(const std::string&, const Value&) override {}
+  void erase(const std::string&) override {}
+};
+
+}  // namespace dl

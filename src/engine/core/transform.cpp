@@ -1,0 +1,144 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace dl {
+
+void Transform::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  touch();
+}
+void Transform::setLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  touch();
+}
+void Transform::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  touch();
+}
+
+Mat4 Transform::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const Vec3& p) {
+  setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p);
+}
+
+void Transform::setRotation(const Quat& q) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}
+
+Vec3 Transform::inverseTransformDirection(const Vec3& world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (glm::length(dir) > 1e-6f) setRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    setLocalScale(worldScale / ps);
+  }
+  touch();
+  owner_.onParentChanged();
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::find(const std::string& path) const {
+  const Transform* at = this;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_) {
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_)
+    t = t->parent_;
+  return *t;
+}
+
+uint64_t Transform::changeCount() const {
+  uint64_t sum = 0;
+  for (const Transform* t = this; t; t = t->parent_)
+    sum += t->changes_;
+  return sum;
+}
+
+}  // namespace dl

@@ -1,0 +1,47 @@
+#pragma once
+// The physics world of one engine: stepped once per fixed step (0.02 s), gravity (0, -9.81, 0).
+// Trigger enter/leave events are collected during the step and dispatched after it, to
+// components on the trigger's object and on the entering body's object.
+#include <memory>
+#include <optional>
+
+#include "engine/core/engine_system.h"
+#include "engine/math/vec.h"
+
+namespace dl {
+
+class Collider;
+class Engine;
+
+struct RaycastHit {
+  Vec3 point{0};
+  Vec3 normal{0, 1, 0};
+  float distance = 0;
+  Collider* collider = nullptr;
+};
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  static constexpr unsigned kAllLayers = 0xffffffffu;
+  Vec3 gravity() const;
+  void setGravity(const Vec3& g);
+  // Nearest hit along the ray within maxDistance on layers in layerMask; triggers are ignored
+  // unless hitTriggers.
+  std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                    unsigned layerMask = kAllLayers,
+                                    bool hitTriggers = false) const;
+
+  void physicsStep(float dt) override;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dl

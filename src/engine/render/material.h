@@ -1,0 +1,26 @@
+#pragma once
+// Surface look: colour, main texture and its offset/scale. Shared between renderers unless a
+// renderer takes its own copy (MeshRenderer::ownMaterial()).
+#include <memory>
+#include <string>
+
+#include "engine/math/vec.h"
+#include "engine/render/texture.h"
+
+namespace dl {
+
+struct Material {
+  std::string name;
+  Color color = Color::white();
+  TexturePtr mainTexture;  // null: plain colour
+  Vec2 textureOffset{0, 0};
+  Vec2 textureScale{1, 1};
+  bool unlit = false;         // ignores lights (sky, UI-like effects)
+  bool transparent = false;   // alpha-blended, drawn after opaque geometry
+  bool vertexColors = false;  // multiply by the mesh's vertex colours (skid marks)
+  float emission = 0.0f;      // adds colour × emission regardless of light
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace dl

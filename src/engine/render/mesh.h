@@ -1,0 +1,41 @@
+#pragma once
+// Triangle meshes, static or rewritten at run time (skid marks), and the components that draw
+// them. Primitive builders live in primitives.h.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vec.h"
+#include "engine/render/material.h"
+
+namespace dl {
+
+struct Mesh {
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> normals;
+  std::vector<Vec4> tangents;
+  std::vector<Color> colors;  // optional, one per vertex
+  std::vector<Vec2> uv;
+  std::vector<uint32_t> triangles;
+  bool dynamic = false;  // rewritten often: streamed rather than kept
+  // Bump after editing so the renderer uploads again.
+  void markChanged() { ++version; }
+  uint64_t version = 1;
+  void recalculateNormals();
+  void recalculateBounds();
+  Vec3 boundsMin{0}, boundsMax{0};
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+class MeshRenderer : public Component {
+ public:
+  MeshPtr mesh;
+  MaterialPtr material;
+  bool castShadows = true;
+  // Gives this renderer a private copy of its material (so a colour change stays local).
+  Material& ownMaterial();
+};
+
+}  // namespace dl

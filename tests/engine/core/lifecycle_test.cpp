@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace dl {
+namespace {
+
+// Records every callback it receives, tagged with its name, into a shared journal.
+class Probe : public Component {
+ public:
+  explicit Probe(std::vector<std::string>* journal, std::string label = "p")
+      : journal_(journal), label_(std::move(label)) {}
+  int frames = 0;
+
+ protected:
+  void awake() override { note("awake"); }
+  void onEnable() override { note("enable"); }
+  void onDisable() override { note("disable"); }
+  void start() override { note("start"); }
+  void fixedStep() override { note("fixed"); }
+  void frameStep() override {
+    ++frames;
+    note("frame");
+  }
+  void lateFrameStep() override { note("late"); }
+  void onDestroy() override { note("destroy"); }
+
+ private:
+  void note(const char* what) { journal_->push_back(label_ + ":" + what); }
+  std::vector<std::string>* journal_;
+  std::string label_;
+};
+
+// A physics stand-in: notes where in the frame the systems run.
+class JournalSystem : public EngineSystem {
+ public:
+  explicit JournalSystem(Engine&) {}
+  std::vector<std::string>* journal = nullptr;
+  void physicsStep(float) override { journal->push_back("physics"); }
+  void animate(float) override { journal->push_back("animate"); }
+  void render() override { journal->push_back("render"); }
+};
+
+struct Lifecycle : test::EngineFixture {
+  std::vector<std::string> j;  // the journal outlives the engine's teardown callbacks
+};
+
+TEST_F(Lifecycle, CallbacksRunInFrameOrder) {
+  engine.system<JournalSystem>().journal = &j;
+  GameObject& o = engine.createObject("probe");
+  o.addComponent<Probe>(&j);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:awake", "p:enable"}));  // at once on creation
+  j.clear();
+  engine.step(0.02f);  // exactly one fixed step
+  EXPECT_EQ(j, (std::vector<std::string>{"p:start", "p:fixed", "physics", "p:frame", "animate",
+                                         "p:late", "render"}));
+  j.clear();
+  engine.step(0.01f);  // not enough game time for a fixed step
+  EXPECT_EQ(j, (std::vector<std::string>{"p:frame", "animate", "p:late", "render"}));
+}
+
+TEST_F(Lifecycle, BuildDefersAwakeUntilFieldsAreFilled) {
+  Probe* probe = nullptr;
+  engine.build([&](Engine& e) {
+    probe = &e.createObject("a").addComponent<Probe>(&j);
+    j.push_back("filled");
+  });
+  EXPECT_EQ(j, (std::vector<std::string>{"filled", "p:awake", "p:enable"}));
+  ASSERT_NE(probe, nullptr);
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenActivatedAndDisableWithTheirParent) {
+  GameObject& parent = engine.createObject("parent");
+  GameObject& child = engine.createObject("child", &parent.transform());
+  parent.setActive(false);
+  child.addComponent<Probe>(&j);
+  EXPECT_TRUE(j.empty());  // not active in the hierarchy: no awake yet
+  parent.setActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:awake", "p:enable"}));
+  j.clear();
+  parent.setActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_EQ(j, (std::vector<std::string>{"p:disable"}));
+  stepFrames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:disable"}));  // no start or frames while inactive
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndReferencesReadEmptyAfterwards) {
+  GameObject& o = engine.createObject("doomed");
+  GameObject& child = engine.createObject("child", &o.transform());
+  Probe& p = o.addComponent<Probe>(&j);
+  Ref<GameObject> ref(o);
+  Ref<GameObject> childRef(child);
+  Ref<Probe> probeRef(p);
+  static Ref<Probe> staticRef;  // a static singleton reference behaves the same
+  staticRef = probeRef;
+  stepFrames(1);
+  engine.destroy(o);
+  EXPECT_TRUE(ref);                           // still there until the end of the frame
+  EXPECT_EQ(engine.find("doomed"), nullptr);  // but no longer found
+  j.clear();
+  stepFrames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_FALSE(staticRef);
+  // It lives out the frame it was destroyed in, then goes.
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"p:fixed", "p:frame", "p:late", "p:disable", "p:destroy"}));
+  // A new object in the recycled slot is not reachable through the old reference.
+  engine.createObject("newcomer");
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, FindByTagAndTypeSeeActiveObjectsOnly) {
+  GameObject& a = engine.createObject("a");
+  a.setTag("Player");
+  a.addComponent<Probe>(&j);
+  EXPECT_EQ(engine.findWithTag("Player"), &a);
+  EXPECT_NE(engine.findObjectOfType<Probe>(), nullptr);
+  a.setActive(false);
+  EXPECT_EQ(engine.findWithTag("Player"), nullptr);
+  EXPECT_EQ(engine.findObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(engine.find("a"), nullptr);
+  EXPECT_EQ(engine.find("a", true), &a);
+}
+
+// Keeps the first copy alive through scene loads; later copies destroy their own object.
+class Singleton : public Component {
+ public:
+  static inline Ref<Singleton> instance;
+  int sceneData = 0;
+
+ protected:
+  void awake() override {
+    if (instance && instance.get() != this) {
+      engine().destroy(gameObject());
+      return;
+    }
+    instance = this;
+    engine().dontDestroyOnLoad(gameObject());
+  }
+};
+
+TEST_F(Lifecycle, SceneLoadsNextFrameKeepsSurvivorsAndDropsSecondSingleton) {
+  int builds = 0;
+  engine.registerScene(1, [&](Engine& e) {
+    ++builds;
+    e.createObject("manager").addComponent<Singleton>().sceneData = builds;
+    e.createObject("level").addComponent<Probe>(&j);
+  });
+  engine.loadScene(1);
+  EXPECT_EQ(builds, 0);  // takes effect next frame
+  stepFrames(1);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  Ref<Singleton> first = Singleton::instance;
+  ASSERT_TRUE(first);
+  Ref<GameObject> level(engine.find("level"));
+  engine.loadScene(1);
+  stepFrames(2);
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(level);                    // scene objects were replaced
+  EXPECT_EQ(Singleton::instance, first);  // the first singleton stays in charge
+  EXPECT_EQ(first->sceneData, 1);
+  EXPECT_EQ(engine.findObjectsOfType<Singleton>().size(), 1u);
+  Singleton::instance.reset();
+}
+
+TEST_F(Lifecycle, TimeScaleSlowsFixedStepsButNotRealTime) {
+  Probe& p = engine.createObject("p").addComponent<Probe>(&j);
+  engine.time().setTimeScale(1e-5f);
+  j.clear();
+  stepFrames(600);  // 10 s of real time
+  long fixed = std::count(j.begin(), j.end(), "p:fixed");
+  EXPECT_EQ(fixed, 0);
+  EXPECT_EQ(p.frames, 600);
+  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 10.0, 1e-6);
+  EXPECT_NEAR(engine.time().time(), 1e-4, 1e-6);
+  engine.time().setTimeScale(1.0f);
+  j.clear();
+  stepFrames(60);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:fixed"), 50);  // 1 s at 0.02 s per step
+}
+
+TEST_F(Lifecycle, FrameTimeIsCapped) {
+  engine.step(5.0f);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), Time::kMaxFrameTime);
+}
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace dl {
+namespace {
+
+using TransformTest = test::EngineFixture;
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+  GameObject& parent = engine.createObject("parent");
+  GameObject& child = engine.createObject("child", &parent.transform());
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setRotation(Euler(0, 90, 0));
+  child.transform().setLocalPosition({0, 0, 2});
+  EXPECT_VEC3_NEAR(child.transform().position(), Vec3(12, 0, 0), 1e-5f);
+  EXPECT_VEC3_NEAR(child.transform().forward(), kVecRight, 1e-5f);
+  child.transform().setPosition({0, 1, 0});
+  EXPECT_VEC3_NEAR(child.transform().position(), Vec3(0, 1, 0), 1e-5f);
+  EXPECT_VEC3_NEAR(child.transform().inverseTransformPoint({0, 1, 0}), Vec3(0), 1e-5f);
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPose) {
+  GameObject& a = engine.createObject("a");
+  GameObject& b = engine.createObject("b");
+  GameObject& c = engine.createObject("c");
+  a.transform().setPositionAndRotation({1, 2, 3}, Euler(0, 45, 0));
+  a.transform().setLocalScale({2, 2, 2});
+  c.transform().setPositionAndRotation({5, 0, 0}, Euler(10, 20, 30));
+  Vec3 pos = c.transform().position();
+  Quat rot = c.transform().rotation();
+  c.transform().setParent(&a.transform());
+  EXPECT_VEC3_NEAR(c.transform().position(), pos, 1e-4f);
+  EXPECT_ROT_NEAR(c.transform().rotation(), rot, 1e-2f);
+  EXPECT_VEC3_NEAR(c.transform().lossyScale(), Vec3(1), 1e-5f);
+  c.transform().setParent(&b.transform());
+  EXPECT_VEC3_NEAR(c.transform().position(), pos, 1e-4f);
+  EXPECT_EQ(a.transform().childCount(), 0);
+  EXPECT_EQ(b.transform().child(0), &c.transform());
+}
+
+TEST_F(TransformTest, LookAtAndPaths) {
+  GameObject& cam = engine.createObject("cam");
+  cam.transform().setPosition({0, 5, -10});
+  cam.transform().lookAt({0, 0, 0});
+  EXPECT_VEC3_NEAR(cam.transform().forward(), glm::normalize(Vec3(0, -5, 10)), 1e-5f);
+  GameObject& ui = engine.createObject("Canvas");
+  GameObject& panel = engine.createObject("Pause", &ui.transform());
+  GameObject& button = engine.createObject("Resume", &panel.transform());
+  EXPECT_EQ(engine.find("Canvas/Pause/Resume"), &button);
+  EXPECT_EQ(engine.find("Resume"), &button);
+  EXPECT_EQ(ui.transform().find("Pause/Resume"), &button.transform());
+  EXPECT_EQ(engine.find("Canvas/Nope"), nullptr);
+}
+
+TEST_F(TransformTest, ChangeCountSeesChangesOfAncestors) {
+  GameObject& a = engine.createObject("a");
+  GameObject& b = engine.createObject("b", &a.transform());
+  uint64_t before = b.transform().changeCount();
+  a.transform().setPosition({1, 0, 0});
+  EXPECT_NE(b.transform().changeCount(), before);
+}
+
+}  // namespace
+}  // namespace dl
