@@ -242,6 +242,7 @@ void Engine::step(float realDt) {
   time_.time_ += time_.deltaTime_;
 
   input_.beginFrame(dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStart();
   applySceneLoad();
   runPendingStarts();
 

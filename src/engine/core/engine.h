@@ -3,7 +3,8 @@
 // timed sequences, tweens and the engine systems. One per running game (tests make their own).
 //
 // One frame, step(realDt), in this order:
-//   1. input: the input state takes what its sources reported since the last frame
+//   1. input: the input state takes what its sources reported since the last frame; systems'
+//      frameStart (the UI turns pointer input into clicks)
 //   2. a pending scene load: old objects are destroyed, the new scene is built, awake/onEnable
 //   3. start of components that became live since the last frame
 //   4. zero or more fixed steps, as game time accumulates: every component's fixedStep, then

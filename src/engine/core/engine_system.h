@@ -9,6 +9,8 @@ class Engine;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Right after the input poll (the UI turns pointer input into clicks here).
+  virtual void frameStart() {}
   // After every component's fixed step, once per fixed step (dt = 0.02 s of game time):
   // the physics step and its trigger callbacks.
   virtual void physicsStep(float /*dt*/) {}
