@@ -1,0 +1,149 @@
+#pragma once
+// The ride scene's controller: sets a ride up (level, look, lighting, rendering preset, cut scene,
+// placement, countdown), runs the level clock and the level-end requests in its frame step, and
+// owns the level end, pause and the ride's reward grants. Reachable as the static `gph` while
+// the ride scene is loaded. The set-up, clock, level-end, pause and reward parts live in their
+// own .cpp files next to this header.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/ui/widgets.h"
+#include "game/gameplay/level_architechture.h"
+#include "game/gameplay/reward_type.h"
+
+namespace game {
+
+class GamePlayScript_Handler : public dl::Component {
+ public:
+  using ObjectRef = dl::Ref<dl::GameObject>;
+
+  // --- scene data and ride state, in the scene's order
+  RewardType Videoreward = RewardType::Nos;  // reward of the video asked for last
+  std::vector<ObjectRef> raceMode;           // level roots of racing mode, by level number
+  std::vector<ObjectRef> diruZareMode;       // level roots of mega-ramp mode, by level number
+  std::vector<ObjectRef> Bikes;              // entry 0: the ride's bike
+  ObjectRef pause_dailoug;
+  ObjectRef level_fail;
+  ObjectRef level_fail_timeOver;  // fail dialog of pro mode
+  ObjectRef loadingScreenObject;
+  ObjectRef level_complete;
+  ObjectRef WatchVideoDialogue_Revive;
+  ObjectRef WatchVideoDialogue_Nos;
+  ObjectRef WatchVideoDialogue_Time;
+  ObjectRef rate_us_dialoug;
+  ObjectRef gp_1, gp_2, gp_3;  // the ride buttons shown and hidden as one group
+  // Carries the Camera, an AudioListener and the follow camera; its first child is the rain.
+  ObjectRef mainCamera;
+  ObjectRef mainCamera_Air;  // second camera of the finish and the stunts
+  ObjectRef boostEffect;     // shown by the bike while boosting
+  ObjectRef starCamera;      // camera of the countdown
+  dl::MaterialPtr bikeMaterial;
+  std::vector<dl::TexturePtr> bikeTextures;  // one per bike index
+  dl::MaterialPtr riderMaterial;
+  std::vector<dl::TexturePtr> riderTextures;  // one per rider index
+  bool level_complete_or_fail_event = false;  // the level has ended (set once)
+  bool level_complete_test = false;           // complete the level on the next frame
+  bool level_fail_test = false;               // fail the level on the next frame
+  bool IsGameStarted = false;                 // the level clock runs
+  int selectedLevel_Prefs = 0;                // level number of this ride
+  static inline dl::Ref<GamePlayScript_Handler> gph;
+  ObjectRef controls;  // the on-screen riding controls
+  ObjectRef positionSavedText;
+  ObjectRef skipbutton;
+  ObjectRef boostButton;  // carries an Animation
+  dl::Ref<dl::Text> boostText;
+  ObjectRef latestNos;                   // boost pickup collected last
+  std::vector<dl::TexturePtr> stuntMsg;  // at least 5 stunt pictures
+  ObjectRef stuntUI;                     // object with the Image that shows a stunt picture
+  dl::Ref<dl::Text> Coins;               // coin figure of the completion screen
+  ObjectRef LevelCompleteCanvas;
+  ObjectRef starsController;
+  dl::Ref<dl::Text> noOfAtemts;
+  dl::Ref<dl::Text> TimeText;
+  float totalTime = 0.0f;  // s left on the level clock
+  ObjectRef WinText, LoseText, betterText;
+  ObjectRef timeTicker;               // low-time warning
+  std::vector<ObjectRef> countstart;  // the four countdown pictures, in order
+  dl::Ref<LevelArchitechture> currentArchitecture;
+  bool isCutSceneSkipped = false;
+
+  // --- set-up and start
+  void LightingModified();
+  void VehicleIntialize();
+  void SkipButtonClicked();
+  void hide_all_game_play_buttons();
+  void show_all_game_play_buttons();
+  void disable_game_play_buttons_on_start(float disable_time);  // s of game time
+  void ReadyOneTwoThreeGo();
+
+  // --- clock, objectives and ride messages
+  static std::string ToMinuteSeconds(float time);
+  void AddTime(float extratime);  // s
+  void Ok_dailoug_pressed();
+  void Ok_dailoug_pressedSec();
+  void StuntCal();
+  void StuntMsg();
+
+  // --- level end, rewards and pause
+  void level_complete_dailoug();
+  void CompleteHandler();
+  void Calculete(int coins);
+  void starsCalculate();
+  void level_fail_dailoug();
+  void delayedTimeScaler_CompleteFail();
+  void ShowInterstitialCR();
+  void pause_game_play();
+  void resume_game_play();
+  void restart_game_play();
+  void home();
+  void next_button_pressed();
+  void rateUSButton();
+  void not_now_rate();
+
+  // --- rewarded-video offers
+  void WatchVideo_Nos_Clicked();
+  void WatchVideo_Time_Clicked();
+  void WatchVideo_Revive_Clicked();
+  void WatchVideoForCoins();
+  void RewardedVideoComplete1();
+  void After_WatchVideoNos();
+  void TimeReward();
+  void CoinsReward();
+  void SkipButton_NosDuialgue();
+  void SkipButton_Time();
+  void WatchVideoSkiped();
+
+ protected:
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+  void frameStep() override;
+
+ private:
+  dl::Routine loadingCover();
+  dl::Routine audioListenerSchedule();
+  dl::Routine countdown();
+  dl::Routine showButtonsAfter(float seconds);
+  dl::Routine stuntMessage();
+  dl::Routine stars();
+  dl::Routine freezeAfterEnd();
+  dl::Routine interstitialAfterDelay();
+  dl::Routine pauseSequence();
+  void applyRenderingPreset();
+  void applyLooks();
+  void activateLevelRoot();
+  void setBikeKinematic(bool kinematic);
+  void setListenerOfSoundManager(bool enabled);
+  void setTimeScale(float scale);
+  void analyticsForMode(const char* racing, const char* diruZare) const;
+
+  bool spawnonce = false;                 // the bike has been placed
+  int delay = 0;                          // coin-figure refreshes since the scene started
+  dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
+};
+
+}  // namespace game
