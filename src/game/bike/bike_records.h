@@ -1,0 +1,117 @@
+#pragma once
+// Plain records of the bike: its nodes, gauges, lights, sound channels, effects and tuning.
+// Everything here is scene content filled in by the bike builder; the defaults apply where the
+// builder gives nothing. References point into the bike's own object tree.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/math/vec.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/ui/widgets.h"
+
+namespace dirtline {
+
+// The visible wheel and axle nodes.
+struct ConnectWheel {
+  dl::Ref<dl::GameObject> wheelFront;  // wheel meshes: spun, and their positions place the wheels
+  dl::Ref<dl::GameObject> wheelBack;
+  dl::Ref<dl::GameObject> AxleFront;  // axles: moved up and down as the visible suspension
+  dl::Ref<dl::GameObject> AxleBack;
+};
+
+struct WheelSetting {
+  float Radius = 0.3f;     // m
+  float Weight = 1000.0f;  // kg, mass of each physics wheel
+  float Distance = 0.2f;   // m, suspension travel
+};
+
+struct BikeWheels {
+  ConnectWheel wheels;
+  WheelSetting setting;
+};
+
+// Gauges on the bike itself; the follow camera mirrors its screen dashboard into them.
+struct Speedometers {
+  dl::Ref<dl::Image> tachometerNeedle;
+  dl::Ref<dl::Image> barShiftGUI;  // boost bar
+  dl::Ref<dl::Text> speedText;
+  dl::Ref<dl::Text> GearText;
+};
+
+struct BikeLights {
+  std::vector<dl::Ref<dl::Light>> brakeLights;
+};
+
+struct BikeSounds {
+  dl::Ref<dl::AudioSource> IdleEngine;
+  dl::Ref<dl::AudioSource> LowEngine;
+  dl::Ref<dl::AudioSource> HighEngine;
+  dl::Ref<dl::AudioSource> lowCrash;  // carried, never played
+  dl::Ref<dl::AudioSource> nitro;
+  dl::Ref<dl::AudioSource> switchGear;
+};
+
+struct BikeParticles {
+  // Copied once per wheel as that wheel's surface effect; carries a particle emitter.
+  dl::Ref<dl::GameObject> brakeParticleTemplate;
+  dl::Ref<dl::ParticleEmitter> shiftParticle1;  // boost exhaust
+  dl::Ref<dl::ParticleEmitter> shiftParticle2;
+};
+
+// One kind of ground the wheels recognise by the tag of its colliders.
+struct HitGround {
+  std::string tag = "street";
+  bool grounded = false;  // throws up dust while ridden over at speed
+  dl::AudioClipPtr brakeSound;
+  dl::AudioClipPtr groundSound;
+  dl::Color brakeColor;  // start colour of the wheel's particles on this ground
+};
+
+// Tuning of one bike.
+struct BikeSetting {
+  bool showNormalGizmos = false;     // editor drawing only
+  std::vector<HitGround> hitGround;  // tested in list order
+  dl::Ref<dl::GameObject> bikerMan;
+  std::vector<dl::Ref<dl::GameObject>> cameraSwitchView;
+  dl::Ref<dl::GameObject> MainBody;         // visible body, leaned and pitched every frame
+  dl::Ref<dl::GameObject> bikeSteer;        // handlebar
+  float maxWheelie = 40.0f;                 // degrees
+  float speedWheelie = 30.0f;               // degrees per second at speed 50
+  float slipBrake = 3.0f;                   // grip divisor aimed at while braking with throttle
+  float springs = 35000.0f;                 // N/m
+  float dampers = 4000.0f;                  // N s/m
+  float bikePower = 120.0f;                 // N m, engine torque base
+  float shiftPower = 150.0f;                // N m, engine torque base while boosting
+  float brakePower = 8000.0f;               // N m
+  dl::Vec3 shiftCentre{0.0f, -0.6f, 0.0f};  // m, centre of mass while riding
+  float maxSteerAngle = 30.0f;  // degrees; also the speed scale of the steering reduction
+  float maxTurn = 1.5f;         // lean per degree of handlebar angle
+  float shiftDownRPM = 1500.0f;
+  float shiftUpRPM = 4000.0f;
+  float idleRPM = 700.0f;
+  float stiffness = 1.0f;  // friction stiffness of both wheels
+  bool automaticGear = true;
+  std::vector<float> gears{-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.5f};  // index 0 is reverse
+  float LimitBackwardSpeed = 60.0f;                                // speed units
+  float LimitForwardSpeed = 220.0f;                                // speed units
+};
+
+// One physics wheel and the nodes that show it.
+struct WheelComponent {
+  dl::Ref<dl::GameObject> wheel;
+  dl::Ref<dl::GameObject> axle;
+  dl::Ref<dl::WheelCollider> collider;
+  dl::Vec3 startPos{0.0f};  // m, the axle's local position at assembly
+  float rotation = 0.0f;    // degrees, accumulated spin of the wheel mesh
+  float maxSteer = 0.0f;    // degrees, steering lock of this wheel
+  bool drive = false;       // receives motor torque
+  float pos_y = 0.0f;       // m, local height of the physics wheel's node at assembly
+};
+
+}  // namespace dirtline
