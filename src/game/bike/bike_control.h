@@ -21,7 +21,7 @@
 #include "game/bike/bike_records.h"
 #include "game/bike/control_mode.h"
 
-namespace dirtline {
+namespace game {
 
 class BikeControl : public dl::Component {
  public:
@@ -128,4 +128,4 @@ class BikeControl : public dl::Component {
   double sceneStart_ = 0.0;  // game time when the bike was assembled
 };
 
-}  // namespace dirtline
+}  // namespace game

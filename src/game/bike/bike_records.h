@@ -15,7 +15,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/widgets.h"
 
-namespace dirtline {
+namespace game {
 
 // The visible wheel and axle nodes.
 struct ConnectWheel {
@@ -114,4 +114,4 @@ struct WheelComponent {
   float pos_y = 0.0f;       // m, local height of the physics wheel's node at assembly
 };
 
-}  // namespace dirtline
+}  // namespace game

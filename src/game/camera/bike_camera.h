@@ -17,7 +17,7 @@
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera_records.h"
 
-namespace dirtline {
+namespace game {
 
 class BikeCamera : public dl::Component {
  public:
@@ -86,4 +86,4 @@ class BikeCamera : public dl::Component {
   int32_t PLValue_ = 0;
 };
 
-}  // namespace dirtline
+}  // namespace game

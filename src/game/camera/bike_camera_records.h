@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
 
-namespace dirtline {
+namespace game {
 
 // The dashboard drawn on the screen overlay.
 struct BikeUIClass {
@@ -39,4 +39,4 @@ struct VoiceOversBoys {
   VoiceLines EnjoyingRide;
 };
 
-}  // namespace dirtline
+}  // namespace game
