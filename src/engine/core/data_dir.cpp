@@ -1,0 +1,80 @@
+#include "engine/core/data_dir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace dl {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "dirtline";
+
+// $HOME, else the home folder in the user database (a player started without HOME set).
+std::optional<fs::path> homeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home);
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
+    return fs::path(found->pw_dir);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) {
+  fs::path dir;
+  std::string source;
+  if (override) {
+    if (override->empty()) {
+      log("data folder: --data-dir was given an empty path");
+      return std::nullopt;
+    }
+    dir = *override;
+    source = "--data-dir";
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME");
+             xdg && *xdg && fs::path(xdg).is_absolute()) {
+    dir = fs::path(xdg) / kAppFolder;
+    source = "$XDG_DATA_HOME";
+  } else if (auto home = homeDir()) {
+    dir = *home / ".local" / "share" / kAppFolder;
+    source = "$HOME";
+  } else {
+    log("data folder: neither XDG_DATA_HOME nor HOME is set and the user has no home folder; "
+        "use --data-dir DIR");
+    return std::nullopt;
+  }
+
+  std::error_code ec;
+  fs::path abs = fs::absolute(dir, ec);
+  if (ec) {
+    log("data folder: cannot resolve " + dir.string() + " (from " + source + "): " + ec.message());
+    return std::nullopt;
+  }
+  abs = abs.lexically_normal();
+  if (abs.has_parent_path() && abs.filename().empty()) abs = abs.parent_path();  // "a/b/" -> "a/b"
+
+  fs::create_directories(abs, ec);
+  if (ec) {
+    log("data folder: cannot create " + abs.string() + " (from " + source + "): " + ec.message());
+    return std::nullopt;
+  }
+  if (!fs::is_directory(abs, ec)) {
+    log("data folder: " + abs.string() + " (from " + source + ") is not a folder");
+    return std::nullopt;
+  }
+  return abs;
+}
+
+}  // namespace dl

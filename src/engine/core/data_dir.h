@@ -1,0 +1,17 @@
+#pragma once
+// The player's data folder (settings database, analytics log).
+#include <filesystem>
+#include <optional>
+
+namespace dl {
+
+// Resolves and creates (with its parents) the player's data folder:
+//   1. `override` (the program's --data-dir DIR) when given, made absolute against the cwd;
+//   2. else $XDG_DATA_HOME/dirtline, when XDG_DATA_HOME is set to an absolute path (the XDG
+//      base directory rules ignore empty and relative values);
+//   3. else $HOME/.local/share/dirtline (HOME from the environment, else the user database).
+// Returns the absolute folder, or nothing after one log line saying what failed and why.
+std::optional<std::filesystem::path> resolveDataDir(
+    const std::optional<std::filesystem::path>& override = std::nullopt);
+
+}  // namespace dl

@@ -1,0 +1,472 @@
+#include "engine/core/sqlite_prefs.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace dl {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Version 1 of the file: one table, a row per key. `user_version` tells our file from others.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    " value"  // int: INTEGER, float: REAL (NULL for NaN), string: TEXT
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"  // kSchemaVersion
+    "COMMIT;";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+
+// Why an open did not give a usable database: damaged files are moved aside and replaced,
+// unavailable ones (can't create, read-only, I/O) are left alone.
+enum class Verdict { Damaged, Unavailable };
+struct Failure {
+  Verdict verdict;
+  std::string reason;
+};
+
+Verdict classify(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged
+                                                               : Verdict::Unavailable;
+}
+
+Failure sqliteFailure(sqlite3* db, int rc) {
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return {classify(rc), msg};
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+  const unsigned char* t = sqlite3_column_text(s, col);
+  int n = sqlite3_column_bytes(s, col);
+  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : std::string();
+}
+
+// Runs constant SQL, collecting the first column of each row as text.
+std::optional<Failure> query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      if (rows) rows->push_back(columnText(s, 0));
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  std::optional<Failure> failure;
+  if (rc != SQLITE_OK) failure = sqliteFailure(db, rc);
+  sqlite3_finalize(s);
+  return failure;
+}
+
+std::string join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& i : items)
+    out += (out.empty() ? "" : ", ") + i;
+  return out;
+}
+
+// A file: URI that opens the database read-only without touching -wal/-shm (for read-only folders).
+std::string immutableUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(file, ec);
+  if (ec) abs = file;
+  std::string uri = "file:";
+  for (unsigned char c : abs.string()) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+fs::path withSuffix(fs::path p, const std::string& suffix) {
+  p += suffix;
+  return p;
+}
+
+// An empty file is a new database to SQLite; anything else must start with its magic string.
+bool hasSqliteHeader(const fs::path& file) {
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                      'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return true;  // unreadable: reported by the caller or by SQLite
+  char head[sizeof kMagic];
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+struct MoveResult {
+  std::optional<fs::path> movedTo;
+  std::string error;  // non-empty: the move, or clearing its side files, failed
+};
+
+// Renames file (a file, a directory, anything) to `<file>.damaged-<stamp>` and its journal side
+// files with it: a stale -wal left next to a fresh database would be replayed into it.
+MoveResult moveAside(const fs::path& file) {
+  const fs::path base = withSuffix(file, ".damaged-" + utcStamp());
+  fs::path target = base;
+  for (int n = 2; present(target) || present(withSuffix(target, "-wal")); ++n) {
+    std::string counter = "-";
+    counter += std::to_string(n);  // two steps: GCC 12 warns falsely on "-" + to_string at -O2
+    target = withSuffix(base, counter);
+  }
+  MoveResult result;
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    result.error = ec.message();
+    return result;
+  }
+  result.movedTo = target;
+  for (const char* side : kSideFiles) {
+    fs::path from = withSuffix(file, side);
+    if (!present(from)) continue;
+    fs::rename(from, withSuffix(target, side), ec);
+    if (!ec) continue;
+    std::error_code removeEc;
+    fs::remove_all(from, removeEc);
+    if (removeEc) {
+      result.error = "could not clear " + from.string() + ": " + removeEc.message();
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+struct SqlitePrefs::Db {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  std::map<std::string, Value> loaded;
+  size_t ignoredRows = 0;
+  std::string note;  // something worth a log line that is not a failure
+
+  Db() = default;
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+  ~Db() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    sqlite3_close_v2(db);  // the last connection checkpoints the WAL and removes it
+  }
+
+  // Opens `name` and checks it is our database, or an empty one (given our schema when
+  // writable), then loads every row. A failure leaves this connection to be discarded.
+  std::optional<Failure> connect(const std::string& name, int flags,
+                                 std::chrono::milliseconds busyTimeout, bool writable);
+  std::optional<Failure> load();
+};
+
+std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int flags,
+                                                std::chrono::milliseconds busyTimeout,
+                                                bool writable) {
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+  // The file is data, not code: no schema tricks, no functions called from its schema.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+#endif
+  if (writable && sqlite3_db_readonly(db, "main") == 1)
+    return Failure{Verdict::Unavailable, "the file is read-only"};
+
+  // Reading the header tells a non-database; quick_check finds broken pages. Both only read,
+  // so a foreign file is left as it was.
+  std::vector<std::string> rows;
+  if (auto f = query(db, "PRAGMA quick_check", &rows)) return f;
+  if (rows.size() != 1 || rows[0] != "ok")
+    return Failure{Verdict::Damaged, "integrity check failed: " +
+                                         (rows.empty() ? std::string("no result") : rows[0])};
+
+  std::vector<std::string> objects, version, columns;
+  if (auto f = query(db, "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1", &objects))
+    return f;
+  if (auto f = query(db, "PRAGMA user_version", &version)) return f;
+  const std::string wantVersion = std::to_string(kSchemaVersion);
+  const bool empty = objects.empty() && (version.empty() || version[0] == "0");
+  if (!empty) {
+    if (version.empty() || version[0] != wantVersion)
+      return Failure{Verdict::Damaged, "unknown schema version " +
+                                           (version.empty() ? std::string("?") : version[0]) +
+                                           ", expected " + wantVersion};
+    if (objects != std::vector<std::string>{"table prefs"})
+      return Failure{Verdict::Damaged, "unexpected schema: " + join(objects)};
+    if (auto f = query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs') ORDER BY cid",
+                       &columns))
+      return f;
+    if (columns != std::vector<std::string>{"key:1", "kind:0", "value:0"})
+      return Failure{Verdict::Damaged, "unexpected columns in table prefs: " + join(columns)};
+  }
+  if (!writable) return empty ? std::nullopt : load();
+
+  // WAL + NORMAL: a commit is in the kernel's hands when the write returns (survives SIGKILL);
+  // see the header. Without WAL (a filesystem lacking shared memory) FULL keeps that promise.
+  std::vector<std::string> mode;
+  if (auto f = query(db, "PRAGMA journal_mode = WAL", &mode)) return f;
+  const bool wal = !mode.empty() && mode[0] == "wal";
+  if (!wal)
+    note = "WAL journal unavailable (journal mode " + (mode.empty() ? std::string("?") : mode[0]) +
+           "), using synchronous=FULL";
+  if (auto f =
+          query(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", nullptr))
+    return f;
+  if (empty) {
+    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Failure f = sqliteFailure(db, rc);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return f;
+    }
+  }
+  rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  return load();
+}
+
+std::optional<Failure> SqlitePrefs::Db::load() {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &s, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const int type = sqlite3_column_type(s, 2);
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+      ++ignoredRows;
+      continue;
+    }
+    std::string key = columnText(s, 0);
+    const std::string kind = columnText(s, 1);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+        loaded.insert_or_assign(std::move(key), static_cast<int32_t>(v));
+        continue;
+      }
+    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+      float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(s, 2));
+      loaded.insert_or_assign(std::move(key), v);
+      continue;
+    } else if (kind == "string" && type == SQLITE_TEXT) {
+      loaded.insert_or_assign(std::move(key), columnText(s, 2));
+      continue;
+    }
+    ++ignoredRows;  // a kind/value pair this version does not write; left in the file
+  }
+  std::optional<Failure> failure;
+  if (rc != SQLITE_DONE) failure = sqliteFailure(db, rc);
+  sqlite3_finalize(s);
+  return failure;
+}
+
+SqlitePrefs::SqlitePrefs(fs::path file, std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)) {
+  open(busyTimeout);
+}
+
+SqlitePrefs::~SqlitePrefs() {
+  if (db_ && !unsaved_.empty()) retryUnsaved();
+  if (!unsaved_.empty())
+    log("prefs: " + std::to_string(unsaved_.size()) + " setting change(s) could not be saved to " +
+        file_.string());
+}
+
+bool SqlitePrefs::persistent() const {
+  return db_ != nullptr;
+}
+
+void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
+  const std::string where = file_.string();
+  constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+
+  // What is at the path decides before SQLite touches it: a directory cannot be opened, and a
+  // FIFO or device could block or be clobbered.
+  std::optional<Failure> failure;
+  std::error_code ec;
+  const fs::file_status st = fs::status(file_, ec);
+  const bool exists = st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
+  if (exists && st.type() == fs::file_type::directory) {
+    failure = Failure{Verdict::Damaged, "a directory is in its place"};
+  } else if (exists && st.type() != fs::file_type::regular) {
+    failure = Failure{Verdict::Damaged, "something that is not a regular file is in its place"};
+  } else if (exists && ::access(file_.c_str(), R_OK) != 0) {
+    failure =
+        Failure{Verdict::Damaged, std::string("the file cannot be read: ") + std::strerror(errno)};
+  } else if (exists && !hasSqliteHeader(file_)) {
+    // Told before SQLite opens it, which would drop a -wal beside it and could alter the file.
+    failure = Failure{Verdict::Damaged, "not a SQLite database: wrong header"};
+  } else if (ec && st.type() != fs::file_type::not_found) {
+    failure = Failure{Verdict::Unavailable, ec.message()};
+  }
+
+  auto db = std::make_unique<Db>();
+  if (!failure) failure = db->connect(where, kReadWrite, busyTimeout, true);
+  if (!failure) {
+    db_ = std::move(db);
+  } else if (failure->verdict == Verdict::Damaged) {
+    db.reset();  // close before renaming
+    MoveResult moved = moveAside(file_);
+    setAside_ = moved.movedTo;
+    std::string line =
+        "prefs: the settings database " + where + " is damaged (" + failure->reason + "); ";
+    if (!moved.movedTo) {
+      log(line + "could not move it aside (" + moved.error +
+          "); settings are kept in memory for this run");
+      return;
+    }
+    line += "moved it to " + moved.movedTo->string();
+    if (!moved.error.empty()) {
+      log(line + " but " + moved.error + "; settings are kept in memory for this run");
+      return;
+    }
+    auto fresh = std::make_unique<Db>();
+    if (auto again = fresh->connect(where, kReadWrite, busyTimeout, true)) {
+      log(line + ", but a fresh database cannot be created (" + again->reason +
+          "); settings are kept in memory for this run");
+      return;
+    }
+    db_ = std::move(fresh);
+    log(line + " and started with default settings");
+  } else {
+    // Nothing can be written. Load what can still be read (a read-only file or folder) so the
+    // player keeps their settings for this run; the file itself is left alone.
+    db.reset();
+    std::unique_ptr<Db> reader;
+    if (exists) {
+      reader = std::make_unique<Db>();
+      if (reader->connect(where, SQLITE_OPEN_READONLY, busyTimeout, false)) {
+        reader = std::make_unique<Db>();
+        if (reader->connect(immutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            busyTimeout, false))
+          reader.reset();
+      }
+    }
+    if (reader) values_ = std::move(reader->loaded);
+    log("prefs: cannot save settings to " + where + " (" + failure->reason + "); " +
+        (reader ? "loaded the saved settings, but changes are kept in memory for this run"
+                : "settings are kept in memory for this run"));
+    return;
+  }
+  values_ = std::move(db_->loaded);
+  if (!db_->note.empty()) log("prefs: " + where + ": " + db_->note);
+  if (db_->ignoredRows)
+    log("prefs: ignored " + std::to_string(db_->ignoredRows) + " unreadable entr" +
+        (db_->ignoredRows == 1 ? "y" : "ies") + " in " + where);
+}
+
+void SqlitePrefs::persist(const std::string& key, const Value&) {
+  if (db_) saved(key, save(key));
+}
+
+void SqlitePrefs::erase(const std::string& key) {
+  if (db_) saved(key, save(key));
+}
+
+bool SqlitePrefs::save(const std::string& key) {
+  auto it = values_.find(key);
+  sqlite3_stmt* s = it == values_.end() ? db_->remove : db_->upsert;
+  sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (it != values_.end()) {
+    const Value& v = it->second;
+    if (const int32_t* i = std::get_if<int32_t>(&v)) {
+      sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+      sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
+      if (std::isnan(*f))
+        sqlite3_bind_null(s, 3);  // SQLite has no NaN; NULL reads back as NaN
+      else
+        sqlite3_bind_double(s, 3, static_cast<double>(*f));  // exact: every float is a double
+    } else {
+      const std::string& str = std::get<std::string>(v);
+      sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
+      sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+  }
+  // Autocommit: the statement is its own transaction, committed when step returns DONE.
+  const int rc = sqlite3_step(s);
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) lastError_ = sqlite3_errmsg(db_->db);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (!sqlite3_get_autocommit(db_->db))
+    sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+void SqlitePrefs::saved(const std::string& key, bool ok) {
+  if (!ok) {
+    unsaved_.insert(key);
+    if (!failing_) {
+      failing_ = true;
+      log("prefs: could not save setting \"" + key + "\" to " + file_.string() + " (" + lastError_ +
+          "); keeping changes in memory and retrying with the next write");
+    }
+    return;
+  }
+  unsaved_.erase(key);
+  retryUnsaved();
+  if (failing_ && unsaved_.empty()) {
+    failing_ = false;
+    log("prefs: settings are saved to " + file_.string() + " again; no changes were lost");
+  }
+}
+
+void SqlitePrefs::retryUnsaved() {
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    if (!save(*it)) break;
+    it = unsaved_.erase(it);
+  }
+}
+
+std::unique_ptr<Prefs> openPlayerPrefs(const fs::path& dataDir) {
+  return std::make_unique<SqlitePrefs>(dataDir / kPrefsFileName);
+}
+
+}  // namespace dl
