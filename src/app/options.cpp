@@ -1,0 +1,46 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace dl {
+
+std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
+  CLI::App app{"Dirtline: a dirt-bike stunt and racing game"};
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  app.add_flag("--headless", o.headless, "Run without a window or sound card (repeatable runs)");
+  app.add_flag("--autoplay", o.autoplay, "Let the autopilot ride and answer the dialogs");
+  std::vector<int> ride;
+  app.add_option("--ride", ride,
+                 "Go straight into a ride: MODE (0 racing, 1 mega-ramp, 2 pro) LEVEL")
+      ->expected(2);
+  app.add_option("--script", o.script, "Run a script of clicks, keys, waits and expectations")
+      ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of real time")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", o.dataDir, "Folder of the player's saved progress");
+  app.add_option("--levels", o.levelsDir, "Folder of level files")->check(CLI::ExistingDirectory);
+  app.add_option("--width", o.width, "Window or picture width")->check(CLI::Range(320, 7680));
+  app.add_option("--height", o.height, "Window or picture height")->check(CLI::Range(240, 4320));
+  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_flag("--state-hash", o.printStateHash, "Print the ride's state hash at the end");
+  auto* check = app.add_subcommand("check-levels", "Check every level file; non-zero on errors");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!ride.empty()) {
+    if (ride[0] < 0 || ride[0] > 2 || ride[1] < 1) {
+      std::fprintf(stderr, "--ride: MODE must be 0, 1 or 2 and LEVEL 1 or more\n");
+      return 2;
+    }
+    o.rideMode = ride[0];
+    o.rideLevel = ride[1];
+  }
+  o.checkLevels = check->parsed();
+  return std::nullopt;
+}
+
+}  // namespace dl

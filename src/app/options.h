@@ -1,0 +1,30 @@
+#pragma once
+// What the dirtline command line asks for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dl {
+
+struct AppOptions {
+  bool headless = false;        // no window, no sound card; fixed frame time, repeatable
+  bool autoplay = false;        // the autopilot rides and answers the dialogs
+  std::optional<int> rideMode;  // --ride MODE LEVEL: straight into a ride
+  int rideLevel = 1;
+  std::string script;             // --script FILE
+  std::string screenshot;         // --screenshot FILE: taken when the run ends
+  std::optional<int> frames;      // --frames N
+  std::optional<double> seconds;  // --seconds S of real (frame) time
+  std::string dataDir;            // --data-dir DIR
+  std::string levelsDir;          // --levels DIR (default: the shipped assets/levels)
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  float frameTime = 1.0f / 60.0f;  // s per headless frame
+  bool checkLevels = false;        // the check-levels command
+  bool printStateHash = false;     // --state-hash: print the ride's state hash at the end
+};
+
+// Parses argv; returns the exit code to stop with (help, bad arguments) or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace dl

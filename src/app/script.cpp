@@ -1,0 +1,259 @@
+#include "app/script.h"
+
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+
+namespace dl {
+namespace {
+
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+      ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        error = "unclosed quote";
+        return false;
+      }
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = line.find_first_of(" \t", i);
+      if (end == std::string::npos) end = line.size();
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return true;
+}
+
+// Minimum number of words (command included) each command needs.
+int minWords(const std::vector<std::string>& w) {
+  const std::string& c = w[0];
+  std::string sub = w.size() > 1 ? w[1] : "";
+  if (c == "wait")
+    return (sub == "active" || sub == "inactive" || sub == "frames" || sub == "game" ||
+            sub == "real")
+               ? 3
+               : -1;
+  if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
+  if (c == "key") return (sub == "down" || sub == "up" || sub == "tap") ? 3 : -1;
+  if (c == "expect") {
+    if (sub == "active" || sub == "inactive") return 3;
+    if (sub == "text") return 4;
+    if (sub == "pref") return 5;
+    return -1;
+  }
+  if (c == "set") return sub == "pref" ? 5 : -1;
+  return -1;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<Script> parseScript(const std::string& name, const std::string& text,
+                                  std::vector<ScriptError>& errors) {
+  Script script{name, {}};
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  size_t before = errors.size();
+  while (std::getline(in, line)) {
+    ++number;
+    ScriptCommand c{number, {}};
+    std::string error;
+    if (!splitWords(line, c.words, error)) {
+      errors.push_back({number, error});
+      continue;
+    }
+    if (c.words.empty()) continue;
+    int need = minWords(c.words);
+    if (need < 0) {
+      errors.push_back({number, "unknown command: " + line});
+      continue;
+    }
+    if (static_cast<int>(c.words.size()) < need) {
+      errors.push_back({number, "missing argument: " + line});
+      continue;
+    }
+    double value = 0;
+    if (c.words[0] == "wait" && c.words[1] != "active" && c.words[1] != "inactive" &&
+        !parseNumber(c.words[2], value)) {
+      errors.push_back({number, "not a number: " + c.words[2]});
+      continue;
+    }
+    if (c.words[0] == "key" && keyFromName(c.words[2]) == Key::None) {
+      errors.push_back({number, "unknown key: " + c.words[2]});
+      continue;
+    }
+    script.commands.push_back(std::move(c));
+  }
+  if (errors.size() != before) return std::nullopt;
+  return script;
+}
+
+ScriptRunner::ScriptRunner(Script script, ScreenshotFn screenshot)
+    : script_(std::move(script)), screenshot_(std::move(screenshot)) {}
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
+  failures_.push_back({c.line, message});
+  log(script_.name + ":" + std::to_string(c.line) + ": " + message);
+}
+
+bool ScriptRunner::waitOver(Engine& engine) {
+  const Time& t = engine.time();
+  switch (waitKind_) {
+    case Wait::Frames:
+      return framesLeft_-- <= 0;
+    case Wait::Game:
+      return t.time() >= gameUntil_ - 1e-9;
+    case Wait::Real:
+      return t.realtimeSinceStartup() >= realUntil_ - 1e-9;
+    case Wait::Active: {
+      GameObject* o = engine.find(waitPath_, true);
+      bool active = o && o->activeInHierarchy();
+      if (active == waitActive_) return true;
+      if (t.realtimeSinceStartup() >= deadline_) {
+        fail(*waitCommand_, "timed out waiting for " + waitPath_ + " to be " +
+                                (waitActive_ ? "active" : "inactive"));
+        return true;
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::beforeFrame(Engine& engine) {
+  if (waiting_) {
+    if (!waitOver(engine)) return true;
+    waiting_ = false;
+  }
+  while (next_ < script_.commands.size() && !waiting_)
+    run(engine, script_.commands[next_++]);
+  return !finished();
+}
+
+void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  const std::string& cmd = w[0];
+  auto object = [&](const std::string& path) -> GameObject* {
+    GameObject* o = engine.find(path, true);
+    if (!o) fail(c, "no object " + path);
+    return o;
+  };
+  if (cmd == "wait") {
+    waiting_ = true;
+    waitCommand_ = &c;
+    const Time& t = engine.time();
+    double v = 0;
+    if (w[1] == "frames") {
+      parseNumber(w[2], v);
+      waitKind_ = Wait::Frames;
+      framesLeft_ = static_cast<int>(v) - 1;  // this frame counts as the first
+    } else if (w[1] == "game") {
+      parseNumber(w[2], v);
+      waitKind_ = Wait::Game;
+      gameUntil_ = t.time() + v;
+    } else if (w[1] == "real") {
+      parseNumber(w[2], v);
+      waitKind_ = Wait::Real;
+      realUntil_ = t.realtimeSinceStartup() + v;
+    } else {
+      waitKind_ = Wait::Active;
+      waitPath_ = w[2];
+      waitActive_ = w[1] == "active";
+      double timeout = 60;
+      if (w.size() > 3) parseNumber(w[3], timeout);
+      deadline_ = t.realtimeSinceStartup() + timeout;
+    }
+  } else if (cmd == "click") {
+    if (GameObject* o = object(w[1])) {
+      Button* b = o->getComponent<Button>();
+      if (!b)
+        fail(c, w[1] + " is not a button");
+      else if (!o->activeInHierarchy() || !b->interactable)
+        fail(c, w[1] + " cannot be clicked now");
+      else
+        b->click();
+    }
+  } else if (cmd == "hold" || cmd == "release") {
+    if (GameObject* o = object(w[1])) {
+      HoldControl* h = o->getComponent<HoldControl>();
+      if (!h)
+        fail(c, w[1] + " is not a hold control");
+      else if (cmd == "hold")
+        h->press();
+      else
+        h->release();
+    }
+  } else if (cmd == "key") {
+    Key k = keyFromName(w[2]);
+    if (w[1] == "down" || w[1] == "tap") engine.input().pressKey(k);
+    if (w[1] == "up" || w[1] == "tap") engine.input().releaseKey(k);
+  } else if (cmd == "expect" && (w[1] == "active" || w[1] == "inactive")) {
+    GameObject* o = engine.find(w[2], true);
+    bool active = o && o->activeInHierarchy();
+    if (active != (w[1] == "active")) fail(c, "expected " + w[2] + " to be " + w[1]);
+  } else if (cmd == "expect" && w[1] == "text") {
+    if (GameObject* o = object(w[2])) {
+      Text* t = o->getComponent<Text>();
+      if (!t)
+        fail(c, w[2] + " has no text");
+      else if (t->text != w[3])
+        fail(c, "expected text \"" + w[3] + "\" in " + w[2] + ", found \"" + t->text + "\"");
+    }
+  } else if (cmd == "expect" && w[1] == "pref") {
+    Prefs& p = engine.prefs();
+    const std::string& kind = w[2];
+    const std::string& key = w[3];
+    std::string found;
+    if (!p.hasKey(key)) {
+      fail(c, "stored key " + key + " is absent");
+      return;
+    }
+    if (kind == "int")
+      found = std::to_string(p.getInt(key, 0));
+    else if (kind == "float")
+      found = std::to_string(p.getFloat(key, 0));
+    else
+      found = p.getString(key, "");
+    bool same = found == w[4];
+    double a = 0, b = 0;
+    if (!same && kind == "float" && parseNumber(found, a) && parseNumber(w[4], b))
+      same = std::abs(a - b) < 1e-4;
+    if (!same) fail(c, "expected " + key + " = " + w[4] + ", found " + found);
+  } else if (cmd == "set" && w[1] == "pref") {
+    Prefs& p = engine.prefs();
+    double v = 0;
+    if (w[2] == "string")
+      p.setString(w[3], w[4]);
+    else if (!parseNumber(w[4], v))
+      fail(c, "not a number: " + w[4]);
+    else if (w[2] == "int")
+      p.setInt(w[3], static_cast<int32_t>(v));
+    else
+      p.setFloat(w[3], static_cast<float>(v));
+  } else if (cmd == "screenshot") {
+    if (!screenshot_ || !screenshot_(w[1])) fail(c, "could not take screenshot " + w[1]);
+  } else if (cmd == "log") {
+    log("script: " + w[1]);
+  }
+}
+
+}  // namespace dl

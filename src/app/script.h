@@ -1,0 +1,74 @@
+#pragma once
+// A small script language that drives a running game by object path, for end-to-end tests and
+// demos. One command per line; '#' starts a comment. Paths are object paths such as
+// "RideCanvas/PauseDialog/Resume".
+//
+//   wait frames N | wait game S | wait real S     let the game run
+//   wait active PATH [S] | wait inactive PATH [S] run until it is so (fails after S real s, default
+//   60) click PATH                                    a press and release on a button hold PATH |
+//   release PATH                      an on-screen hold control key down NAME | key up NAME | key
+//   tap NAME    a keyboard key ("g", "escape", "left shift") expect active PATH | expect inactive
+//   PATH expect text PATH "TEXT" expect pref int|float|string KEY VALUE set pref int|float|string
+//   KEY VALUE screenshot FILE log "TEXT"
+//
+// A failed expectation is reported with its line and the script goes on; the run fails at the
+// end when any expectation failed.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dl {
+
+class Engine;
+
+struct ScriptCommand {
+  int line = 0;
+  std::vector<std::string> words;  // the command split on spaces; "quoted text" is one word
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::string name;
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses the text; syntax errors (unknown command, missing argument, unclosed quote) are listed.
+std::optional<Script> parseScript(const std::string& name, const std::string& text,
+                                  std::vector<ScriptError>& errors);
+
+class ScriptRunner {
+ public:
+  using ScreenshotFn = std::function<bool(const std::string& file)>;
+
+  ScriptRunner(Script script, ScreenshotFn screenshot);
+  // Runs commands up to the next wait; call once before every frame. False when finished.
+  bool beforeFrame(Engine& engine);
+  bool finished() const { return next_ >= script_.commands.size() && !waiting_; }
+  const std::vector<ScriptError>& failures() const { return failures_; }
+
+ private:
+  void run(Engine& engine, const ScriptCommand& c);
+  bool waitOver(Engine& engine);
+  void fail(const ScriptCommand& c, const std::string& message);
+
+  Script script_;
+  ScreenshotFn screenshot_;
+  size_t next_ = 0;
+  std::vector<ScriptError> failures_;
+
+  // The wait in progress.
+  bool waiting_ = false;
+  const ScriptCommand* waitCommand_ = nullptr;
+  int framesLeft_ = 0;
+  double gameUntil_ = 0, realUntil_ = 0, deadline_ = 0;
+  std::string waitPath_;
+  bool waitActive_ = false;
+  enum class Wait { Frames, Game, Real, Active } waitKind_ = Wait::Frames;
+};
+
+}  // namespace dl
