@@ -1,0 +1,53 @@
+#pragma once
+// Rides the bike along a level's centre line the way a player would: through the input axes
+// (throttle, steering), the boost key on marked straights, and the brake where a segment asks
+// for a lower speed. It drives input only, so the bike's own rules do the rest.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vec.h"
+
+namespace game {
+
+class BikeControl;
+
+struct CenterLinePoint {
+  dl::Vec3 position{0};
+  bool boost = false;     // the segment from this point on is a straight for the boost
+  float maxSpeed = 0.0f;  // speed units; 0 = no limit on the segment from this point on
+};
+
+struct AutopilotSettings {
+  float lookAheadMin = 6.0f;        // m ahead of the nearest centre-line point
+  float lookAheadPerSpeed = 0.12f;  // m of extra look-ahead per speed unit
+  float fullSteerAngle = 25.0f;     // degrees of heading error that give full steering
+  float targetSpeed = 200.0f;       // speed units to hold where the line sets no limit
+};
+
+class Autopilot : public dl::Component {
+ public:
+  std::vector<CenterLinePoint> centerLine;
+  dl::Ref<BikeControl> bike;
+  AutopilotSettings settings;
+
+  // What it asked for last (for tests and the debug view).
+  float throttle() const { return throttle_; }
+  float steering() const { return steering_; }
+  bool boosting() const { return boosting_; }
+  size_t segment() const { return segment_; }
+
+  // The point the bike steers to, `distance` m along the line beyond the bike's projection.
+  dl::Vec3 pointAhead(const dl::Vec3& from, float distance);
+
+ protected:
+  void frameStep() override;
+  void onDisable() override;
+
+ private:
+  size_t nearestSegment(const dl::Vec3& at) const;
+  float throttle_ = 0, steering_ = 0;
+  bool boosting_ = false;
+  size_t segment_ = 0;
+};
+
+}  // namespace game
