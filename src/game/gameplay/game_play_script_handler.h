@@ -133,6 +133,7 @@ class GamePlayScript_Handler : public dl::Component {
   dl::Routine freezeAfterEnd();
   dl::Routine interstitialAfterDelay();
   dl::Routine pauseSequence();
+  void askForVideo();
   void applyRenderingPreset();
   void applyLooks();
   void activateLevelRoot();

@@ -1,0 +1,52 @@
+#include "game/economy/my_store_handler.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/state/stored_keys.h"
+
+namespace game {
+
+void MyStoreHandler::awake() {
+  if (!myStoreInstance) {
+    myStoreInstance = this;
+  } else if (myStoreInstance.get() != this) {
+    engine().destroy(gameObject());
+  }
+  engine().dontDestroyOnLoad(gameObject());
+}
+
+int32_t MyStoreHandler::getTotalCoins() const {
+  return engine().prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
+}
+
+void MyStoreHandler::setTotalCoins(int32_t temp) {
+  engine().prefs().setInt(keys::kTotalCoins.str(), temp);
+}
+
+void MyStoreHandler::AddCoins(int32_t temp) {
+  // Plain int arithmetic on purpose: no clamping; wrap-around is done unsigned to stay defined.
+  int32_t balance =
+      static_cast<int32_t>(static_cast<uint32_t>(getTotalCoins()) + static_cast<uint32_t>(temp));
+  setTotalCoins(balance);
+  dl::log("coins =" + std::to_string(balance));
+}
+
+int32_t MyStoreHandler::returnCostOfProduct(int productNumber) const {
+  return costOfProduct.at(static_cast<size_t>(productNumber));
+}
+
+bool MyStoreHandler::returnCheckTotalCoinsForProduct(int productNumber) const {
+  return getTotalCoins() >= returnCostOfProduct(productNumber);
+}
+
+bool MyStoreHandler::buyProduct(int productNumber) const {
+  return returnCheckTotalCoinsForProduct(productNumber);
+}
+
+int32_t MyStoreHandler::assignCoinsPerLevel(int levelNumber) const {
+  return totalRewardsPerLevel.at(static_cast<size_t>(levelNumber));
+}
+
+}  // namespace game

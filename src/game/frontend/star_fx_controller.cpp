@@ -1,0 +1,39 @@
+#include "game/frontend/star_fx_controller.h"
+
+#include "engine/core/engine.h"
+
+namespace game {
+
+void starFxController::awake() {
+  myStarFxController = this;
+}
+
+void starFxController::frameStep() {
+  if (!isEnd) {
+    currentDelay -= engine().time().deltaTime();
+    if (currentDelay <= 0.0f) {
+      if (currentEa == ea) {
+        isEnd = true;
+        currentEa = 0;
+        currentDelay = delay;
+      } else {
+        currentDelay = delay;
+        // A star index past the row (ea larger than the row) shows nothing instead of failing.
+        if (currentEa >= 0 && currentEa < static_cast<int>(starFX.size()) && starFX[currentEa])
+          starFX[currentEa]->setActive(true);
+        ++currentEa;
+      }
+    }
+  }
+  if (engine().input().keyDown(dl::Key::DownArrow)) Reset();
+}
+
+void starFxController::Reset() {
+  for (size_t i = 0; i < 3 && i < starFX.size(); ++i)
+    if (starFX[i]) starFX[i]->setActive(false);
+  currentEa = 0;
+  isEnd = false;
+  currentDelay = delay;
+}
+
+}  // namespace game

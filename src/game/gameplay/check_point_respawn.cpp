@@ -1,0 +1,89 @@
+#include "game/gameplay/check_point_respawn.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/ads/dezov_avu_zaziruz.h"
+#include "game/gameplay/game_play_script_handler.h"
+#include "game/state/game_constant.h"
+
+namespace game {
+namespace {
+constexpr float kReleaseSeconds = 0.1f;     // game time the revived bike hangs before it falls
+constexpr float kProReviveSeconds = 20.0f;  // added to the pro clock by a revive
+
+dl::RigidBody* bodyOf(dl::GameObject& bike) {
+  return bike.getComponent<dl::RigidBody>();
+}
+}  // namespace
+
+void CheckPoint_Respawn::start() {
+  gcp = this;
+  Respawn_Pos = engine().findWithTag("StartPoint");
+}
+
+void CheckPoint_Respawn::onTriggerEnter(dl::Collider& other) {
+  if (!other.gameObject().compareTag("Player")) return;
+  // The bike is the body the collider belongs to (its object when the collider sits on it).
+  dl::RigidBody* body = other.attachedRigidbody();
+  vehicle = body ? &body->gameObject() : &other.gameObject();
+  dl::log(vehicle->name());
+  if (body) body->setKinematic(true);  // the bike hangs where it was caught
+  // The revive reward must reach the zone that holds the bike.
+  gcp = this;
+
+  if (auto& gph = GamePlayScript_Handler::gph) {
+    if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(true);
+    gph->IsGameStarted = false;  // the clock stops; the world keeps running behind the offer
+  }
+}
+
+void CheckPoint_Respawn::revive() {
+  if (vehicle) {
+    if (Respawn_Pos)
+      vehicle->transform().setPositionAndRotation(Respawn_Pos->transform().position(),
+                                                  Respawn_Pos->transform().rotation());
+    startRoutine(release(vehicle));
+  } else {
+    dl::log("revive: no bike was caught by " + gameObject().name());
+  }
+  auto& gph = GamePlayScript_Handler::gph;
+  if (gph) {
+    if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(false);
+    if (gph->latestNos) gph->latestNos->setActive(true);  // the last boost is there again
+  }
+  ++GameConstant::respawnCount;
+  if (gph && GameConstant::selectedMode == 2) {
+    gph->IsGameStarted = true;
+    gph->AddTime(kProReviveSeconds);
+  }
+}
+
+dl::Routine CheckPoint_Respawn::release(dl::Ref<dl::GameObject> bike) {
+  co_await dl::WaitGame{kReleaseSeconds};
+  if (!bike) co_return;
+  if (dl::RigidBody* body = bodyOf(*bike)) body->setKinematic(false);
+  dl::log(bike->name());
+}
+
+void CheckPoint_Respawn::watchvideo() {
+  dl::Ref<CheckPoint_Respawn> self(this);
+  DezovAvuZaziruz::ShowRewardedAd([self] {
+    if (self) self->revive();
+  });
+}
+
+void CheckPoint_Respawn::SkipReward() {
+  auto& gph = GamePlayScript_Handler::gph;
+  if (!gph) return;
+  gph->level_fail_dailoug();
+  if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(false);
+  if (gph->WatchVideoDialogue_Time) gph->WatchVideoDialogue_Time->setActive(false);
+}
+
+void CheckPoint_Respawn::assignRespawnPoint(dl::Ref<dl::GameObject> obj) {
+  Respawn_Pos = obj;
+}
+
+}  // namespace game

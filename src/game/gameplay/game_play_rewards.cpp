@@ -1,0 +1,101 @@
+// The ride's rewarded-video offers: asking for a video and granting what it earned.
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/ads/dezov_avu_zaziruz.h"
+#include "game/economy/my_store_handler.h"
+#include "game/gameplay/check_point_respawn.h"
+#include "game/gameplay/game_play_script_handler.h"
+#include "game/state/game_constant.h"
+
+namespace game {
+namespace {
+constexpr int kRewardNos = 3;
+constexpr float kRewardSeconds = 40.0f;
+constexpr int kRewardCoins = 2000;
+}  // namespace
+
+void GamePlayScript_Handler::WatchVideo_Nos_Clicked() {
+  Videoreward = RewardType::Nos;
+  askForVideo();
+}
+
+void GamePlayScript_Handler::WatchVideo_Time_Clicked() {
+  Videoreward = RewardType::Time;
+  askForVideo();
+}
+
+void GamePlayScript_Handler::WatchVideo_Revive_Clicked() {
+  Videoreward = RewardType::Revive;
+  askForVideo();
+}
+
+void GamePlayScript_Handler::WatchVideoForCoins() {
+  Videoreward = RewardType::Coins;
+  askForVideo();
+}
+
+void GamePlayScript_Handler::askForVideo() {
+  // The reward arrives in a later frame; the controller may be gone by then.
+  dl::Ref<GamePlayScript_Handler> self(this);
+  DezovAvuZaziruz::ShowRewardedAd([self] {
+    if (self) self->RewardedVideoComplete1();
+  });
+}
+
+void GamePlayScript_Handler::RewardedVideoComplete1() {
+  dl::log("game play csript k lye");
+  // Read now, so the reward is the one of the video asked for last.
+  switch (Videoreward) {
+    case RewardType::Nos:
+      After_WatchVideoNos();
+      break;
+    case RewardType::Time:
+      TimeReward();
+      break;
+    case RewardType::Revive:
+      if (auto& zone = CheckPoint_Respawn::gcp) zone->revive();
+      break;
+    case RewardType::Coins:
+      CoinsReward();
+      break;
+  }
+}
+
+void GamePlayScript_Handler::After_WatchVideoNos() {
+  if (WatchVideoDialogue_Nos) WatchVideoDialogue_Nos->setActive(false);
+  GameConstant::nosCount = kRewardNos;
+  if (boostText) boostText->text = std::to_string(GameConstant::nosCount);
+  ReadyOneTwoThreeGo();
+}
+
+void GamePlayScript_Handler::TimeReward() {
+  if (WatchVideoDialogue_Time) WatchVideoDialogue_Time->setActive(false);
+  IsGameStarted = true;
+  if (timeTicker) timeTicker->setActive(false);
+  AddTime(kRewardSeconds);
+}
+
+void GamePlayScript_Handler::CoinsReward() {
+  auto& wallet = MyStoreHandler::myStoreInstance;
+  if (!wallet) return;
+  int total = wallet->getTotalCoins() + kRewardCoins;
+  if (Coins) Coins->text = std::to_string(total);
+  wallet->setTotalCoins(total);
+}
+
+void GamePlayScript_Handler::SkipButton_NosDuialgue() {
+  if (WatchVideoDialogue_Nos) WatchVideoDialogue_Nos->setActive(false);
+  ReadyOneTwoThreeGo();
+}
+
+void GamePlayScript_Handler::SkipButton_Time() {
+  if (WatchVideoDialogue_Time) WatchVideoDialogue_Time->setActive(false);
+  level_fail_test = true;  // the ride fails on the next frame
+}
+
+void GamePlayScript_Handler::WatchVideoSkiped() {
+  if (auto& zone = CheckPoint_Respawn::gcp) zone->SkipReward();
+}
+
+}  // namespace game
