@@ -115,7 +115,7 @@ class BikeControl : public dl::Component {
   void wheelPass(int i, float dt, float& sampleSum, int& sampleCount);
   void brakesAndGrip(int i);
   void boostBlock(float dt);
-  void groundContact(int i);
+  void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).
   void surfaceEffects(int i, const dl::WheelHit& hit, float dt);
   // Engine sound layers (bike_engine_sound.cpp).
@@ -125,7 +125,8 @@ class BikeControl : public dl::Component {
   void manualGearKeys();
   void bodyMotion(float dt);
 
-  double sceneStart_ = 0.0;  // game time when the bike was assembled
+  double sceneStart_ = 0.0;         // game time when the bike was assembled
+  float loggedPowerShift_ = -1.0f;  // boost reserve last written to the log
 };
 
 }  // namespace game

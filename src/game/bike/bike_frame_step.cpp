@@ -1,0 +1,81 @@
+// The bike's frame step: speed-lines effect, manual gear keys, handlebar, lean, wheelie and the
+// upright roll of the rigid body.
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/math/mathf.h"
+#include "engine/math/rotation.h"
+#include "game/bike/bike_control.h"
+#include "game/bike/bike_require.h"
+
+namespace game {
+
+using dl::Mathf::Clamp;
+using dl::Mathf::LerpAngle;
+using dl::Mathf::MoveTowards;
+
+namespace {
+
+constexpr float kSpeedLines = 100.0f;  // speed units above which the speed lines flicker
+
+}  // namespace
+
+void BikeControl::frameStep() {
+  guarded("BikeControl", "frame step", [&] {
+    const float dt = engine().time().deltaTime();
+    speedEffect();
+    manualGearKeys();
+    bodyMotion(dt);
+  });
+}
+
+void BikeControl::speedEffect() {
+  dl::GameObject& effect = need(SpeedEffect, "SpeedEffect");
+  // Above the threshold the effect flips every frame: a flicker, not a steady overlay.
+  if (speed > kSpeedLines)
+    effect.setActive(!effect.activeSelf());
+  else if (effect.activeSelf())
+    effect.setActive(false);
+}
+
+void BikeControl::manualGearKeys() {
+  if (!activeControl || bikeSetting.automaticGear) return;
+  const dl::Input& in = engine().input();
+  if (in.keyDown("page up")) ShiftUp();
+  if (in.keyDown("page down")) ShiftDown();
+}
+
+void BikeControl::bodyMotion(float dt) {
+  const BikeSetting& s = bikeSetting;
+  steer2 = LerpAngle(steer2, -(steer * s.maxSteerAngle), dt * 10.0f);
+  MotorRotation =
+      LerpAngle(MotorRotation, steer2 * s.maxTurn * Clamp(speed / 100.0f, 0.0f, 1.0f), dt * 5.0f);
+  if (dl::GameObject* bar = s.bikeSteer.get())
+    bar->transform().setLocalRotation(
+        SteerRotation * dl::Euler(0.0f, need(wheels[0].collider, "front wheel").steerAngle, 0.0f));
+
+  dl::GameObject& body = need(s.MainBody, "bikeSetting.MainBody");
+  if (crash) {
+    body.transform().setLocalRotation(dl::Quat{1, 0, 0, 0});
+    Wheelie = 0.0f;
+    return;
+  }
+
+  const float worldRoll = transform().eulerAngles().z;
+  flipRotate = (worldRoll > 90.0f && worldRoll < 270.0f) ? 180.0f : 0.0f;
+
+  // The clamp comes first, so one frame's growth may pass maxWheelie until the next frame.
+  Wheelie = Clamp(Wheelie, 0.0f, s.maxWheelie);
+  if (shifting)
+    Wheelie += s.speedWheelie * dt / (speed / 50.0f);
+  else
+    Wheelie = MoveTowards(Wheelie, 0.0f, 2.0f * s.speedWheelie * dt * 1.3f);
+
+  const float localRoll = transform().localEulerAngles().z;
+  deltaRotation1 = dl::Euler(-Wheelie, 0.0f, MotorRotation + flipRotate - localRoll);
+  deltaRotation2 = dl::Euler(0.0f, 0.0f, flipRotate - localRoll);
+  dl::RigidBody& rb = need(myRigidbody, "rigid body");
+  rb.moveRotation(rb.rotation() * deltaRotation2);
+  body.transform().setLocalRotation(deltaRotation1);
+}
+
+}  // namespace game

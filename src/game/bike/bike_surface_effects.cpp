@@ -1,0 +1,84 @@
+// Dust, skid smoke and rolling or skidding sounds of a wheel on the ground, by surface kind.
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_emitter.h"
+#include "game/bike/bike_control.h"
+#include "game/bike/bike_require.h"
+
+namespace game {
+
+using dl::Mathf::Clamp;
+using dl::Mathf::Lerp;
+
+namespace {
+
+// The engine has no object copy: the effect is a new object that takes over the template's
+// emitter settings.
+dl::GameObject& copySurfaceEffect(dl::Engine& engine, const dl::ParticleEmitter& from,
+                                  dl::Transform& parent, const dl::Vec3& position) {
+  dl::GameObject& effect = engine.createObject("WheelParticle", &parent);
+  effect.transform().setPositionAndRotation(position, dl::Quat{1, 0, 0, 0});
+  dl::ParticleEmitter& p = effect.addComponent<dl::ParticleEmitter>();
+  p.emissionEnabled = from.emissionEnabled;
+  p.rate = from.rate;
+  p.startColor = from.startColor;
+  p.startSpeed = from.startSpeed;
+  p.spread = from.spread;
+  p.lifetime = from.lifetime;
+  p.startSize = from.startSize;
+  p.endSize = from.endSize;
+  p.gravity = from.gravity;
+  p.maxParticles = from.maxParticles;
+  p.texture = from.texture;
+  dl::AudioSource& s = effect.addComponent<dl::AudioSource>();
+  s.loop = true;  // rolling and skidding sounds last as long as the contact
+  return effect;
+}
+
+}  // namespace
+
+void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
+  WheelComponent& w = wheels[static_cast<size_t>(i)];
+  dl::Ref<dl::GameObject>& slot = Particle[static_cast<size_t>(i)];
+  if (!slot) {
+    dl::GameObject& tmpl = *bikeParticles.brakeParticleTemplate;
+    auto& emitter = need(tmpl.getComponent<dl::ParticleEmitter>(), "a template particle emitter");
+    slot = copySurfaceEffect(engine(), emitter, transform(), w.wheel->transform().position());
+  }
+  dl::ParticleEmitter& P = need(slot->getComponent<dl::ParticleEmitter>(), "effect emitter");
+  dl::AudioSource& S = need(slot->getComponent<dl::AudioSource>(), "effect sound");
+
+  const float sideSlip = std::fabs(hit.sidewaysSlip);
+  bool dusty = false;
+  for (const HitGround& h : bikeSetting.hitGround) {
+    if (!hit.collider || !hit.collider->compareTag(h.tag)) continue;
+    dusty = h.grounded;  // with several matches the last one decides
+    if ((brake || sideSlip > 0.5f) && speed > 1.0f)
+      S.clip = h.brakeSound;
+    else if (S.clip != h.groundSound && !S.isPlaying())
+      S.clip = h.groundSound;
+    P.startColor = h.brakeColor;
+  }
+
+  const bool skidding = (brake || sideSlip > 0.6f) && speed > 1.0f;
+  if (dusty && speed > 5.0f && !brake) {
+    P.emissionEnabled = true;
+    S.volume = 0.5f;
+    if (!S.isPlaying()) S.play();
+  } else if (skidding && (accel < 0.0f || i == 1)) {
+    if (!S.isPlaying()) S.play();
+    P.emissionEnabled = true;
+    S.volume = Clamp(speed / 60.0f, 0.0f, 1.0f);
+  } else if (skidding) {
+    // A front wheel skidding without the brake pedal keeps its effect as it was.
+  } else {
+    P.emissionEnabled = false;
+    S.volume = Lerp(S.volume, 0.0f, dt * 10.0f);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,203 @@
+// One wheel's share of the bike's fixed step: engine-speed sample, crash colliders, brakes and
+// grip, boost, wheel spin, ground contact with the visible suspension.
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/tween/tween_manager.h"
+#include "game/bike/bike_control.h"
+#include "game/bike/bike_require.h"
+#include "game/bike/skidmark_switch.h"
+#include "game/gameplay/game_play_script_handler.h"
+
+namespace game {
+
+using dl::Mathf::Clamp;
+using dl::Mathf::Lerp;
+using dl::Mathf::MoveTowards;
+using dl::Mathf::Repeat;
+
+namespace {
+
+constexpr float kStandstillBrake = 3000.0f;  // N m on both wheels with no throttle
+constexpr float kBoostFov = 100.0f;          // degrees, and the time to get there (s)
+constexpr float kBoostFovTime = 3.0f;
+constexpr float kNormalFov = 60.0f;
+constexpr float kNormalFovTime = 2.0f;
+constexpr float kAirDownForce = 10000.0f;  // N, per wheel in the air while both are
+constexpr float kExhaustRate = 50.0f;      // particles per second of each boost exhaust
+
+// The newest field-of-view tween takes the camera over from any still running.
+void tweenFov(dl::Engine& engine, dl::Camera& camera, float to, float seconds) {
+  dl::TweenManager& tweens = engine.tweens();
+  tweens.kill(&camera);
+  dl::Ref<dl::Camera> ref(camera);
+  tweens
+      .tweenFloat(
+          [ref](float v) {
+            if (dl::Camera* c = ref.get()) c->fieldOfView = v;
+          },
+          [ref] { return ref ? ref->fieldOfView : 60.0f; }, to, seconds)
+      .target(&camera)
+      .owner(camera);
+}
+
+void setBoostEffect(bool on) {
+  // The boost effect belongs to the ride scene; a bike outside it (a preview, a test track)
+  // has none to show.
+  if (auto* gph = GamePlayScript_Handler::gph.get())
+    if (dl::GameObject* effect = gph->boostEffect.get()) effect->setActive(on);
+}
+
+float clampVolume(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void BikeControl::wheelPass(int i, float dt, float& sampleSum, int& sampleCount) {
+  WheelComponent& w = wheels[static_cast<size_t>(i)];
+  dl::WheelCollider& c = need(w.collider, "physics wheel");
+
+  // 8a: engine-speed sample of the drive wheel.
+  if (w.drive) {
+    float sample;
+    if (NeutralGear)
+      sample = 2.0f * bikeSetting.idleRPM * accel;
+    else if (brake && currentGear <= 1)
+      sample = accel * bikeSetting.idleRPM;
+    else
+      sample = c.rpm();
+    sampleSum += sample;
+    ++sampleCount;
+  }
+
+  // 8b: while the rider is thrown the wheel meshes collide instead of the physics wheels.
+  c.setEnabled(!crash);
+  if (auto* meshCollider = need(w.wheel, "wheel node").getComponent<dl::Collider>())
+    meshCollider->setEnabled(crash);
+
+  brakesAndGrip(i);
+
+  // 8d: the rear wheel's grip follows the handbrake slip.
+  if (i == 1) {
+    c.forwardFriction.stiffness = bikeSetting.stiffness / slip;
+    c.sidewaysFriction.stiffness = bikeSetting.stiffness / slip;
+  }
+
+  boostBlock(dt);
+
+  // 8f: spin the wheel mesh with the physics wheel.
+  w.rotation = Repeat(w.rotation + dt * c.rpm() * 360.0f / 60.0f, 360.0f);
+  w.wheel->transform().setLocalRotation(dl::Euler(w.rotation, 0.0f, 0.0f));
+
+  groundContact(i, dt);
+}
+
+void BikeControl::brakesAndGrip(int i) {
+  WheelComponent& w = wheels[static_cast<size_t>(i)];
+  dl::WheelCollider& c = *w.collider;
+  const float a = accel;
+  if (!brake && a >= 0.0f) {
+    c.brakeTorque = a == 0.0f ? kStandstillBrake : 0.0f;
+    slip = Lerp(slip, 1.0f, 0.02f);
+    w_rotate = w.rotation;
+  } else if (brake && a >= 0.0f && i == 0) {
+    // Handbrake with throttle leaves the front wheel's brake as it was.
+  } else {
+    if (a > 0.0f)
+      slip = Lerp(slip, bikeSetting.slipBrake, a * 0.01f);  // handbrake with throttle
+    else
+      slip = Lerp(slip, 1.0f, speed > 1.0f ? 0.002f : 0.02f);
+    wantedRPM = 0.0f;
+    c.brakeTorque = bikeSetting.brakePower;
+    w.rotation = w_rotate;  // the wheel mesh stops where it was
+  }
+}
+
+void BikeControl::boostBlock(float dt) {
+  const bool boosting = shift && currentGear >= 2 && speed > 10.0f && shifmotor;
+  dl::AudioSource& nitro = need(bikeSounds.nitro, "nitro sound");
+  dl::ParticleEmitter& exhaust1 = need(bikeParticles.shiftParticle1, "shiftParticle1");
+  dl::ParticleEmitter& exhaust2 = need(bikeParticles.shiftParticle2, "shiftParticle2");
+  if (boosting) {
+    shifting = true;
+    if (!isBoostFOV) {
+      setBoostEffect(true);
+      if (dl::Camera* cam = FOV.get()) tweenFov(engine(), *cam, kBoostFov, kBoostFovTime);
+      isBoostFOV = true;
+    }
+    if (powerShift == 0.0f) shifmotor = false;
+    powerShift = MoveTowards(powerShift, 0.0f, dt * 10.0f);
+    nitro.volume = clampVolume(Lerp(nitro.volume, 0.3f, dt));
+    if (!nitro.isPlaying()) nitro.play();
+    curTorque = powerShift > 0.0f ? bikeSetting.shiftPower : bikeSetting.bikePower;
+    const float rate = powerShift > 0.0f ? kExhaustRate : 0.0f;
+    exhaust1.rate = Lerp(exhaust1.rate, rate, dt * 10.0f);
+    exhaust2.rate = Lerp(exhaust2.rate, rate, dt * 10.0f);
+    return;
+  }
+  shifting = false;
+  if (isBoostFOV) {
+    if (dl::Camera* cam = FOV.get()) tweenFov(engine(), *cam, kNormalFov, kNormalFovTime);
+    setBoostEffect(false);
+  }
+  isBoostFOV = false;
+  if (powerShift > 20.0f) shifmotor = true;  // the boost re-arms
+  // The reserve goes to the log when it changes, not twice in every step.
+  if (powerShift != loggedPowerShift_) {
+    dl::log(std::to_string(powerShift));
+    loggedPowerShift_ = powerShift;
+  }
+  nitro.volume = clampVolume(MoveTowards(nitro.volume, 0.0f, dt * 0.2f));
+  if (nitro.volume == 0.0f) nitro.stop();
+  curTorque = bikeSetting.bikePower;
+  exhaust1.rate = Lerp(exhaust1.rate, 0.0f, dt * 10.0f);
+  exhaust2.rate = Lerp(exhaust2.rate, 0.0f, dt * 10.0f);
+}
+
+void BikeControl::groundContact(int i, float dt) {
+  WheelComponent& w = wheels[static_cast<size_t>(i)];
+  dl::WheelCollider& c = *w.collider;
+  dl::Transform& axle = need(w.axle, "axle node").transform();
+  const dl::Vec3 a = axle.localPosition();
+  const float travel = bikeWheels.setting.Distance;
+  dl::RigidBody& body = *myRigidbody;
+
+  dl::WheelHit hit;
+  const bool touching = c.getGroundHit(hit);
+  // During a wheelie the front wheel counts as in the air even when it touches.
+  const bool onGround = touching && (i == 1 || Wheelie == 0.0f);
+  float y;
+  if (!onGround) {
+    grounded = false;
+    setSkidmarkEmitter(c.gameObject(), false);
+    if (dl::GameObject* effect = Particle[static_cast<size_t>(i)].get())
+      if (auto* emitter = effect->getComponent<dl::ParticleEmitter>())
+        emitter->emissionEnabled = false;
+    y = w.startPos.y - travel;  // suspension fully extended
+    if (!wheels[0].collider->isGrounded() && !wheels[1].collider->isGrounded()) {
+      // Airborne: a higher centre of mass and some spin damping keep jumps readable, and the
+      // extra pull brings the bike down sooner.
+      body.setCenterOfMass({0.0f, 0.2f, 0.0f});
+      body.setAngularDrag(1.0f);
+      body.addForce({0.0f, -kAirDownForce, 0.0f});
+    }
+  } else {
+    if (bikeParticles.brakeParticleTemplate) surfaceEffects(i, hit, dt);
+    // Put the wheel mesh on the contact: move the axle by how far the mesh floats above it.
+    const dl::Vec3 wheelPos = w.wheel->transform().position();
+    const float d = glm::dot(wheelPos - hit.point, transform().up());
+    y = Clamp(a.y - (d - c.radius), w.startPos.y - travel, w.startPos.y + travel);
+    body.setAngularDrag(crash ? 0.0f : 10.0f);
+    grounded = true;
+    setSkidmarkEmitter(c.gameObject(), true);
+  }
+  axle.setLocalPosition({a.x, y, a.z});
+}
+
+}  // namespace game
