@@ -1,0 +1,127 @@
+#include "game/audio/sound_manager_script.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "support/engine_fixture.h"
+
+namespace game {
+namespace {
+
+dl::AudioClipPtr clip(const std::string& name) {
+  auto c = std::make_shared<dl::AudioClip>();
+  c->name = name;
+  c->samples.assign(44100 * 4, 0.1f);  // 4 s, long enough to still play during a test
+  return c;
+}
+
+// A sound manager as a scene lays it out: four child channels and a listener.
+SoundManager_Script& buildSoundManager(dl::Engine& e) {
+  dl::GameObject& root = e.createObject("SoundManager");
+  root.addComponent<dl::AudioListener>();
+  for (int i = 0; i < 4; ++i)
+    e.createObject("Channel" + std::to_string(i), &root.transform())
+        .addComponent<dl::AudioSource>();
+  auto& sm = root.addComponent<SoundManager_Script>();
+  sm.gpSound = clip("ride");
+  sm.mmSound = clip("menu");
+  sm.buttonClick = clip("click");
+  sm.countdown = clip("countdown");
+  sm.coins = clip("coins");
+  sm.levelComplete = clip("complete");
+  sm.crowd = clip("crowd");
+  return sm;
+}
+
+struct SoundManagerTest : dl::test::EngineFixture {
+  SoundManager_Script* sm = nullptr;
+  SoundManagerTest() {
+    engine.build([this](dl::Engine& e) { sm = &buildSoundManager(e); });
+  }
+  dl::AudioSource& music() { return *sm->musicChannel(); }
+  dl::AudioSource& effects() { return *sm->effectsChannel(); }
+  dl::AudioSource& result() { return *sm->resultChannel(); }
+};
+
+TEST_F(SoundManagerTest, EachSoundGoesToItsChannel) {
+  sm->playMusic_Sound(sm->gpSound, 0.03f);
+  EXPECT_EQ(music().clip, sm->gpSound);
+  EXPECT_FLOAT_EQ(music().volume, 0.03f);
+  EXPECT_TRUE(music().isPlaying());
+  EXPECT_FALSE(music().loop) << "playMusic_Sound leaves looping to the caller";
+
+  sm->CountDownEffect();
+  sm->levelFail_Or_CompleteSound(sm->levelComplete);
+  sm->buttonClickSound();  // replaces the countdown, not the jingle
+  EXPECT_EQ(effects().clip, sm->buttonClick);
+  EXPECT_EQ(result().clip, sm->levelComplete);
+  EXPECT_TRUE(result().isPlaying());
+
+  sm->Stop_levelFail_Or_CompleteSound();
+  EXPECT_FALSE(result().isPlaying());
+  EXPECT_TRUE(music().isPlaying()) << "the music channel is untouched";
+  EXPECT_EQ(sm->transform().child(1)->gameObject().getComponent<dl::AudioSource>()->clip, nullptr);
+
+  sm->otherGP_Sound(sm->crowd, true);
+  EXPECT_EQ(music().clip, sm->crowd);
+  EXPECT_TRUE(music().loop);
+}
+
+TEST_F(SoundManagerTest, ResumeRestartsTheMusicFromItsStart) {
+  sm->playMusic_Sound(sm->gpSound, 1.0f);
+  stepRealSeconds(1.0);
+  EXPECT_GT(music().time(), 0.5f);
+  sm->gp_Sound_Stop();
+  EXPECT_FALSE(music().isPlaying());
+  sm->gp_Sound_Resume();
+  EXPECT_TRUE(music().isPlaying());
+  EXPECT_LT(music().time(), 0.1f);
+}
+
+TEST_F(SoundManagerTest, SlidersSaveTheVolumesAndMenuStartAppliesThem) {
+  dl::Slider* overall = nullptr;
+  dl::Slider* musicSlider = nullptr;
+  engine.build([&](dl::Engine& e) {
+    overall = &e.createObject("Volume").addComponent<dl::Slider>();
+    musicSlider = &e.createObject("Music").addComponent<dl::Slider>();
+  });
+  sm->volumeSilder = overall;
+  sm->musicSilder = musicSlider;
+  overall->onValueChanged = [this](float) { sm->changeVolume(); };
+  musicSlider->onValueChanged = [this](float) { sm->changeMusic_Vol(); };
+
+  overall->setValue(0.25f);
+  musicSlider->setValue(0.5f);
+  EXPECT_FLOAT_EQ(dl::AudioListener::volume(engine), 0.25f);
+  EXPECT_FLOAT_EQ(engine.prefs().getFloat("savedVolume", 1.0f), 0.25f);
+  EXPECT_FLOAT_EQ(music().volume, 0.5f);
+  EXPECT_FLOAT_EQ(engine.prefs().getFloat("savedMusicVolume", 1.0f), 0.5f);
+
+  // Next menu start: the saved values go to the listener, the channel and the sliders.
+  dl::AudioListener::setVolume(engine, 1.0f);
+  music().volume = 1.0f;
+  overall->onValueChanged = nullptr;
+  musicSlider->onValueChanged = nullptr;
+  overall->setValue(1.0f);
+  musicSlider->setValue(1.0f);
+  sm->set_AudioListinerVolume(engine.prefs().getFloat("savedVolume", 1.0f));
+  sm->set_AudioListinerMusic(engine.prefs().getFloat("savedMusicVolume", 1.0f));
+  EXPECT_FLOAT_EQ(dl::AudioListener::volume(engine), 0.25f);
+  EXPECT_FLOAT_EQ(overall->value(), 0.25f);
+  EXPECT_FLOAT_EQ(music().volume, 0.5f);
+  EXPECT_FLOAT_EQ(musicSlider->value(), 0.5f);
+}
+
+TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheMusicGoesOn) {
+  sm->playMusic_Sound(sm->mmSound, 1.0f);
+  engine.registerScene(1, [](dl::Engine& e) { buildSoundManager(e); });
+  engine.loadScene(1);
+  stepFrames(3);
+  EXPECT_EQ(SoundManager_Script::_instance.get(), sm);
+  EXPECT_EQ(engine.findObjectsOfType<SoundManager_Script>().size(), 1u);
+  EXPECT_TRUE(music().isPlaying());
+  EXPECT_GT(music().time(), 0.0f);
+}
+
+}  // namespace
+}  // namespace game
