@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 #include "support/engine_fixture.h"
 
@@ -41,6 +44,11 @@ struct SoundManagerTest : dl::test::EngineFixture {
   dl::AudioSource& music() { return *sm->musicChannel(); }
   dl::AudioSource& effects() { return *sm->effectsChannel(); }
   dl::AudioSource& result() { return *sm->resultChannel(); }
+  // Headless runs advance clips only when mixed: mix `seconds` of sound here.
+  void mix(float seconds) {
+    std::vector<float> out(2 * size_t(44100 * seconds));
+    ASSERT_TRUE(engine.system<dl::AudioMixer>().renderOffline(out.data(), int(out.size() / 2)));
+  }
 };
 
 TEST_F(SoundManagerTest, EachSoundGoesToItsChannel) {
@@ -69,7 +77,7 @@ TEST_F(SoundManagerTest, EachSoundGoesToItsChannel) {
 
 TEST_F(SoundManagerTest, ResumeRestartsTheMusicFromItsStart) {
   sm->playMusic_Sound(sm->gpSound, 1.0f);
-  stepRealSeconds(1.0);
+  mix(1.0f);
   EXPECT_GT(music().time(), 0.5f);
   sm->gp_Sound_Stop();
   EXPECT_FALSE(music().isPlaying());
@@ -114,13 +122,15 @@ TEST_F(SoundManagerTest, SlidersSaveTheVolumesAndMenuStartAppliesThem) {
 
 TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheMusicGoesOn) {
   sm->playMusic_Sound(sm->mmSound, 1.0f);
+  mix(0.5f);
   engine.registerScene(1, [](dl::Engine& e) { buildSoundManager(e); });
   engine.loadScene(1);
   stepFrames(3);
   EXPECT_EQ(SoundManager_Script::_instance.get(), sm);
   EXPECT_EQ(engine.findObjectsOfType<SoundManager_Script>().size(), 1u);
   EXPECT_TRUE(music().isPlaying());
-  EXPECT_GT(music().time(), 0.0f);
+  EXPECT_EQ(music().clip, sm->mmSound);
+  EXPECT_GE(music().time(), 0.45f) << "the same voice plays on";
 }
 
 }  // namespace

@@ -207,5 +207,29 @@ TEST_F(PropTest, PartsAreTheChildrensBodiesInOrder) {
   EXPECT_EQ(prop->parts.size(), 3u) << "rebuilt, not appended";
 }
 
+TEST_F(PropTest, TheFirstBikeContactBreaksThePropApart) {
+  buildProp();
+  dl::GameObject* rock = nullptr;
+  dl::GameObject* bikeBody = nullptr;
+  engine.build([&](dl::Engine& e) {
+    rock = &e.createObject("Rock");
+    rock->addComponent<dl::SphereCollider>();
+    dl::GameObject& bike = e.createObject("Bike");
+    bike.addComponent<dl::RigidBody>();
+    bike.addComponent<BikeControl>().setEnabled(false);
+    bikeBody = &e.createObject("Body", &bike.transform());  // a collider below the controller
+    bikeBody->addComponent<dl::BoxCollider>();
+  });
+  dl::ComponentCalls::triggerEnter(*prop, *rock->getComponent<dl::Collider>());
+  for (auto* piece : pieces)
+    EXPECT_TRUE(piece->isKinematic()) << "only a bike breaks it";
+  dl::ComponentCalls::triggerEnter(*prop, *bikeBody->getComponent<dl::Collider>());
+  for (auto* piece : pieces)
+    EXPECT_FALSE(piece->isKinematic());
+  dl::ComponentCalls::triggerEnter(*prop, *bikeBody->getComponent<dl::Collider>());
+  for (auto* piece : pieces)
+    EXPECT_FALSE(piece->isKinematic());
+}
+
 }  // namespace
 }  // namespace game::test

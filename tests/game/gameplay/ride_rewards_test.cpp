@@ -48,6 +48,7 @@ TEST_F(RideRewardsTest, BoostRewardAndItsDeclineBothRunTheCountdownAgain) {
   for (bool watched : {true, false}) {
     SCOPED_TRACE(watched);
     engine_.emplace();
+    GameConstant::ResetForNewRun();
     buildAndRide();
     gph().boostText->text = "1";
     gph().WatchVideoDialogue_Nos->setActive(true);

@@ -37,9 +37,10 @@ struct RideOptions {
   bool cutScene = false;                 // the ridden level opens with a cut scene
   float cutSceneSeconds = 10.0f;
   int memoryMB = 4096;
-  bool sound = false;   // a sound manager from the menu
-  bool wallet = false;  // a wallet from the menu
-  int coins = 0;        // stored balance
+  bool sound = false;        // a sound manager from the menu
+  bool wallet = false;       // a wallet from the menu
+  int coins = 0;             // stored balance
+  float timeLimit = 120.0f;  // s on the pro level's clock
 };
 
 struct RideScene {
@@ -209,6 +210,7 @@ inline RideScene buildRideScene(dl::Engine& e, const RideOptions& o) {
   g.noOfAtemts = text(e, "Attempts");
   g.TimeText = text(e, "Time");
   g.TimeText->text = "scene";
+  g.totalTime = o.timeLimit;
 
   g.bikeMaterial = std::make_shared<dl::Material>();
   g.riderMaterial = std::make_shared<dl::Material>();

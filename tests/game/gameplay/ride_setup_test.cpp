@@ -103,6 +103,22 @@ TEST_F(RideSetupTest, SetUpResetsAttemptsTimeScaleAndAsksForTheTopBanner) {
   EXPECT_LT(hide, show);
 }
 
+TEST_F(RideSetupTest, RideMusicLoopsQuietlyAndTheCountdownBeeps) {
+  build({.sound = true});
+  dl::AudioSource* music = s.sound->musicChannel();
+  EXPECT_EQ(music->clip, s.sound->gpSound);
+  EXPECT_FLOAT_EQ(music->volume, 0.03f);
+  EXPECT_TRUE(music->loop);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(s.sound->getComponent<dl::AudioListener>()->enabled())
+      << "the ride's camera listens instead";
+  stepGameSeconds(1.0 + kFrame);  // placed; the countdown's first picture comes 1.5 s later
+  EXPECT_NE(s.sound->effectsChannel()->clip, s.sound->countdown);
+  stepRealSeconds(1.5);
+  EXPECT_EQ(s.sound->effectsChannel()->clip, s.sound->countdown);
+  EXPECT_TRUE(gph().countstart[0]->activeSelf());
+}
+
 TEST_F(RideSetupTest, LooksComeFromTheIndicesBeforeStartRefreshesTheBike) {
   GameConstant::vehicleNo = 1;
   GameConstant::GorilaNo = 2;
