@@ -4,7 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/primitives.h"
 #include "engine/ui/widgets.h"
 #include "game/bike/gizmo_object.h"
 #include "game/content/bike_sounds.h"
@@ -20,6 +22,19 @@ dl::GameObject& node(dl::Engine& e, const std::string& name, dl::GameObject& par
   o.transform().setLocalRotation(localRotation);
   o.setLayer(parent.layer());
   return o;
+}
+
+dl::MaterialPtr paint(const std::string& name, const dl::Color& color) {
+  auto m = std::make_shared<dl::Material>();
+  m->name = name;
+  m->color = color;
+  return m;
+}
+
+void show(dl::GameObject& o, dl::MeshPtr mesh, dl::MaterialPtr material) {
+  auto& r = o.addComponent<dl::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = std::move(material);
 }
 
 dl::AudioSource& channel(dl::Engine& e, const std::string& name, dl::GameObject& parent,
@@ -51,9 +66,13 @@ dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObj
 // One wheel: the axle node (the visible suspension) with the wheel mesh node on it. The mesh
 // node's sphere collides only while the rider is thrown off.
 void wheel(dl::Engine& e, const std::string& name, dl::GameObject& root, float z, float radius,
-           dl::Ref<dl::GameObject>& wheelRef, dl::Ref<dl::GameObject>& axleRef) {
+           float width, const dl::MaterialPtr& rubber, dl::Ref<dl::GameObject>& wheelRef,
+           dl::Ref<dl::GameObject>& axleRef) {
   dl::GameObject& axle = node(e, "Axle" + name, root, {0.0f, 0.0f, z});
   dl::GameObject& mesh = node(e, "Wheel" + name, axle, {0.0f, 0.0f, 0.0f});
+  // The tyre's cylinder lies along the axle (x); the wheel node itself spins about x.
+  show(node(e, "Tyre", mesh, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
+       dl::makeCylinder(radius, width, 20), rubber);
   auto& sphere = mesh.addComponent<dl::SphereCollider>();
   sphere.radius = radius;
   sphere.setEnabled(false);
@@ -121,21 +140,38 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     bike.bikeWheels.setting = tuning.wheel;
 
     // Visible body: leaned and pitched by the frame step; the rider and handlebar ride on it.
+    const dl::MaterialPtr bodyPaint =
+        where.bodyMaterial ? where.bodyMaterial : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
+    const dl::MaterialPtr riderPaint =
+        where.riderMaterial ? where.riderMaterial : paint("Rider", {0.15f, 0.3f, 0.75f, 1.0f});
+    const dl::MaterialPtr dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
+    const dl::MaterialPtr chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
     dl::GameObject& mainBody = node(e, "Body", root, {0.0f, 0.0f, 0.0f});
-    node(e, "Frame", mainBody, f.chassisCenter);
-    node(e, "Tank", mainBody, {0.0f, 0.75f, 0.25f});
-    node(e, "Seat", mainBody, {0.0f, 0.8f, -0.25f});
+    show(node(e, "Frame", mainBody, f.chassisCenter),
+         dl::makeBox({0.12f, f.chassisSize.y * 0.6f, f.chassisSize.z * 0.8f}), dark);
+    show(node(e, "Tank", mainBody, {0.0f, 0.72f, 0.2f}), dl::makeBox({0.3f, 0.22f, 0.5f}),
+         bodyPaint);
+    show(node(e, "Seat", mainBody, {0.0f, 0.78f, -0.3f}), dl::makeBox({0.26f, 0.1f, 0.55f}), dark);
+    show(node(e, "Fork", mainBody, {0.0f, 0.45f, halfBase - 0.1f}, dl::Euler(-25, 0, 0)),
+         dl::makeCylinder(0.04f, 0.9f, 10), chrome);
+    show(node(e, "Mudguard", mainBody, {0.0f, 0.55f, -halfBase + 0.15f}, dl::Euler(20, 0, 0)),
+         dl::makeBox({0.18f, 0.04f, 0.5f}), bodyPaint);
     dl::GameObject& handlebar =
-        node(e, "Handlebar", mainBody, {0.0f, 1.0f, halfBase - 0.15f}, dl::Euler(-20, 0, 0));
+        node(e, "Handlebar", mainBody, {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
+    show(node(e, "Bar", handlebar, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
+         dl::makeCylinder(0.025f, 0.7f, 8), chrome);
+    // Stand-in for the rider until the rider model sits here.
     dl::GameObject& rider = node(e, "Rider", mainBody, {0.0f, 0.95f, -0.15f});
-    node(e, "RiderHead", rider, {0.0f, 0.75f, 0.1f});
+    show(node(e, "RiderTorso", rider, {0.0f, 0.35f, 0.05f}, dl::Euler(20, 0, 0)),
+         dl::makeCapsule(0.18f, 0.8f), riderPaint);
+    show(node(e, "RiderHead", rider, {0.0f, 0.85f, 0.15f}), dl::makeSphere(0.15f), riderPaint);
     bike.bikeSetting.MainBody = mainBody;
     bike.bikeSetting.bikeSteer = handlebar;
     bike.bikeSetting.bikerMan = rider;
 
     ConnectWheel& w = bike.bikeWheels.wheels;
-    wheel(e, "Front", root, halfBase, r, w.wheelFront, w.AxleFront);
-    wheel(e, "Back", root, -halfBase, r, w.wheelBack, w.AxleBack);
+    wheel(e, "Front", root, halfBase, r, f.wheelWidth, dark, w.wheelFront, w.AxleFront);
+    wheel(e, "Back", root, -halfBase, r, f.wheelWidth, dark, w.wheelBack, w.AxleBack);
 
     dl::GameObject& tail = node(e, "BrakeLight", mainBody, {0.0f, 0.7f, -halfBase + 0.05f});
     auto& lamp = tail.addComponent<dl::Light>();

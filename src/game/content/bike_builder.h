@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/math/vec.h"
+#include "engine/render/material.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_records.h"
 
@@ -45,6 +46,9 @@ struct BikeBuild {
   std::string tag = "Player";
   dl::Vec3 position{0.0f};  // m, world
   float yaw = 0.0f;         // degrees
+  // Shared looks of the body and the rider (the ride dresses them); null: plain paint.
+  dl::MaterialPtr bodyMaterial;
+  dl::MaterialPtr riderMaterial;
 };
 
 // Creates the bike in `engine` and returns its controller. Runs as one build, so the bike is
