@@ -1,0 +1,65 @@
+#include "engine/audio/synth/signal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dl::synth {
+
+void normalize(Signal& x, float peak) {
+  float m = 0.0f;
+  for (float v : x)
+    m = std::max(m, std::fabs(v));
+  if (m <= 0.0f) return;
+  const float g = peak / m;
+  for (float& v : x)
+    v *= g;
+}
+
+void softClip(Signal& x, float drive) {
+  const float norm = 1.0f / std::tanh(drive);
+  for (float& v : x)
+    v = std::tanh(drive * v) * norm;
+}
+
+void fadeIn(Signal& x, int64_t samples) {
+  samples = std::min<int64_t>(samples, int64_t(x.size()));
+  for (int64_t i = 0; i < samples; ++i)
+    x[size_t(i)] *= float(0.5 - 0.5 * std::cos(kTau * 0.5 * double(i) / double(samples)));
+}
+
+void fadeOut(Signal& x, int64_t samples) {
+  samples = std::min<int64_t>(samples, int64_t(x.size()));
+  const int64_t n = int64_t(x.size());
+  for (int64_t i = 0; i < samples; ++i) {
+    // Reaches exactly zero on the last sample.
+    double t = double(i + 1) / double(samples);
+    x[size_t(n - samples + i)] *= float(0.5 + 0.5 * std::cos(kTau * 0.5 * t));
+  }
+}
+
+void mixInto(Signal& x, const Signal& y, int64_t offset, float gain, bool wrap) {
+  const int64_t n = int64_t(x.size());
+  if (n == 0) return;
+  for (size_t j = 0; j < y.size(); ++j) {
+    int64_t i = offset + int64_t(j);
+    if (wrap)
+      i = ((i % n) + n) % n;
+    else if (i < 0 || i >= n)
+      continue;
+    x[size_t(i)] += gain * y[j];
+  }
+}
+
+void loopEcho(Signal& x, int64_t delay, float feedback, float mix) {
+  if (delay <= 0) return;
+  Signal line(size_t(delay), 0.0f);
+  size_t pos = 0;
+  processLoop(x, [&](size_t, float in) {
+    const float echo = line[pos];
+    line[pos] = in + feedback * echo;
+    pos = (pos + 1) % line.size();
+    return in + mix * echo;
+  });
+}
+
+}  // namespace dl::synth

@@ -1,0 +1,50 @@
+#pragma once
+// Whole-buffer helpers for sound synthesis: seamless loop filtering, levels and fades.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth/oscillators.h"
+
+namespace dl::synth {
+
+using Signal = std::vector<float>;
+
+inline int64_t samplesFor(double seconds) {
+  return int64_t(seconds * kRate + 0.5);
+}
+
+// Runs a stateful process, process(i, x) -> y, over a loop so that it wraps seamlessly. Filters
+// forget where they started: the first pass over the loop only settles their state, the second
+// one is kept, so the state at the end of the loop is the state at its start.
+template <class Process>
+void processLoop(Signal& x, Process&& process) {
+  for (size_t i = 0; i < x.size(); ++i)
+    process(i, x[i]);
+  for (size_t i = 0; i < x.size(); ++i)
+    x[i] = process(i, x[i]);
+}
+
+// Scales so the largest magnitude is `peak`.
+void normalize(Signal& x, float peak);
+// tanh(drive x) / tanh(drive): rounds off peaks and adds harmonics, keeps ±1 at ±1.
+void softClip(Signal& x, float drive);
+// Raised-cosine fades over the first / last `samples` samples.
+void fadeIn(Signal& x, int64_t samples);
+void fadeOut(Signal& x, int64_t samples);
+// Adds `y` into `x` at `offset`, wrapping past the end when `wrap` (for loops) or cutting off.
+void mixInto(Signal& x, const Signal& y, int64_t offset, float gain, bool wrap);
+// Echo over a loop: out = x + mix × (echo), echo = delayed x plus feedback of itself.
+void loopEcho(Signal& x, int64_t delay, float feedback, float mix);
+
+inline AudioClip toClip(std::string name, Signal samples) {
+  AudioClip c;
+  c.name = std::move(name);
+  c.sampleRate = kRate;
+  c.channels = 1;
+  c.samples = std::move(samples);
+  return c;
+}
+
+}  // namespace dl::synth
