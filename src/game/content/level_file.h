@@ -111,8 +111,8 @@ struct Door {
   float width = 10;
   float height = 5;
   float swing = 100;  // degrees
-  float time = 0.6f;  // s to open
-  float triggerDistance = 20;
+  float time = 0.5f;  // s to open
+  float triggerDistance = 25;
 };
 
 // Scenery without a gameplay role.

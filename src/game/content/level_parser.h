@@ -22,8 +22,8 @@
 //   catchZones    [{ position, size, yaw }] below gaps: stops a bike that fell, offers a revive
 //   props         [{ position, yaw, pieces: [{ offset, size, mass, look = "wood" }] }]
 //                 breakable: every piece needs a mass (its body); they fly apart when hit
-//   doors         [{ position, yaw, width = 10, height = 5, swing = 100, time = 0.6,
-//                   triggerDistance = 20 }] swings open when the bike is that close
+//   doors         [{ position, yaw, width = 10, height = 5, swing = 100, time = 0.5,
+//                   triggerDistance = 25 }] swings open when the bike is that close
 //   decor         [{ kind, position, yaw, scale = 1, color }] kind: cone, flag, banner, tyres,
 //                 hay, tree, arch, tower, stand
 //   path          required, 2 points or more: the autopilot's centre line, each [x, y, z] or
@@ -32,7 +32,7 @@
 //
 // Unknown keys are errors, so that a misspelt key is not silently ignored; keys that start with
 // "_" are notes for authors. Looks: dirt, grass, asphalt, wood, metal, sand, concrete, crate,
-// stripes. The structure is checked first; the level's rules (level_checker.h) are checked once
+// stripes, checker, redwhite, rock, water. The structure is checked first; the level's rules (level_checker.h) are checked once
 // the structure is sound.
 #include <filesystem>
 #include <optional>

@@ -26,8 +26,9 @@ inline constexpr std::array<std::string_view, 9> kTriggerTags{
 
 inline constexpr std::array<std::string_view, 3> kSurfaces{"street", "dirt", "grass"};
 
-inline constexpr std::array<std::string_view, 9> kLooks{
-    "dirt", "grass", "asphalt", "wood", "metal", "sand", "concrete", "crate", "stripes",
+inline constexpr std::array<std::string_view, 13> kLooks{
+    "dirt",  "grass",   "asphalt", "wood",     "metal", "sand",  "concrete",
+    "crate", "stripes", "checker", "redwhite", "rock",  "water",
 };
 
 inline constexpr std::array<std::string_view, 9> kDecorKinds{

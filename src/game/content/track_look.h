@@ -1,0 +1,22 @@
+#pragma once
+// The shared materials of track pieces and scenery, generated once per run. Track meshes carry
+// texture coordinates in metres (level_meshes.h), so each textured look sets its own tile size
+// through the material's texture scale and one material serves pieces of every size.
+#include <string_view>
+
+#include "engine/render/material.h"
+
+namespace game::track_look {
+
+// A named look of level files (dirt, grass, asphalt, wood, metal, sand, concrete, crate,
+// stripes) or of the builder's own pieces (checker, fence, tyre, water, rock, ...). Unknown
+// names give a plain grey.
+dl::MaterialPtr material(std::string_view look);
+
+// A plain colour; glowing (emission > 0) for pickups and lamps. Shared per colour.
+dl::MaterialPtr plain(const dl::Color& color, float emission = 0);
+
+// The sky of a level: unlit, its colour the top of the sky gradient.
+dl::MaterialPtr sky(const dl::Color& top);
+
+}  // namespace game::track_look
