@@ -32,8 +32,8 @@
 //
 // Unknown keys are errors, so that a misspelt key is not silently ignored; keys that start with
 // "_" are notes for authors. Looks: dirt, grass, asphalt, wood, metal, sand, concrete, crate,
-// stripes, checker, redwhite, rock, water. The structure is checked first; the level's rules (level_checker.h) are checked once
-// the structure is sound.
+// stripes, checker, redwhite, rock, water. The structure is checked first; the level's rules
+// (level_checker.h) once the structure is sound.
 #include <filesystem>
 #include <optional>
 #include <string>

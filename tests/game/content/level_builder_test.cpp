@@ -209,4 +209,3 @@ TEST_F(LevelBuilderTest, DoorsSwingOpenAndGravityZonesHoldTheirCamera) {
 
 }  // namespace
 }  // namespace game
-
