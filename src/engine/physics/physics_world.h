@@ -2,6 +2,7 @@
 // The physics world of one engine: stepped once per fixed step (0.02 s), gravity (0, -9.81, 0).
 // Trigger enter/leave events are collected during the step and dispatched after it, to
 // components on the trigger's object and on the entering body's object.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,14 @@ struct RaycastHit {
   Collider* collider = nullptr;
 };
 
+// Running totals of the physics steps, for profiling overlays and benchmarks.
+struct PhysicsStats {
+  uint64_t steps = 0;
+  double stepSeconds = 0;   // s, whole physics steps (sync, wheels, Bullet, triggers)
+  double wheelSeconds = 0;  // s, the wheel solves inside them
+  uint64_t triggerEvents = 0;
+};
+
 class PhysicsWorld : public EngineSystem {
  public:
   explicit PhysicsWorld(Engine& engine);
@@ -34,7 +43,15 @@ class PhysicsWorld : public EngineSystem {
                                     unsigned layerMask = kAllLayers,
                                     bool hitTriggers = false) const;
 
+  // Layer collision matrix: by default every layer collides with every layer. Set it before
+  // the colliders of those layers are created (existing pairs keep their state).
+  void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool layerCollides(int layerA, int layerB) const;
+  unsigned collisionMask(int layer) const;  // the layers that `layer` collides with
+
   void physicsStep(float dt) override;
+  void sceneUnloading() override;
+  const PhysicsStats& stats() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }

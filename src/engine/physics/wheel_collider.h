@@ -64,8 +64,13 @@ class WheelCollider : public Component {
   float compression() const { return compression_; }  // m, how far the spring is pushed in
   RigidBody* attachedRigidbody() const;
 
-  // Run by the physics world every fixed step, before the world steps.
+  // Run by the physics world every fixed step, before the world steps: the wheels of one body
+  // are solved together. Calling it by hand solves this wheel alone (an extra step for it).
   void simulate(float dt);
+
+  // Backend state, owned by the physics world.
+  struct Impl;
+  Impl* impl() const { return impl_; }
 
  protected:
   void onEnable() override;
@@ -78,6 +83,7 @@ class WheelCollider : public Component {
   float compression_ = 0;
   bool grounded_ = false;
   WheelHit hit_;
+  Impl* impl_ = nullptr;
 };
 
 }  // namespace dl
