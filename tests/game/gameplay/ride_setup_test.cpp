@@ -2,6 +2,8 @@
 // the countdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/render_settings.h"
 #include "ride_scene.h"
 
