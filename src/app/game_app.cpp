@@ -1,19 +1,118 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
+#include "app/presentation.h"
+#include "app/script.h"
+#include "app/state_hash.h"
+#include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/sqlite_prefs.h"
+#include "game/content/game_scenes.h"
+#include "game/state/game_constant.h"
+#include "game/state/stored_keys.h"
 
 namespace dl {
+namespace {
 
-int runGame(const AppOptions& options) {
+std::optional<Script> loadScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "dirtline: cannot read script %s\n", path.c_str());
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptError> errors;
+  auto script = parseScript(path, text.str(), errors);
+  for (const ScriptError& e : errors)
+    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
+  return script;
+}
+
+// The player's saved progress. Headless runs keep theirs in memory unless given a folder, so
+// they repeat exactly and never touch the player's data.
+std::unique_ptr<Prefs> openPrefs(const AppOptions& o) {
+  if (o.headless && o.dataDir.empty()) return std::make_unique<MemoryPrefs>();
+  std::optional<std::filesystem::path> override;
+  if (!o.dataDir.empty()) override = o.dataDir;
+  auto dir = resolveDataDir(override);
+  if (!dir) {
+    log("dirtline: no data folder; progress of this run will not be kept");
+    return std::make_unique<MemoryPrefs>();
+  }
+  return openPlayerPrefs(*dir);
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) {
+  if (o.checkLevels) {
+    std::filesystem::path dir =
+        o.levelsDir.empty() ? game::defaultLevelFolder() : std::filesystem::path(o.levelsDir);
+    return game::runLevelCheck(dir, std::cout);
+  }
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    script = loadScript(o.script);
+    if (!script) return 2;
+  }
+
+  game::GameConstant::ResetForNewRun();
   Engine engine;
-  int frames = options.frames.value_or(60);
-  for (int i = 0; i < frames; ++i)
-    engine.step(options.frameTime);
-  std::printf("dirtline: no window yet; ran %d headless frames (%.2f s of game time)\n", frames,
-              engine.time().time());
-  return 0;
+  engine.setPrefs(openPrefs(o));
+  std::unique_ptr<Presentation> view =
+      o.headless ? makeHeadlessPresentation(o) : makeWindowPresentation(engine, o);
+  if (!view) {
+    std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
+    return 1;
+  }
+  game::GameSetup setup;
+  setup.levelsDir = o.levelsDir;
+  setup.autoplay = o.autoplay;
+  game::registerGameScenes(engine, setup);
+  if (o.rideMode) {
+    game::GameConstant::selectedMode = *o.rideMode;
+    engine.prefs().setInt(game::keys::kSelectedLevel.str(), o.rideLevel);
+    engine.loadScene(game::kRideScene);
+  } else {
+    engine.loadScene(game::kSplashScene);
+  }
+
+  std::optional<ScriptRunner> runner;
+  if (script)
+    runner.emplace(*script,
+                   [&](const std::string& file) { return view->screenshot(engine, file); });
+
+  int64_t frames = 0;
+  for (;;) {
+    if (o.frames && frames >= *o.frames) break;
+    if (o.seconds && engine.time().realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+    if (engine.device().quitRequested()) break;
+    if (!view->beginFrame(engine)) break;
+    if (runner && !runner->beforeFrame(engine) && !o.frames && !o.seconds) break;
+    engine.step(view->frameTime());
+    view->endFrame(engine);
+    ++frames;
+  }
+
+  int code = 0;
+  if (!o.screenshot.empty() && !view->screenshot(engine, o.screenshot)) code = 1;
+  if (o.printStateHash) std::printf("state %s\n", hexHash(rideStateHash(engine)).c_str());
+  if (runner) {
+    for (const ScriptError& f : runner->failures())
+      std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), f.line, f.message.c_str());
+    if (!runner->failures().empty()) code = 1;
+    if (!runner->finished()) {
+      std::fprintf(stderr, "%s: the run ended before the script did\n", o.script.c_str());
+      code = 1;
+    }
+  }
+  return code;
 }
 
 }  // namespace dl
