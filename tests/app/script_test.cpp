@@ -1,0 +1,79 @@
+#include "app/script.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/widgets.h"
+#include "support/engine_fixture.h"
+
+namespace dl {
+namespace {
+
+TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"wait frames 3\nfly away", 2, "unknown command"},
+      {"click", 1, "missing argument"},
+      {"expect text A/B \"open", 1, "unclosed quote"},
+      {"\n\nwait game soon", 3, "not a number"},
+      {"key tap nokey", 1, "unknown key"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(parseScript("t", c.text, errors)) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].line, c.line) << c.text;
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+  }
+}
+
+struct ScriptRun : test::EngineFixture {
+  ScriptRunner start(const std::string& text) {
+    std::vector<ScriptError> errors;
+    auto script = parseScript("t", text, errors);
+    EXPECT_TRUE(script.has_value());
+    return ScriptRunner(*script, nullptr);
+  }
+  void run(ScriptRunner& r, int maxFrames = 10000) {
+    while (r.beforeFrame(engine) && maxFrames-- > 0)
+      engine.step(test::kFrame);
+  }
+};
+
+TEST_F(ScriptRun, ClicksWaitsAndExpectations) {
+  GameObject& panel = engine.createObject("Panel");
+  GameObject& ok = engine.createObject("Ok", &panel.transform());
+  Text& label = engine.createObject("Label", &panel.transform()).addComponent<Text>();
+  int clicks = 0;
+  ok.addComponent<Button>().onClick = [&] {
+    ++clicks;
+    label.text = "done";
+  };
+  ScriptRunner r = start(
+      "wait real 1.0\n"
+      "click Panel/Ok\n"
+      "expect text Panel/Label \"done\"\n"
+      "expect inactive Panel/Missing\n"
+      "set pref int coins 5\n"
+      "expect pref int coins 5\n"
+      "expect pref int coins 6\n"  // fails: line 7
+      "expect active Panel\n");
+  run(r);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 1.0, test::kFrame);
+  ASSERT_EQ(r.failures().size(), 1u);
+  EXPECT_EQ(r.failures()[0].line, 7);
+}
+
+TEST_F(ScriptRun, WaitActiveTimesOutWithAFailure) {
+  engine.createObject("Dialog").setActive(false);
+  ScriptRunner r = start("wait active Dialog 2\n");
+  run(r);
+  ASSERT_EQ(r.failures().size(), 1u);
+  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 2.0, 2 * test::kFrame);
+}
+
+}  // namespace
+}  // namespace dl

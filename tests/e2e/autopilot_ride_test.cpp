@@ -1,0 +1,80 @@
+// Whole rides of the shipped levels, headless, on an exact clock.
+#include "e2e/ride_support.h"
+#include "engine/ui/widgets.h"
+#include "game/autopilot/autopilot.h"
+#include "game/frontend/star_fx_controller.h"
+
+namespace dl::test {
+namespace {
+
+using Ride = GameRun;
+
+TEST_F(Ride, AutopilotCompletesTheFirstRacingLevelOnTheFirstAttempt) {
+  engine().prefs().setInt(game::keys::kTotalCoins.str(), 300);
+  startRide(0, 1, true);
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/LevelComplete"); }, 150.0))
+      << "the autopilot did not reach the finish";
+  // Let the count-up and the stars finish.
+  runUntil([] { return false; }, 4.0);
+  game::GamePlayScript_Handler* c = controller();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->WinText->activeInHierarchy());
+  EXPECT_EQ(c->noOfAtemts->text, "1st Attempt!!");
+  EXPECT_EQ(game::starFxController::myStarFxController->ea, 3);
+  EXPECT_EQ(engine().prefs().getInt(game::keys::kTotalCoins.str(), 0), 2300);
+  EXPECT_EQ(c->Coins->text, "2300");
+  EXPECT_TRUE(game::GameConstant::GetLevelStatus(0, 1));
+  EXPECT_FALSE(active("RideCanvas/FailDialog"));
+}
+
+TEST_F(Ride, FallingIntoTheGapAndDecliningTheReviveFailsWithoutProgress) {
+  startRide(0, 1, true);
+  // Too slow to clear the jump: the bike drops into the catch zone below it.
+  auto* pilot = engine().findObjectOfType<game::Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  pilot->settings.targetSpeed = 25.0f;
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/ReviveOffer"); }, 150.0))
+      << "the bike was never caught";
+  runScript(
+      "expect active RideCanvas/ReviveOffer\n"
+      "click RideCanvas/ReviveOffer/Panel/Decline\n"
+      "wait frames 2\n"
+      "expect active RideCanvas/FailDialog\n"
+      "expect inactive RideCanvas/ReviveOffer\n");
+  runUntil([&] { return scriptDone(); }, 5.0);
+  EXPECT_TRUE(scriptFailures().empty()) << scriptFailures()[0].message;
+  EXPECT_FALSE(game::GameConstant::GetLevelStatus(0, 1));
+  EXPECT_FALSE(engine().prefs().hasKey("LEVEL_STATUS_0_1"));
+}
+
+TEST_F(Ride, PausingForFiveSecondsThenResumingRidesOn) {
+  startRide(0, 1, true);
+  runUntil([] { return false; }, 14.0);  // past the countdown, riding
+  float before = bike()->transform().position().z;
+  runScript(
+      "click RideCanvas/Controls/Extras/Pause\n"
+      "wait real 5\n"
+      "expect active RideCanvas/PauseDialog\n"
+      "click RideCanvas/PauseDialog/Panel/Resume\n"
+      "wait real 3\n"
+      "expect inactive RideCanvas/PauseDialog\n");
+  // The pause button sits in a group that is shown once the objective is acknowledged.
+  ASSERT_TRUE(active("RideCanvas/Controls/Extras/Pause"));
+  runUntil([&] { return scriptDone(); }, 20.0);
+  EXPECT_TRUE(scriptFailures().empty()) << scriptFailures()[0].message;
+  EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.0f);
+  EXPECT_GT(bike()->transform().position().z, before + 20.0f) << "the ride did not go on";
+}
+
+TEST_F(Ride, TwoRunsWithTheSameInputEndInTheSameState) {
+  auto ride = [] {
+    GameRunProbe probe;
+    return probe.hashAfter(0, 1, 40.0);
+  };
+  uint64_t a = ride(), b = ride();
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, 0u);
+}
+
+}  // namespace
+}  // namespace dl::test

@@ -1,0 +1,92 @@
+#pragma once
+// Runs the whole game headless in a test, the way the program does, on an exact clock.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/script.h"
+#include "app/state_hash.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/bike/bike_control.h"
+#include "game/content/game_scenes.h"
+#include "game/gameplay/game_play_script_handler.h"
+#include "game/state/game_constant.h"
+#include "game/state/stored_keys.h"
+
+namespace dl::test {
+
+class GameRun : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  GameRun() {
+    setLogEcho(false);
+    clearLog();
+    game::GameConstant::ResetForNewRun();
+  }
+  ~GameRun() override { setLogEcho(true); }
+  void TearDown() override { engine_.reset(); }
+
+  // Registers the scenes and goes straight into a ride of `mode`, level `level`.
+  void startRide(int mode, int level, bool autoplay) {
+    game::GameSetup setup;
+    setup.autoplay = autoplay;
+    folder_ = game::registerGameScenes(engine(), setup);
+    game::GameConstant::selectedMode = mode;
+    engine().prefs().setInt(game::keys::kSelectedLevel.str(), level);
+    engine().loadScene(game::kRideScene);
+    engine().step(kFrame);
+  }
+
+  // Steps until `done` holds or `seconds` of real time have passed; true when it held.
+  template <class Done>
+  bool runUntil(Done done, double seconds) {
+    double end = engine().time().realtimeSinceStartup() + seconds;
+    while (engine().time().realtimeSinceStartup() < end) {
+      if (done()) return true;
+      if (runner_) runner_->beforeFrame(engine());
+      engine().step(kFrame);
+    }
+    return done();
+  }
+
+  void runScript(const std::string& text) {
+    std::vector<ScriptError> errors;
+    auto script = parseScript("test", text, errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].message);
+    runner_.emplace(*script, nullptr);
+  }
+  bool scriptDone() const { return runner_ && runner_->finished(); }
+  const std::vector<ScriptError>& scriptFailures() const { return runner_->failures(); }
+
+  game::GamePlayScript_Handler* controller() { return game::GamePlayScript_Handler::gph.get(); }
+  game::BikeControl* bike() { return engine().findObjectOfType<game::BikeControl>(); }
+  bool active(const std::string& path) {
+    GameObject* o = engine().find(path);
+    return o && o->activeInHierarchy();
+  }
+
+  Engine& engine() { return *engine_; }
+
+ private:
+  std::optional<Engine> engine_{std::in_place};
+  std::shared_ptr<const game::LevelFolder> folder_;
+  std::optional<ScriptRunner> runner_;
+};
+
+// A whole ride in an engine of its own, for comparing two runs.
+class GameRunProbe : public GameRun {
+ public:
+  void TestBody() override {}
+  uint64_t hashAfter(int mode, int level, double seconds) {
+    startRide(mode, level, true);
+    runUntil([] { return false; }, seconds);
+    uint64_t hash = rideStateHash(engine());
+    TearDown();
+    return hash;
+  }
+};
+
+}  // namespace dl::test
