@@ -108,6 +108,10 @@ std::vector<HitGround> standardSurfaces() {
 BikeTuning arcadeBikeTuning() {
   BikeTuning t;
   t.setting.hitGround = standardSurfaces();
+  // Three times the grip of a plain tyre: the drive torque builds up to ten times the engine's
+  // and would otherwise spin the rear wheel away at every start (0 to speed 100 in about 8 s
+  // instead of 20, top speed about 180).
+  t.setting.stiffness = 3.0f;
   return t;
 }
 

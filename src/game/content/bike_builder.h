@@ -17,7 +17,7 @@ namespace game {
 
 // The bike's rigid body and its shape.
 struct BikeFrame {
-  float mass = 180.0f;                       // kg, bike and rider
+  float mass = 800.0f;  // kg, bike and rider: heavy enough to rest mid-travel on the springs
   float drag = 0.0f;                         // 1/s, linear damping
   float angularDrag = 10.0f;                 // 1/s; the physics step rewrites it by ground contact
   float wheelBase = 1.4f;                    // m, between the axles

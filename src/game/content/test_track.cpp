@@ -1,5 +1,6 @@
 #include "game/content/test_track.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -17,13 +18,23 @@ dl::GameObject& addSlab(dl::Engine& engine, const TrackSlab& slab) {
   return o;
 }
 
-dl::GameObject& addStraight(dl::Engine& engine, float length, float width, const std::string& tag) {
-  TrackSlab s;
-  s.name = "Straight";
-  s.tag = tag;
-  s.size = {width, 1.0f, length};
-  s.center = {0.0f, -0.5f, -20.0f + length * 0.5f};
-  return addSlab(engine, s);
+dl::GameObject& addStraight(dl::Engine& engine, float length, float width, const std::string& tag,
+                            float fromZ) {
+  // Laid in tiles: ray casts against one box much over a kilometre long miss now and then.
+  constexpr float kTile = 100.0f;
+  const int tiles = std::max(1, static_cast<int>(std::ceil(length / kTile)));
+  const float tile = length / static_cast<float>(tiles);
+  dl::GameObject* first = nullptr;
+  for (int i = 0; i < tiles; ++i) {
+    TrackSlab s;
+    s.name = "Straight";
+    s.tag = tag;
+    s.size = {width, 1.0f, tile};
+    s.center = {0.0f, -0.5f, fromZ + tile * (static_cast<float>(i) + 0.5f)};
+    dl::GameObject& o = addSlab(engine, s);
+    if (!first) first = &o;
+  }
+  return *first;
 }
 
 dl::GameObject& addRamp(dl::Engine& engine, float footZ, float length, float height, float width,

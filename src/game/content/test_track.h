@@ -20,9 +20,10 @@ struct TrackSlab {
 
 dl::GameObject& addSlab(dl::Engine& engine, const TrackSlab& slab);
 
-// A flat straight of `length` m along +z from z = -20, its top at y = 0, `width` m wide.
+// A flat straight of `length` m along +z from z = `fromZ`, its top at y = 0, `width` m wide, laid
+// in tiles of at most 100 m. Returns the first tile.
 dl::GameObject& addStraight(dl::Engine& engine, float length, float width = 30.0f,
-                            const std::string& tag = "street");
+                            const std::string& tag = "street", float fromZ = -20.0f);
 
 // A ramp whose foot lies at `footZ` on the ground (y = 0) and which climbs along +z to
 // `height` m over `length` m. Returns the ramp's box.

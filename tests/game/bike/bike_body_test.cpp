@@ -1,0 +1,137 @@
+// The body in the air and on the ground: centre of mass, drag, the air force, suspension
+// nodes, wheelie, roll, lean, and the speed-lines effect.
+#include <cmath>
+
+#include "bike_fixture.h"
+
+namespace game::test {
+namespace {
+
+using BikeBody = BikeFixture;
+
+TEST_F(BikeBody, BothWheelsInTheAirPullTheBikeDownTwicePerStep) {
+  makeBike();
+  body().transform().setPosition({0.0f, 30.0f, 0.0f});  // far above the street
+  steps(2);
+  ASSERT_FALSE(front().isGrounded());
+  ASSERT_FALSE(rear().isGrounded());
+  EXPECT_FALSE(bike().grounded);
+  EXPECT_VEC3_NEAR(body().centerOfMass(), dl::Vec3(0.0f, 0.2f, 0.0f), 1e-6f);
+  EXPECT_FLOAT_EQ(body().angularDrag(), 1.0f);
+
+  // Gravity plus 10000 N from each wheel's pass.
+  const float before = body().velocity().y;
+  steps(1);
+  const float dv = body().velocity().y - before;
+  const float expected = -(9.81f + 2.0f * 10000.0f / body().mass()) * kStep;
+  EXPECT_NEAR(dv, expected, 0.02f * std::fabs(expected));
+
+  for (const WheelComponent& w : bike().wheels)
+    EXPECT_FLOAT_EQ(w.axle->transform().localPosition().y,
+                    w.startPos.y - bike().bikeWheels.setting.Distance);
+}
+
+TEST_F(BikeBody, AFrontWheelUpInAWheelieAddsNoAirForce) {
+  makeBike();
+  steps(50);  // settled on both wheels
+  ASSERT_TRUE(front().isGrounded());
+  bike().Wheelie = 10.0f;
+  steps(1);
+  EXPECT_VEC3_NEAR(body().centerOfMass(), bike().bikeSetting.shiftCentre, 1e-6f);
+  EXPECT_FLOAT_EQ(body().angularDrag(), 10.0f);
+  EXPECT_TRUE(bike().grounded);  // the rear wheel, processed last
+  const WheelComponent& f = bike().wheels[0];
+  EXPECT_FLOAT_EQ(f.axle->transform().localPosition().y,
+                  f.startPos.y - bike().bikeWheels.setting.Distance);
+}
+
+TEST_F(BikeBody, SuspensionNodesPutTheWheelMeshesOnTheGround) {
+  makeBike();
+  steps(100);
+  for (const WheelComponent& w : bike().wheels) {
+    dl::WheelHit hit;
+    ASSERT_TRUE(w.collider->getGroundHit(hit));
+    const float above = glm::dot(w.wheel->transform().position() - hit.point, dl::kVecUp);
+    EXPECT_NEAR(above, bike().bikeWheels.setting.Radius, 0.02f);
+    EXPECT_FLOAT_EQ(w.collider->transform().localPosition().x, 0.0f);
+  }
+}
+
+TEST_F(BikeBody, WheelieGrowsWhileBoostingAndFallsBackAt78PerSecond) {
+  makeBike(manualTuning());
+  bike().currentGear = 3;
+  bike().NeutralGear = false;
+  engine.input().pressKey(dl::Key::LeftShift);
+  hold(1.0f);
+  const float max = bike().bikeSetting.maxWheelie;
+  bool passedMax = false;
+  for (int i = 0; i < 150; ++i) {
+    setForwardSpeed(50.0f);
+    const float before = std::min(bike().Wheelie, max);
+    steps(1);
+    if (!bike().shifting) continue;
+    // 30 degrees per second at speed 50, scaled by 50 / speed.
+    const float grow = 30.0f * kStep / (bike().speed / 50.0f);
+    ASSERT_NEAR(bike().Wheelie, before + grow, 1e-3f) << "frame " << i;
+    passedMax = passedMax || bike().Wheelie > max;
+    ASSERT_LE(bike().Wheelie, max + grow + 1e-3f);
+  }
+  EXPECT_TRUE(passedMax);
+
+  engine.input().releaseKey(dl::Key::LeftShift);
+  setForwardSpeed(50.0f);
+  steps(1);
+  const float start = std::min(bike().Wheelie, max);
+  steps(10);
+  EXPECT_NEAR(start - bike().Wheelie, 78.0f * 10 * kStep, 1e-3f);
+}
+
+TEST_F(BikeBody, RollIsDrivenUprightOrTo180WhenUpsideDown) {
+  const struct {
+    float roll, expected;
+  } cases[] = {{30.0f, 0.0f}, {330.0f, 0.0f}, {150.0f, 180.0f}, {200.0f, 180.0f}};
+  for (const auto& c : cases) {
+    engine_.emplace();
+    makeBike();
+    body().transform().setPositionAndRotation({0.0f, 30.0f, 0.0f}, dl::Euler(0.0f, 40.0f, c.roll));
+    steps(2);  // the frame step asks, the next physics step turns
+    const dl::Vec3 e = bike().transform().eulerAngles();
+    EXPECT_NEAR(std::fabs(dl::Mathf::DeltaAngle(e.z, c.expected)), 0.0f, 0.5f) << c.roll;
+    EXPECT_NEAR(std::fabs(dl::Mathf::DeltaAngle(e.y, 40.0f)), 0.0f, 0.5f) << c.roll;
+    EXPECT_FLOAT_EQ(bike().flipRotate, c.expected) << c.roll;
+  }
+}
+
+TEST_F(BikeBody, BodyLeansIntoTurnsWithSpeed) {
+  makeBike();
+  ride(3.0);
+  bike().steer = 1.0f;
+  const float before = bike().MotorRotation;
+  hold(1.0f, 1.0f);
+  steps(30);
+  // Steering right turns the handlebar by -steer x lock and leans the body the same way.
+  EXPECT_LT(bike().steer2, -20.0f);
+  EXPECT_LT(bike().MotorRotation, before - 5.0f);
+  const dl::Vec3 lean = bike().bikeSetting.MainBody->transform().localEulerAngles();
+  EXPECT_NEAR(dl::Mathf::DeltaAngle(0.0f, lean.z), bike().MotorRotation, 1.0f);
+}
+
+TEST_F(BikeBody, SpeedLinesFlickerAbove100AndGoOffBelow) {
+  makeBike();
+  dl::GameObject& lines = *bike().SpeedEffect;
+  bool last = lines.activeSelf();
+  for (int i = 0; i < 6; ++i) {
+    setForwardSpeed(101.0f);
+    steps(1);
+    EXPECT_NE(lines.activeSelf(), last) << "frame " << i;
+    last = lines.activeSelf();
+  }
+  for (int i = 0; i < 3; ++i) {
+    setForwardSpeed(90.0f);
+    steps(1);
+    EXPECT_FALSE(lines.activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace game::test

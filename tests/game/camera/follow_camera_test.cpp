@@ -1,0 +1,252 @@
+// Follow view, fixed views, crash view, reset, stunt view, police lights, on-screen controls.
+#include <cmath>
+#include <vector>
+
+#include "camera_fixture.h"
+#include "engine/physics/physics_world.h"
+#include "game/bike/police_lights.h"
+#include "game/camera/smooth_damp.h"
+
+namespace game::test {
+namespace {
+
+class FollowCamera : public CameraFixture {
+ protected:
+  // A plain object to follow, at the origin facing +z.
+  dl::GameObject& plainTarget(BikeCamera& cam) {
+    dl::GameObject& t = engine.createObject("Target");
+    cam.target = t;
+    return t;
+  }
+  static dl::Vec3 lookPoint(const dl::GameObject& t, const BikeCamera& cam) {
+    return t.transform().position() + dl::Vec3{0.0f, cam.height, 0.0f};
+  }
+};
+
+TEST(SmoothDampAngle, CriticallyDampedWithoutOvershootTheShortWay) {
+  // From rest, a critically damped follow has (1 + w t) e^(-w t) of the gap left, w = 2 / smooth:
+  // after one smoothing time, 3 e^-2 = 40.6 %.
+  float v = 0.0f, yaw = 0.0f;
+  for (int i = 0; i < 18; ++i)
+    yaw = SmoothDampAngle(yaw, 90.0f, v, 0.3f, 1.0f / 60.0f);
+  EXPECT_NEAR((90.0f - yaw) / 90.0f, 3.0f * std::exp(-2.0f), 0.01f);
+  float highest = yaw;
+  for (int i = 0; i < 600; ++i) {
+    yaw = SmoothDampAngle(yaw, 90.0f, v, 0.3f, 1.0f / 60.0f);
+    highest = std::max(highest, yaw);
+  }
+  EXPECT_LE(highest, 90.0f);
+  EXPECT_NEAR(yaw, 90.0f, 1e-3f);
+
+  // 350 toward 10 goes up through 360, not down through 180.
+  v = 0.0f;
+  float a = SmoothDampAngle(350.0f, 10.0f, v, 0.3f, 0.05f);
+  EXPECT_GT(a, 350.0f);
+  EXPECT_GT(v, 0.0f);
+}
+
+TEST_F(FollowCamera, SitsBehindAtTheFixedPitchAndTurnsWithTheBike) {
+  BikeCamera& cam = makeCamera();
+  dl::GameObject& t = plainTarget(cam);
+  frame();
+  const dl::Vec3 e = cam.transform().eulerAngles();
+  EXPECT_NEAR(e.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(cam.transform().position() - lookPoint(t, cam)), 5.0f, 1e-4f);
+  EXPECT_LT(cam.transform().position().z, 0.0f);  // behind a bike facing +z
+
+  // A change of Angle shows at once; the heading catches up smoothly.
+  cam.Angle = 50.0f;
+  t.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+  frame();
+  EXPECT_NEAR(cam.transform().eulerAngles().x, 50.0f, 1e-3f);
+  const float yaw1 = cam.transform().eulerAngles().y;
+  EXPECT_GT(yaw1, 0.0f);
+  EXPECT_LT(yaw1, 20.0f);
+  stepRealSeconds(3.0);
+  EXPECT_NEAR(cam.transform().eulerAngles().y, 90.0f, 0.01f);
+  EXPECT_LT(cam.transform().position().x, -1.0f);  // now behind along -x
+}
+
+TEST_F(FollowCamera, PullsInFrontOfAWallOnABlockingLayer) {
+  BikeCamera& cam = makeCamera();
+  dl::GameObject& t = plainTarget(cam);
+  // A wall whose face lies 2 m behind the look point along the camera's backward ray.
+  const dl::Vec3 look = lookPoint(t, cam);
+  const dl::Vec3 back = dl::Euler(cam.Angle, 0.0f, 0.0f) * dl::Vec3{0.0f, 0.0f, -1.0f};
+  const dl::Vec3 face = look + back * 2.0f;
+  engine.build([&](dl::Engine& e) {
+    TrackSlab wall;
+    wall.name = "Wall";
+    wall.tag = "Untagged";
+    wall.layer = 3;
+    wall.size = {20.0f, 20.0f, 0.5f};
+    wall.center = {0.0f, face.y, face.z - 0.25f};
+    addSlab(e, wall);
+  });
+  frame();  // the empty default mask: the wall is not seen
+  EXPECT_NEAR(glm::length(cam.transform().position() - look), 5.0f, 1e-4f);
+
+  cam.lineOfSightMask = 1u << 3;
+  frame();
+  EXPECT_NEAR(glm::length(cam.transform().position() - look), 2.0f, 0.01f);
+  EXPECT_VEC3_NEAR(cam.transform().position(), face, 0.01f);
+}
+
+TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {
+  BikeCamera& cam = makeCamera();
+  makeDashboard(cam);
+  plainTarget(cam);
+  dl::GameObject& v1 = engine.createObject("View1");
+  dl::GameObject& v2 = engine.createObject("View2");
+  v1.transform().setPositionAndRotation({3, 2, 1}, dl::Euler(10, 30, 0));
+  v2.transform().setPosition({-4, 1, 0});
+  cam.cameraSwitchView = {v1, v2};
+
+  const int expected[] = {1, 2, 0};
+  for (int want : expected) {
+    tap(dl::Key::C);
+    EXPECT_EQ(cam.Switch, want);
+    EXPECT_EQ(cam.BikeUI.SpeedoMeter->activeSelf(), want == 0) << want;
+    if (want == 1) {
+      EXPECT_VEC3_NEAR(cam.transform().position(), dl::Vec3(3, 2, 1), 1e-5f);
+    }
+  }
+  // A fixed view turns toward the viewpoint's orientation by 5 x dt per frame.
+  cam.Switch = 1;
+  stepRealSeconds(2.0);
+  EXPECT_ROT_NEAR(cam.transform().rotation(), v1.transform().rotation(), 0.1f);
+
+  // A viewpoint the bike lacks leaves the camera where it is.
+  cam.Switch = 5;
+  const dl::Vec3 before = cam.transform().position();
+  frame();
+  EXPECT_VEC3_NEAR(cam.transform().position(), before, 1e-6f);
+}
+
+TEST_F(FollowCamera, UprightResetAtMostOncePerTwoSeconds) {
+  BikeCamera& cam = makeCamera();
+  dl::GameObject& t = plainTarget(cam);
+  auto& rb = t.addComponent<dl::RigidBody>();
+  rb.setMass(200.0f);
+  rb.setUseGravity(false);
+  t.addComponent<dl::BoxCollider>();
+  t.transform().setEulerAngles({0.0f, 0.0f, 70.0f});  // lying on its side
+  frame();
+
+  // Each reset pushes up with 500000 N for one physics step: +50 m/s on 200 kg.
+  std::vector<double> resets;
+  float lastVy = rb.velocity().y;
+  auto pressAndWatch = [&] {
+    tap(dl::Key::G);
+    engine.step(0.02f);
+    if (rb.velocity().y - lastVy > 25.0f) resets.push_back(engine.time().time());
+    lastVy = rb.velocity().y;
+  };
+  pressAndWatch();
+  ASSERT_EQ(resets.size(), 1u);
+  EXPECT_NEAR(std::fabs(dl::Mathf::DeltaAngle(t.transform().eulerAngles().z, 0.0f)), 0.0f, 0.5f);
+  EXPECT_NEAR(cam.restTime(), 2.0f - 1.0f / 60.0f - 0.02f, 1e-4f);  // counting down
+  stepGameSeconds(1.0);
+  pressAndWatch();  // within 2 s: ignored
+  EXPECT_EQ(resets.size(), 1u);
+  stepGameSeconds(1.0);
+  pressAndWatch();
+  EXPECT_EQ(resets.size(), 2u);
+}
+
+TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {
+  BikeControl& bike = pausedBike();
+  BikeCamera& cam = makeCamera();
+  cam.target = bike.gameObject();
+  cam.StartCam();
+  frame();
+  bike.crash = true;
+  std::vector<double> releases;
+  const double start = engine.time().time();
+  while (engine.time().time() - start < 10.0) {
+    bike.accelFwd = 1.0f;
+    bike.steerAmount = 0.5f;
+    bike.shift = true;
+    frame();
+    if (bike.accelFwd == 0.0f) {
+      EXPECT_EQ(bike.steerAmount, 0.0f);
+      EXPECT_FALSE(bike.shift);
+      releases.push_back(engine.time().time() - start);
+    }
+  }
+  ASSERT_EQ(releases.size(), 3u);
+  EXPECT_NEAR(releases[0], 0.0, 0.02);
+  // The guard clears in the frame its 4 s are over; the next frame releases again.
+  EXPECT_NEAR(releases[1], 4.0, 0.05);
+  EXPECT_NEAR(releases[2], 8.0, 0.1);
+
+  // Each crash frame keeps the camera in place and turns it toward the rider.
+  const dl::Vec3 at = cam.transform().position();
+  frame();
+  EXPECT_VEC3_NEAR(cam.transform().position(), at, 1e-6f);
+  const dl::Vec3 toRider = glm::normalize(bike.bikeSetting.bikerMan->transform().position() - at);
+  EXPECT_VEC3_NEAR(cam.transform().forward(), toRider, 1e-3f);
+}
+
+TEST_F(FollowCamera, StuntViewSlowsTimeAndShowsTheFirstViewpointForHalfASecond) {
+  BikeCamera& cam = makeCamera();
+  plainTarget(cam);
+  cam.cameraSwitchView = {engine.createObject("View1")};
+  cam.Switch = 0;
+  cam.StuntCam();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.4f);
+  EXPECT_EQ(cam.Switch, 1);
+  stepRealSeconds(1.2);  // 0.48 s of game time at 0.4
+  EXPECT_EQ(cam.Switch, 1);
+  stepRealSeconds(0.1);
+  EXPECT_EQ(cam.Switch, 0);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(FollowCamera, LightKeyTogglesThePoliceLightsOfTheFollowedBike) {
+  BikeCamera& cam = makeCamera();
+  dl::GameObject& t = plainTarget(cam);
+  tap(dl::Key::E);  // no lights on this bike: nothing happens
+  EXPECT_EQ(cam.PLValue(), 0);
+  auto& lights = t.addComponent<PoliceLights>();
+  const bool expected[] = {true, false, true};
+  for (bool on : expected) {
+    tap(dl::Key::E);
+    EXPECT_EQ(lights.activeLight, on);
+    EXPECT_EQ(cam.PLValue(), on ? 1 : 0);
+  }
+}
+
+TEST_F(FollowCamera, OnScreenControlsWriteTheBikesTouchInput) {
+  BikeControl& bike = pausedBike();
+  BikeCamera& cam = makeCamera();
+  cam.target = bike.gameObject();
+  cam.StartCam();
+  cam.BikeAccelForward(1.0f);
+  cam.BikeAccelBack(-1.0f);
+  cam.BikeSteer(-0.5f);
+  cam.BikeHandBrake(true);
+  cam.BikeShift(true);
+  EXPECT_EQ(bike.accelFwd, 1.0f);
+  EXPECT_EQ(bike.accelBack, -1.0f);
+  EXPECT_EQ(bike.steerAmount, -0.5f);
+  EXPECT_TRUE(bike.brake);
+  EXPECT_TRUE(bike.shift);
+  EXPECT_EQ(cam.BikerMan, bike.bikeSetting.bikerMan);
+  EXPECT_EQ(cam.cameraSwitchView.size(), bike.bikeSetting.cameraSwitchView.size());
+}
+
+TEST_F(FollowCamera, VoiceLinesPlayOneEntryAndAnEmptySetNothing) {
+  BikeCamera& cam = makeCamera();
+  cam.PlayPickingVoiceOvers();  // empty: nothing to play
+  auto clip = std::make_shared<dl::AudioClip>();
+  clip->samples.assign(44100, 0.0f);
+  auto& line = engine.createObject("Line").addComponent<dl::AudioSource>();
+  line.clip = clip;
+  cam.VoiceOversDriv.droppingPoints = {line};
+  cam.PlaydroppingVoiceOvers();
+  EXPECT_TRUE(line.isPlaying());
+}
+
+}  // namespace
+}  // namespace game::test
