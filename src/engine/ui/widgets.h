@@ -6,32 +6,44 @@
 #include "engine/core/component.h"
 #include "engine/math/vec.h"
 #include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
 
 namespace dl {
 
+// The root of a UI tree. Its own rect is the whole window (in reference units); every
+// descendant is laid out inside it. A canvas below another canvas is an ordinary element of
+// the outer tree.
 class Canvas : public Component {
  public:
   int sortingOrder = 0;  // higher draws on top
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 class Image : public Component {
  public:
   Color color = Color::white();
   TexturePtr sprite;  // null: a plain rectangle of `color`
-  // Sets the rect's size to the sprite's size in pixels.
+  // Sets the rect's size to the sprite's size in pixels (the anchors are left as they are, so
+  // this is the drawn size when both anchors coincide).
   void setNativeSize();
   bool raycastTarget = true;
 };
 
 enum class TextAlign { Left, Center, Right };
 
+// One or more lines ('\n') of UTF-8 text, centred vertically in its rect.
 class Text : public Component {
  public:
   std::string text;
   Color color = Color::white();
-  float fontSize = 40.0f;  // reference-canvas pixels
+  float fontSize = 40.0f;  // reference-canvas pixels per em
   TextAlign alignment = TextAlign::Center;
   bool bold = false;
+  // Labels let the pointer through to whatever lies below unless told otherwise.
+  bool raycastTarget = false;
 };
 
 class Button : public Component {
@@ -46,21 +58,35 @@ class HoldControl : public Component {
  public:
   std::function<void()> onPress;
   std::function<void()> onRelease;
+  bool interactable = true;
   bool held() const { return held_; }
-  void press();
-  void release();
+  void press();    // notifies once per hold
+  void release();  // notifies only when held
+
+ protected:
+  // A control hidden under the finger must not stay pressed.
+  void onDisable() override;
 
  private:
   bool held_ = false;
 };
 
+// A horizontal slider: the pointer's x across the slider's rect picks the value.
 class Slider : public Component {
  public:
   float minValue = 0.0f, maxValue = 1.0f;
   float value() const { return value_; }
   void setValue(float v);  // clamps, then notifies when it changed
+  void setValueWithoutNotify(float v);
+  float normalizedValue() const;
+  void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
   std::function<void(float)> onValueChanged;
   bool interactable = true;
+  // Optional visuals the slider keeps in step with its value: the fill stretches from the left
+  // edge to the value, the handle's anchors sit at the value.
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+  void updateVisuals();
 
  private:
   float value_ = 0.0f;

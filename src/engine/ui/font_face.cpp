@@ -1,0 +1,130 @@
+#include "engine/ui/font_face.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+// Static linkage keeps this copy of the rasteriser private to the UI, whatever else in the
+// program carries one.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+namespace dl {
+
+struct FontFace::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+};
+
+FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+  ascent_ = static_cast<float>(ascent);
+  descent_ = static_cast<float>(descent);
+  lineGap_ = static_cast<float>(gap);
+  for (int c = 0; c < 128; ++c)
+    asciiGlyph_[c] = stbtt_FindGlyphIndex(&impl_->info, c);
+  advances_.assign(static_cast<size_t>(std::max(impl_->info.numGlyphs, 1)), -1.0f);
+}
+
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log("UI font: cannot open " + path + "; text will not be drawn");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    log("UI font: " + path + " is not a TrueType font; text will not be drawn");
+    return nullptr;
+  }
+  return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));
+}
+
+float FontFace::emScale(float emPixels) const {
+  return stbtt_ScaleForMappingEmToPixels(&impl_->info, emPixels);
+}
+
+int FontFace::glyphIndex(char32_t codepoint) const {
+  if (codepoint < 128) return asciiGlyph_[codepoint];
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return it->second;
+  int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+  glyphs_.emplace(codepoint, glyph);
+  return glyph;
+}
+
+float FontFace::advance(int glyph) const {
+  if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return 0.0f;
+  float& slot = advances_[static_cast<size_t>(glyph)];
+  if (slot < 0) {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    slot = static_cast<float>(advance);
+  }
+  return slot;
+}
+
+float FontFace::kerning(int left, int right) const {
+  uint64_t key =
+      (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
+  auto it = kerning_.find(key);
+  if (it != kerning_.end()) return it->second;
+  float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right));
+  return kerning_.emplace(key, k).first->second;
+}
+
+GlyphRaster FontFace::rasterize(int glyph, float scale) const {
+  GlyphRaster r;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+  r.left = x0;
+  r.top = y0;
+  r.width = x1 - x0;
+  r.height = y1 - y0;
+  if (r.width <= 0 || r.height <= 0) {
+    r.width = r.height = 0;  // a space
+    return r;
+  }
+  r.coverage.resize(static_cast<size_t>(r.width) * r.height);
+  stbtt_MakeGlyphBitmap(&impl_->info, r.coverage.data(), r.width, r.height, r.width, scale, scale,
+                        glyph);
+  return r;
+}
+
+// ---------------------------------------------------------------- FontSet
+
+FontSet::FontSet(std::string regularPath, std::string boldPath)
+    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {}
+
+std::shared_ptr<FontSet> FontSet::standard() {
+  static auto fonts =
+      std::make_shared<FontSet>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  return fonts;
+}
+
+const FontFace* FontSet::loadOnce(const std::string& path, std::unique_ptr<FontFace>& slot,
+                                  bool& tried) {
+  if (!tried) {
+    tried = true;
+    slot = FontFace::load(path);
+  }
+  return slot.get();
+}
+
+const FontFace* FontSet::face(bool bold) {
+  const FontFace* regular = loadOnce(regularPath_, regular_, triedRegular_);
+  if (!bold) return regular;
+  const FontFace* b = loadOnce(boldPath_, bold_, triedBold_);
+  return b ? b : regular;
+}
+
+}  // namespace dl

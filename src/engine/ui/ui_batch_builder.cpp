@@ -1,0 +1,106 @@
+#include "engine/ui/ui_batch_builder.h"
+
+#include "engine/ui/font_face.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/widgets.h"
+
+namespace dl {
+namespace {
+
+Color operator*(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Screen corners of a local rectangle, clockwise from the top-left.
+std::array<Vec2, 4> corners(const Affine2& toScreen, Vec2 lo, Vec2 hi) {
+  return {toScreen.apply({lo.x, hi.y}), toScreen.apply(hi), toScreen.apply({hi.x, lo.y}),
+          toScreen.apply(lo)};
+}
+
+}  // namespace
+
+void UiBatchBuilder::build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
+                           const GameObject* pressed, UiBatch& out) {
+  // Glyphs met for the first time may grow the atlas, which moves every texture coordinate
+  // handed out before: build again (by then every glyph is in place). A full atlas starts
+  // over with only this frame's glyphs.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    uint64_t generation = atlas.generation();
+    buildOnce(layout, fonts, atlas, pressed, out);
+    if (atlasFull_) {
+      atlas.clear();
+      continue;
+    }
+    if (atlas.generation() == generation) return;
+  }
+}
+
+void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
+                               const GameObject* pressed, UiBatch& out) {
+  out.clear();
+  atlasFull_ = false;
+  const std::vector<UiNode>& nodes = layout.nodes();
+  tints_.resize(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const UiNode& node = nodes[i];
+    Color tint = node.parent >= 0 ? tints_[node.parent] : Color::white();
+    if (node.control && !node.interactable) tint = tint * kDisabledTint;
+    if (pressed && node.object == pressed) tint = tint * kPressedTint;
+    tints_[i] = tint;
+
+    if (node.image) {
+      Color color = node.image->color * tint;
+      if (color.a > 0) {
+        PackedColor packed = UiBatch::pack(color);
+        const TexturePtr& sprite = node.image->sprite;
+        if (sprite)
+          out.addQuad(sprite, corners(node.toScreen, node.localMin, node.localMax), {0, 0}, {1, 1},
+                      packed);
+        else
+          out.addQuad(atlas.texture(), corners(node.toScreen, node.localMin, node.localMax),
+                      atlas.whiteUv(), atlas.whiteUv(), packed);
+      }
+    }
+    if (node.text && !node.text->text.empty()) addText(node, tint, fonts, atlas, out);
+  }
+}
+
+void UiBatchBuilder::addText(const UiNode& node, const Color& tint, FontSet& fonts,
+                             GlyphAtlas& atlas, UiBatch& out) {
+  const Text& text = *node.text;
+  Color color = text.color * tint;
+  const FontFace* face = fonts.face(text.bold);
+  if (!face || color.a <= 0 || text.fontSize <= 0) return;
+  PackedColor packed = UiBatch::pack(color);
+  shapeText(*face, text.text, text.fontSize, shaped_);
+
+  // Rasterise at the size the text has on the screen, whatever scales it on the way there.
+  float pixelsPerUnit = glm::length(node.toScreen.ey);
+  int bucket = GlyphAtlas::bucketFor(text.fontSize * pixelsPerUnit);
+  float k = text.fontSize / static_cast<float>(bucket);  // reference units per raster pixel
+
+  float centerY = 0.5f * (node.localMin.y + node.localMax.y);
+  float top = centerY + 0.5f * shaped_.size.y;
+  for (const ShapedGlyph& sg : shaped_.glyphs) {
+    const AtlasGlyph* g = atlas.glyph(*face, sg.glyph, bucket);
+    if (!g) {
+      atlasFull_ = true;
+      continue;
+    }
+    if (g->size.x <= 0) continue;
+    float width = shaped_.lineWidths[sg.line];
+    float lineX = text.alignment == TextAlign::Left ? node.localMin.x
+                  : text.alignment == TextAlign::Right
+                      ? node.localMax.x - width
+                      : 0.5f * (node.localMin.x + node.localMax.x - width);
+    float baseline = top - shaped_.ascent - static_cast<float>(sg.line) * shaped_.lineHeight;
+    float x0 = lineX + sg.x + g->offset.x * k;
+    float yTop = baseline - g->offset.y * k;
+    Vec2 lo{x0, yTop - g->size.y * k}, hi{x0 + g->size.x * k, yTop};
+    out.addQuad(atlas.texture(), corners(node.toScreen, lo, hi), atlas.uv(g->texelMin),
+                atlas.uv(g->texelMax), packed);
+  }
+}
+
+}  // namespace dl

@@ -1,0 +1,37 @@
+#pragma once
+// Turns a laid-out UI into quads: every element's picture, then its text, in hierarchy order.
+// Controls tint what they hold: a control that is not interactable draws dimmed, a pressed
+// one darker.
+#include <vector>
+
+#include "engine/ui/text_shaping.h"
+#include "engine/ui/ui_batch.h"
+
+namespace dl {
+
+class FontSet;
+class GameObject;
+class GlyphAtlas;
+class UiLayout;
+struct UiNode;
+
+inline constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+inline constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+
+class UiBatchBuilder {
+ public:
+  void build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas, const GameObject* pressed,
+             UiBatch& out);
+
+ private:
+  void buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
+                 const GameObject* pressed, UiBatch& out);
+  void addText(const UiNode& node, const Color& tint, FontSet& fonts, GlyphAtlas& atlas,
+               UiBatch& out);
+
+  std::vector<Color> tints_;
+  ShapedText shaped_;
+  bool atlasFull_ = false;
+};
+
+}  // namespace dl
