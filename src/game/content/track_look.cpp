@@ -47,7 +47,7 @@ const std::map<std::string, LookRecipe, std::less<>>& recipes() {
       {"concrete",
        {3,
         [] {
-          return dl::makeNoiseTexture(kSize, 17, {0.7f, 0.7f, 0.68f, 1}, {0.55f, 0.55f, 0.54f, 1},
+          return dl::makeNoiseTexture(kSize, 17, {0.56f, 0.55f, 0.53f, 1}, {0.42f, 0.42f, 0.41f, 1},
                                       16);
         }}},
       {"crate", {1, crateTexture}},

@@ -2,6 +2,8 @@
 // components, and the shape of the track as the physics sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/anim/animation.h"
@@ -132,19 +134,27 @@ TEST_F(LevelBuilderTest, RacingLevelOneHasEverythingTheRideNeeds) {
   }
 }
 
-TEST_F(LevelBuilderTest, PhysicsSeesTheTrackWhereTheFileSaysItIs) {
-  LevelFile file = load("race_1.json");
+// Every shipped level, as the physics sees it: the bike starts and respawns just above the
+// ground, ramps are where the file puts them, and the gaps over catch zones are open.
+class ShippedLevelShape : public LevelBuilderTest,
+                          public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevelShape, PhysicsSeesTheTrackWhereTheFileSaysItIs) {
+  LevelFile file = load(GetParam());
   BuiltLevel b = buildLevel(engine, file);
   b.root->setActive(true);
   stepFrames(1);
 
-  // Under the start point: the dirt road, just below.
-  auto hit = down(file.start->position + dl::Vec3(0, 1, 0));
-  ASSERT_TRUE(hit);
-  EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
-  EXPECT_EQ(hit->collider->tag(), "dirt");
+  auto onGround = [&](const dl::Vec3& p, const char* what) {
+    auto hit = down(p + dl::Vec3(0, 0.5f, 0), 5);
+    ASSERT_TRUE(hit) << what << " at " << p.x << ", " << p.y << ", " << p.z;
+    EXPECT_LT(p.y - hit->point.y, 1.5f) << what;
+    EXPECT_NE(hit->collider->tag(), "Untagged") << what << " stands on scenery";
+  };
+  onGround(file.start->position, "start");
+  for (const Checkpoint& cp : file.checkpoints)
+    onGround(cp.position, "checkpoint");
 
-  // Halfway up each ramp: its slope.
   for (const Ramp& r : file.ramps) {
     dl::Vec3 mid = r.position + dl::Euler(0, r.yaw, 0) * dl::Vec3(0, 0, r.length * 0.5f);
     auto h = down(mid + dl::Vec3(0, r.height + 1, 0));
@@ -152,13 +162,28 @@ TEST_F(LevelBuilderTest, PhysicsSeesTheTrackWhereTheFileSaysItIs) {
     EXPECT_NEAR(h->point.y, r.position.y + r.height * 0.5f, 0.02f);
   }
 
-  // Over the canyon, between the lip and the landing, nothing but the water far below; the
-  // catch zone is a trigger, which ray casts pass through.
-  const Box& pit = file.catchZones.at(0);
-  auto gap = down({pit.position.x, 5, pit.position.z}, 100);
-  ASSERT_TRUE(gap);
-  EXPECT_LT(gap->point.y, -10.0f);
+  // Over a catch zone nothing but the water far below; the zone is a trigger, which ray casts
+  // pass through.
+  for (const Box& pit : file.catchZones) {
+    auto gap = down({pit.position.x, 10, pit.position.z}, 100);
+    ASSERT_TRUE(gap);
+    EXPECT_LT(gap->point.y, pit.position.y - pit.size.y * 0.5f) << GetParam();
+  }
 }
+
+std::vector<std::string> shippedFiles() {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(defaultLevelFolder()))
+    if (entry.path().extension() == ".json") out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLevelShape, ::testing::ValuesIn(shippedFiles()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(LevelBuilderTest, DoorsSwingOpenAndGravityZonesHoldTheirCamera) {
   LevelFile file = fromText(R"({
