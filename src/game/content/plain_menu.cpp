@@ -51,6 +51,9 @@ void PlainMenu::SelectMode(int mode) {
 void PlainMenu::refreshCards() {
   int mode = GameConstant::selectedMode;
   if (dl::Text* t = modeText.get()) t->text = kModeNames[mode];
+  for (size_t m = 0; m < modeButtons.size(); ++m)
+    if (dl::Image* img = modeButtons[m].get())
+      img->color = static_cast<int>(m) == mode ? ui::Palette::accent : ui::Palette::neutral;
   // Pro mode has one level; the other modes a row of cards.
   int count = mode == 2 ? 1 : kCards;
   for (size_t i = 0; i < cards.size(); ++i) {
@@ -91,25 +94,28 @@ void buildPlainMenu(dl::Engine& engine) {
   auto& menu = menuObject.addComponent<PlainMenu>();
   dl::Ref<PlainMenu> ref(menu);
 
-  dl::GameObject& wallet = kit.panel(canvas, "Wallet", Anchor::TopRight, {-40, -380}, {360, 90});
+  dl::GameObject& wallet = kit.panel(canvas, "Wallet", Anchor::TopRight, {-40, -20}, {360, 90});
   kit.label(wallet, "Caption", "COINS", Anchor::Left, {20, 0}, {140, 60}, 34, Palette::gold, true,
             dl::TextAlign::Left);
   menu.coinsText = kit.label(wallet, "Coins", "0", Anchor::Right, {-20, 0}, {200, 70}, 48,
                              Palette::text, true, dl::TextAlign::Right);
 
   menu.modeText =
-      kit.label(canvas, "Mode", "", Anchor::Center, {0, 120}, {800, 90}, 64, Palette::accent, true);
+      kit.label(canvas, "Mode", "", Anchor::Center, {0, 20}, {800, 90}, 64, Palette::accent, true);
   for (int m = 0; m < 3; ++m) {
-    kit.button(canvas, std::string("Mode") + std::to_string(m), kModeNames[m], Anchor::Center,
-               {(m - 1) * 420.0f, 250}, {380, 100}, Palette::neutral, [ref, m] {
-                 if (ref) ref->SelectMode(m);
-               });
+    dl::GameObject& button =
+        kit.button(canvas, std::string("Mode") + std::to_string(m), kModeNames[m], Anchor::Center,
+                   {(m - 1) * 420.0f, 140}, {380, 100}, Palette::neutral, [ref, m] {
+                     if (ref) ref->SelectMode(m);
+                   });
+    menu.modeButtons.push_back(button.getComponent<dl::Image>());
   }
   for (int i = 0; i < PlainMenu::kCards; ++i) {
-    dl::GameObject& card = kit.button(canvas, "Card" + std::to_string(i), "", Anchor::Center,
-                                      {(i - 2) * 330.0f, -60}, {300, 220}, Palette::go, [ref, i] {
-                                        if (ref) ref->PlayCard(i);
-                                      });
+    dl::GameObject& card =
+        kit.button(canvas, "Card" + std::to_string(i), "LEVEL 10", Anchor::Center,
+                   {(i - 2) * 330.0f, -170}, {300, 220}, Palette::go, [ref, i] {
+                     if (ref) ref->PlayCard(i);
+                   });
     menu.cards.push_back(card.getComponent<dl::Button>());
     menu.cardLabels.push_back(
         card.transform().find("Label")->gameObject().getComponent<dl::Text>());

@@ -17,6 +17,7 @@ class PlainMenu : public dl::Component {
   dl::Ref<dl::Text> modeText;
   std::vector<dl::Ref<dl::Button>> cards;
   std::vector<dl::Ref<dl::Text>> cardLabels;
+  std::vector<dl::Ref<dl::Image>> modeButtons;  // the chosen mode's button is lit
 
   void SelectMode(int mode);
   void PlayCard(int card);

@@ -23,6 +23,22 @@ std::function<void()> call(void (Ctl::*op)()) {
   };
 }
 
+// The last countdown picture ("GO!") stays switched on when the countdown ends; it takes
+// itself off the screen a moment later.
+class HideAfterShown : public dl::Component {
+ public:
+  float seconds = 1.0f;  // s of real time
+
+ protected:
+  void onEnable() override { shownAt_ = engine().time().realtimeSinceStartup(); }
+  void frameStep() override {
+    if (engine().time().realtimeSinceStartup() - shownAt_ >= seconds) gameObject().setActive(false);
+  }
+
+ private:
+  double shownAt_ = 0;
+};
+
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
   dl::GameObject* box;    // where its buttons go
@@ -160,6 +176,7 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   for (int i = 0; i < 4; ++i) {
     dl::Text& t = kit.label(canvas, std::string("Count") + counts[i], counts[i], Anchor::Center,
                             {0, 60}, {800, 320}, 300, i == 3 ? Palette::go : Palette::gold, true);
+    if (i == 3) t.gameObject().addComponent<HideAfterShown>();
     t.gameObject().setActive(false);
     c.countstart.push_back(t.gameObject());
   }

@@ -1,5 +1,9 @@
 #include "game/content/ui_kit.h"
 
+#include <algorithm>
+
+#include "engine/ui/text_shaping.h"
+
 namespace game::ui {
 namespace {
 
@@ -27,6 +31,14 @@ dl::Vec2 anchorPoint(Anchor a) {
       return {0.5f, 0.5f};
   }
   return {0.5f, 0.5f};
+}
+
+// A bold label's size that fills `fill` of the box's height yet keeps the text within 85 % of
+// its width.
+float fittingFontSize(const std::string& text, dl::Vec2 box, float fill) {
+  float size = box.y * fill;
+  float width = dl::measureText(text, size, true).x;
+  return width > box.x * 0.85f ? size * box.x * 0.85f / width : size;
 }
 
 }  // namespace
@@ -82,7 +94,8 @@ dl::GameObject& Kit::button(dl::GameObject& parent, const std::string& name,
                             dl::Vec2 size, dl::Color color, std::function<void()> onClick) {
   dl::GameObject& o = panel(parent, name, anchor, position, size, color);
   o.addComponent<dl::Button>().onClick = std::move(onClick);
-  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, size.y * 0.42f, Palette::text, true);
+  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.42f),
+        Palette::text, true);
   return o;
 }
 
@@ -93,7 +106,8 @@ dl::GameObject& Kit::hold(dl::GameObject& parent, const std::string& name, const
   auto& h = o.addComponent<dl::HoldControl>();
   h.onPress = std::move(onPress);
   h.onRelease = std::move(onRelease);
-  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, size.y * 0.4f, {1, 1, 1, 0.85f}, true);
+  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.4f),
+        {1, 1, 1, 0.85f}, true);
   return o;
 }
 
