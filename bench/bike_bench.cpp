@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 #include "game/bike/bike_control.h"
 #include "game/content/bike_builder.h"
@@ -27,16 +28,22 @@ struct RollingBike {
   std::unique_ptr<dl::Engine> engine = std::make_unique<dl::Engine>();
   game::BikeControl* bike = nullptr;
 
-  RollingBike() {
+  explicit RollingBike(float steer = 0.2f) {
+    dl::setLogEcho(false);
     engine->build([](dl::Engine& e) { game::addStraight(e, 3000.0f, 30.0f, "dirt"); });
     game::BikeBuild where;
     where.position = {0.0f, 0.45f, 0.0f};
     bike = &game::buildBike(*engine, game::arcadeBikeTuning(), where);
     engine->input().setAxisOverride("Vertical", 1.0f);
-    engine->input().setAxisOverride("Horizontal", 0.2f);
+    engine->input().setAxisOverride("Horizontal", steer);
     for (int i = 0; i < 50; ++i)
       engine->step(0.02f);
-    bike->myRigidbody->setVelocity(bike->transform().forward() * (40.0f / 2.7f));
+    restart();
+  }
+  // Back to the start of the straight at speed 40.
+  void restart() {
+    bike->transform().setPositionAndRotation({0.0f, 0.45f, 0.0f}, dl::Quat{1, 0, 0, 0});
+    bike->myRigidbody->setVelocity({0.0f, 0.0f, 40.0f / 2.7f});
     engine->step(0.02f);
   }
 };
@@ -64,12 +71,12 @@ BENCHMARK(BM_BikeFrameStep)->Unit(benchmark::kMicrosecond);
 
 // One 0.02 s frame of the whole engine: one physics step of the world and every component.
 void BM_RideFrameWithWorld(benchmark::State& state) {
-  RollingBike r;
+  RollingBike r(0.0f);
   int frames = 0;
   for (auto _ : state) {
     if (++frames % 500 == 0) {
-      state.PauseTiming();  // back to the start of the straight before it runs out
-      r.bike->transform().setPosition({0.0f, 0.45f, 0.0f});
+      state.PauseTiming();  // back to the start before the straight runs out
+      r.restart();
       state.ResumeTiming();
     }
     r.engine->step(0.02f);
