@@ -17,10 +17,10 @@ namespace game {
 
 // The bike's rigid body and its shape.
 struct BikeFrame {
-  float mass = 800.0f;  // kg, bike and rider: heavy enough to rest mid-travel on the springs
-  float drag = 0.0f;                         // 1/s, linear damping
-  float angularDrag = 10.0f;                 // 1/s; the physics step rewrites it by ground contact
-  float wheelBase = 1.4f;                    // m, between the axles
+  float mass = 800.0f;        // kg, bike and rider: heavy enough to rest mid-travel on the springs
+  float drag = 0.0f;          // 1/s, linear damping
+  float angularDrag = 10.0f;  // 1/s; the physics step rewrites it by ground contact
+  float wheelBase = 1.4f;     // m, between the axles
   dl::Vec3 chassisSize{0.35f, 0.55f, 1.3f};  // m, full extents of the body's box
   dl::Vec3 chassisCenter{0.0f, 0.5f, 0.0f};  // m, local centre of that box
   float wheelWidth = 0.12f;                  // m, of the wheel meshes
