@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/presentation.h"
+#include "app/run_stats.h"
 #include "app/script.h"
 #include "app/state_hash.h"
 #include "engine/core/data_dir.h"
@@ -88,6 +89,7 @@ int runGame(const AppOptions& o) {
     runner.emplace(*script,
                    [&](const std::string& file) { return view->screenshot(engine, file); });
 
+  RunStats stats;
   int64_t frames = 0;
   for (;;) {
     if (o.frames && frames >= *o.frames) break;
@@ -95,13 +97,18 @@ int runGame(const AppOptions& o) {
     if (engine.device().quitRequested()) break;
     if (!view->beginFrame(engine)) break;
     if (runner && !runner->beforeFrame(engine) && !o.frames && !o.seconds) break;
+    stats.frameBegins();
     engine.step(view->frameTime());
     view->endFrame(engine);
+    stats.frameEnds(engine.activeSceneIndex());
     ++frames;
   }
 
   int code = 0;
   if (!o.screenshot.empty() && !view->screenshot(engine, o.screenshot)) code = 1;
+  if (o.printStats)
+    std::printf("stats: %s\n",
+                stats.report(engine.time().time(), engine.time().realtimeSinceStartup()).c_str());
   if (o.printStateHash) std::printf("state %s\n", hexHash(rideStateHash(engine)).c_str());
   if (runner) {
     for (const ScriptError& f : runner->failures())

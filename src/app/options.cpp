@@ -25,6 +25,8 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--height", o.height, "Window or picture height")->check(CLI::Range(240, 4320));
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--state-hash", o.printStateHash, "Print the ride's state hash at the end");
+  app.add_flag("--stats", o.printStats,
+               "Print frame times, game time per wall-clock second, start-up time and peak memory");
   auto* check = app.add_subcommand("check-levels", "Check every level file; non-zero on errors");
   try {
     app.parse(argc, argv);

@@ -22,6 +22,7 @@ struct AppOptions {
   float frameTime = 1.0f / 60.0f;  // s per headless frame
   bool checkLevels = false;        // the check-levels command
   bool printStateHash = false;     // --state-hash: print the ride's state hash at the end
+  bool printStats = false;         // --stats: frame times, game time per wall second, memory
 };
 
 // Parses argv; returns the exit code to stop with (help, bad arguments) or nothing to go on.
