@@ -66,6 +66,22 @@ TEST_F(Ride, PausingForFiveSecondsThenResumingRidesOn) {
   EXPECT_GT(bike()->transform().position().z, before + 20.0f) << "the ride did not go on";
 }
 
+TEST_F(Ride, TheProClockRunsOutOnARiderWhoOnlyBrakesAndOffersExtraTime) {
+  startRide(2, 1, false);
+  runScript(
+      "key down down\n"
+      "wait active RideCanvas/TimeOffer 200\n"
+      "expect text RideCanvas/Clock \"0 : 00\"\n"
+      "expect inactive RideCanvas/FailDialog\n"
+      "click RideCanvas/TimeOffer/Panel/Decline\n"
+      "wait frames 2\n"
+      "expect active RideCanvas/TimeOverDialog\n");
+  runUntil([&] { return scriptDone(); }, 220.0);
+  ASSERT_TRUE(scriptDone());
+  EXPECT_TRUE(scriptFailures().empty()) << scriptFailures()[0].message;
+  EXPECT_FALSE(controller()->IsGameStarted);
+}
+
 TEST_F(Ride, TwoRunsWithTheSameInputEndInTheSameState) {
   auto ride = [] {
     GameRunProbe probe;
