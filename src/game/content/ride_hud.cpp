@@ -39,6 +39,19 @@ class HideAfterShown : public dl::Component {
   double shownAt_ = 0;
 };
 
+// Escape pauses a ride and resumes a paused one, as the pause and resume buttons do.
+class PauseKey : public dl::Component {
+ protected:
+  void frameStep() override {
+    Ctl* c = Ctl::gph.get();
+    if (!c || !engine().input().keyDown(dl::Key::Escape) || c->level_complete_or_fail_event) return;
+    if (c->pause_dailoug && c->pause_dailoug->activeSelf())
+      c->resume_game_play();
+    else if (c->controls && c->controls->activeSelf())
+      c->pause_game_play();
+  }
+};
+
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
   dl::GameObject* box;    // where its buttons go
@@ -305,6 +318,7 @@ void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top
 void buildRideHud(dl::Engine& engine, GamePlayScript_Handler& controller, BikeCamera& camera) {
   ui::Kit kit(engine);
   dl::GameObject& canvas = kit.canvas("RideCanvas", 10);
+  canvas.addComponent<PauseKey>();
   dl::GameObject& top = kit.canvas("RideCover", 20);  // skip button and loading cover
   buildDashboard(kit, canvas, camera);
   buildMessages(kit, canvas, controller);
