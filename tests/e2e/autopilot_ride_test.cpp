@@ -29,11 +29,13 @@ TEST_F(Ride, AutopilotCompletesTheFirstRacingLevelOnTheFirstAttempt) {
 
 TEST_F(Ride, FallingIntoTheGapAndDecliningTheReviveFailsWithoutProgress) {
   startRide(0, 1, true);
-  // Too slow to clear the jump: the bike drops into the catch zone below it.
+  // Too slow to clear the jump (no boosts, no speed hints): it drops into the catch zone below.
   auto* pilot = engine().findObjectOfType<game::Autopilot>();
   ASSERT_NE(pilot, nullptr);
-  pilot->settings.targetSpeed = 25.0f;
-  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/ReviveOffer"); }, 150.0))
+  pilot->settings.targetSpeed = 20.0f;
+  for (auto& point : pilot->centerLine)
+    point = {point.position, false, 0.0f};
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/ReviveOffer"); }, 200.0))
       << "the bike was never caught";
   runScript(
       "expect active RideCanvas/ReviveOffer\n"
