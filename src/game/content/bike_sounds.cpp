@@ -1,36 +1,38 @@
-// The engine layers and the boost come from the engine's clip synthesis, made once per run and
-// shared by every bike. Gear change, crash and the surface sounds have no synthesised clip yet:
-// those channels stay silent.
+// The bike's clips come from the engine's sound bank, made once per run and shared by every bike.
 #include "game/content/bike_sounds.h"
 
-#include <memory>
-
-#include "engine/audio/synth/engine_sounds.h"
+#include "engine/audio/synth/sound_bank.h"
 
 namespace game {
 
-namespace {
-
-dl::AudioClipPtr shared(dl::AudioClip clip) {
-  return std::make_shared<const dl::AudioClip>(std::move(clip));
-}
-
-}  // namespace
-
 BikeEngineSounds bikeEngineSounds() {
   static const BikeEngineSounds sounds = [] {
+    dl::SoundBank& bank = dl::SoundBank::shared();
     BikeEngineSounds s;
-    s.idle = shared(dl::synth::engineIdle());
-    s.low = shared(dl::synth::engineMid());
-    s.high = shared(dl::synth::engineHigh());
-    s.nitro = shared(dl::synth::nitro());
+    s.idle = bank.get("engine_idle");
+    s.low = bank.get("engine_mid");
+    s.high = bank.get("engine_high");
+    s.nitro = bank.get("nitro");
+    s.gear = bank.get("gear_click");
+    s.crash = bank.get("crash");
     return s;
   }();
   return sounds;
 }
 
 BikeSurfaceSounds bikeSurfaceSounds() {
-  return {};
+  static const BikeSurfaceSounds sounds = [] {
+    dl::SoundBank& bank = dl::SoundBank::shared();
+    BikeSurfaceSounds s;
+    // Tarmac hums, dirt and grass crunch; skids hiss.
+    s.rollStreet = bank.get("gravel");
+    s.rollDirt = bank.get("gravel");
+    s.rollGrass = bank.get("gravel");
+    s.skidStreet = bank.get("skid");
+    s.skidDirt = bank.get("skid");
+    return s;
+  }();
+  return sounds;
 }
 
 }  // namespace game
