@@ -1,6 +1,10 @@
+// Ray queries: Bullet's broadphase finds the candidates, and boxes and spheres are intersected
+// exactly here. Bullet's own convex ray test iterates and lands millimetres off on a box (its
+// exact GJK variant costs half as much again), and a stiff suspension turns millimetres into
+// jitter. Other shapes (meshes, capsules) go through Bullet's single-object ray test.
 #include "engine/physics/detail/ray_query.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -9,81 +13,152 @@
 namespace dl::phys {
 namespace {
 
-// The collider of a hit: a static or trigger object's own, or the compound child of a body
-// (Bullet reports a compound child's index as the triangle index).
-Collider* colliderOfHit(const ObjectInfo& info, const btCollisionWorld::LocalShapeInfo* shape) {
-  if (info.kind != Kind::Body) return info.collider;
-  const auto& children = info.body->impl()->children;
-  int index = shape ? shape->m_triangleIndex : -1;
-  if (index >= 0 && index < static_cast<int>(children.size()))
-    return children[static_cast<size_t>(index)];
-  return children.empty() ? nullptr : children.front();
+struct Hit {
+  float t = 1;  // fraction of the ray
+  btVector3 normal{0, 1, 0};
+  int child = -1;
+};
+
+// A ray that starts inside a shape hits it at once, facing back along the ray (a wheel whose
+// anchor sank into the ground is pushed out rather than let through).
+bool startsInside(const btVector3& delta, Hit& best) {
+  best.t = 0;
+  best.normal = delta.fuzzyZero() ? btVector3(0, 1, 0) : -delta.normalized();
+  return true;
 }
 
-// The ray test's normal comes from an iterative cast and leans by up to ~1e-4 rad; on a box or a
-// sphere we know the exact one. (A leaning ground normal would push a free wheel sideways.)
-btVector3 exactNormal(const btCollisionObject& o, const btCollisionWorld::LocalShapeInfo* info,
-                      const btVector3& point, const btVector3& n) {
-  const btCollisionShape* shape = o.getCollisionShape();
-  btTransform frame = o.getWorldTransform();
-  if (shape->isCompound()) {
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    int index = info ? info->m_triangleIndex : -1;
-    if (index < 0 || index >= compound->getNumChildShapes()) return n;
-    frame = frame * compound->getChildTransform(index);
-    shape = compound->getChildShape(index);
-  }
-  switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btMatrix3x3& basis = frame.getBasis();
-      btVector3 local = n * basis;  // basis^T n
-      int axis = local.absolute().maxAxis();
-      return basis.getColumn(axis) * (local[axis] < 0 ? -1.0f : 1.0f);
+// Slab test in the box's frame: the entry face.
+bool rayBox(const btBoxShape& box, const btTransform& frame, const btVector3& from,
+            const btVector3& delta, Hit& best) {
+  const btMatrix3x3& basis = frame.getBasis();
+  const btVector3 o = (from - frame.getOrigin()) * basis;  // basis^T (from - centre)
+  const btVector3 d = delta * basis;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  float enter = -1e30f, exit = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (o[i] < -half[i] || o[i] > half[i]) return false;
+      continue;
     }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      btVector3 out = point - frame.getOrigin();
-      return out.fuzzyZero() ? n : out.normalized();
+    const float inv = 1.0f / d[i];
+    float t0 = (-half[i] - o[i]) * inv, t1 = (half[i] - o[i]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
     }
-    default:
-      return n;
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
   }
+  if (exit < 0 || enter >= best.t) return false;  // behind or farther
+  if (enter <= 0 || axis < 0) return startsInside(delta, best);
+  best.t = enter;
+  best.normal = basis.getColumn(axis) * (d[axis] > 0 ? -1.0f : 1.0f);
+  return true;
 }
 
-struct Callback : btCollisionWorld::RayResultCallback {
-  const RayQuery& query;
-  RayResult result;
-  btVector3 from, to;
-  explicit Callback(const RayQuery& q) : query(q) {}
+bool raySphere(const btSphereShape& sphere, const btTransform& frame, const btVector3& from,
+               const btVector3& delta, Hit& best) {
+  const btVector3 o = from - frame.getOrigin();
+  const float r = sphere.getRadius();
+  const float a = delta.length2();
+  const float b = o.dot(delta);
+  const float c = o.length2() - r * r;
+  if (a <= 0) return false;
+  if (c <= 0) return startsInside(delta, best);
+  const float disc = b * b - a * c;
+  if (disc < 0) return false;
+  const float t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t >= best.t) return false;
+  best.t = t;
+  best.normal = (o + delta * t) / r;
+  return true;
+}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == query.ignore) return false;
-    const ObjectInfo* info = infoOf(o);
-    if (!info) return false;
-    if (info->kind == Kind::Trigger && !query.hitTriggers) return false;
-    // A body's colliders may sit on several layers: those are tested per hit.
-    if (info->kind != Kind::Body && !((query.layerMask >> layerOf(*info)) & 1u)) return false;
-    return true;
-  }
-
+struct ClosestOne : btCollisionWorld::RayResultCallback {
+  Hit& best;
+  explicit ClosestOne(Hit& b) : best(b) { m_closestHitFraction = b.t; }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const ObjectInfo* info = infoOf(r.m_collisionObject);
-    Collider* c = colliderOfHit(*info, r.m_localShapeInfo);
-    if (!c || !((query.layerMask >> (c->gameObject().layer() & 31)) & 1u))
-      return m_closestHitFraction;  // not this one: keep looking
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
     btVector3 n = normalInWorldSpace
                       ? r.m_hitNormalLocal
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    result.hit = true;
-    result.fraction = r.m_hitFraction;
-    n = n.fuzzyZero() ? btVector3(0, 1, 0) : n.normalized();
-    result.normal =
-        exactNormal(*r.m_collisionObject, r.m_localShapeInfo, from.lerp(to, r.m_hitFraction), n);
-    result.object = r.m_collisionObject;
-    result.collider = c;
+    best.t = m_closestHitFraction = r.m_hitFraction;
+    best.normal = n.fuzzyZero() ? btVector3(0, 1, 0) : n.normalized();
     return r.m_hitFraction;
+  }
+};
+
+// One shape of an object; true when it is now the closest hit.
+bool rayShape(const btCollisionObject& object, const btCollisionShape& shape,
+              const btTransform& frame, const btVector3& from, const btVector3& to, Hit& best) {
+  const btVector3 delta = to - from;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return rayBox(static_cast<const btBoxShape&>(shape), frame, from, delta, best);
+    case SPHERE_SHAPE_PROXYTYPE:
+      return raySphere(static_cast<const btSphereShape&>(shape), frame, from, delta, best);
+    default: {
+      const float before = best.t;
+      ClosestOne cb(best);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to),
+                                      const_cast<btCollisionObject*>(&object), &shape, frame, cb);
+      return best.t < before;
+    }
+  }
+}
+
+struct Broadphase : btBroadphaseRayCallback {
+  const RayQuery& query;
+  btVector3 from, to;
+  RayResult result;
+  Hit best;
+
+  Broadphase(const RayQuery& q, const btVector3& f, const btVector3& t) : query(q), from(f), to(t) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool layerAllowed(const Collider& c) const {
+    return (query.layerMask >> (c.gameObject().layer() & 31)) & 1u;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == query.ignore) return true;
+    const ObjectInfo* info = infoOf(o);
+    if (!info) return true;
+    if (info->kind == Kind::Trigger && !query.hitTriggers) return true;
+    const btCollisionShape& shape = *o->getCollisionShape();
+    if (info->kind != Kind::Body) {
+      if (!layerAllowed(*info->collider)) return true;
+      if (rayShape(*o, shape, o->getWorldTransform(), from, to, best)) take(o, info->collider);
+      return true;
+    }
+    // A body: each collider of its compound, on its own layer.
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const auto& children = info->body->impl()->children;
+    const int n = std::min(compound.getNumChildShapes(), static_cast<int>(children.size()));
+    for (int i = 0; i < n; ++i) {
+      Collider* c = children[static_cast<size_t>(i)];
+      if (!layerAllowed(*c)) continue;
+      btTransform frame = o->getWorldTransform() * compound.getChildTransform(i);
+      if (rayShape(*o, *compound.getChildShape(i), frame, from, to, best)) take(o, c);
+    }
+    return true;
+  }
+
+  void take(const btCollisionObject* o, Collider* c) {
+    result.hit = true;
+    result.fraction = best.t;
+    result.normal = best.normal;
+    result.object = o;
+    result.collider = c;
   }
 };
 
@@ -94,15 +169,10 @@ int layerOf(const ObjectInfo& info) {
   return info.collider->gameObject().layer() & 31;
 }
 
-RayResult castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   const RayQuery& query) {
-  Callback cb(query);
-  cb.from = from;
-  cb.to = to;
-  // Bullet's default convex ray test is off by millimetres on boxes, which a stiff suspension
-  // turns into jitter; the GJK cast is exact to float precision.
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world.rayTest(from, to, cb);
+  Broadphase cb(query, from, to);
+  world.getBroadphase()->rayTest(from, to, cb);
   if (cb.result.hit) cb.result.point = from.lerp(to, cb.result.fraction);
   return cb.result;
 }

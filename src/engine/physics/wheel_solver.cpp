@@ -156,7 +156,7 @@ SolverBody* groundBodyFor(const btCollisionObject* o, std::vector<SolverBody>& g
 
 }  // namespace
 
-void WheelCollider::Impl::solve(const btCollisionWorld& world, unsigned layerMask, RigidBody& rb,
+void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, RigidBody& rb,
                                 const std::vector<WheelCollider*>& wheels, float h) {
   RigidBody::Impl& b = *rb.impl();
   btRigidBody& body = *b.body;

@@ -46,6 +46,12 @@ TEST_F(ColliderTest, RaysHitOnlyTheLayersInTheMask) {
     EXPECT_VEC3_NEAR(hit->normal, Vec3(0, 0, -1), 1e-5f);
   }
   EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 4));  // too short
+  // Starting inside a box hits it at once, facing back along the ray.
+  auto inside = world().raycast({0, 0.2f, 5}, {0, 0, 1}, 100);
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->collider, &near);
+  EXPECT_EQ(inside->distance, 0);
+  EXPECT_VEC3_NEAR(inside->normal, Vec3(0, 0, -1), 1e-6f);
 }
 
 TEST_F(ColliderTest, RayNamesTheBodysColliderItHit) {

@@ -19,7 +19,7 @@ struct RayResult {
   Collider* collider = nullptr;
 };
 
-RayResult castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   const RayQuery& query);
 
 // The layer an object (or, for a body, one of its colliders) is on.

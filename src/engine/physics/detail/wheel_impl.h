@@ -30,7 +30,7 @@ struct WheelCollider::Impl {
   btVector3 rayFrom{0, 0, 0}, rayTo{0, 0, 0};
 
   // One step of the wheels of `body` (wheel_solver.cpp).
-  static void solve(const btCollisionWorld& world, unsigned layerMask, RigidBody& body,
+  static void solve(btCollisionWorld& world, unsigned layerMask, RigidBody& body,
                     const std::vector<WheelCollider*>& wheels, float dt);
   static void clearContact(WheelCollider& w);
 };
