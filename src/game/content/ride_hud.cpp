@@ -221,18 +221,18 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
       kit.panel(canvas, "LevelComplete", Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
   c.LevelCompleteCanvas = screen;
   dl::GameObject& box =
-      kit.panel(screen, "Panel", Anchor::Center, {0, 0}, {1100, 760}, Palette::panel);
+      kit.panel(screen, "Panel", Anchor::Center, {0, 0}, {1100, 880}, Palette::panel);
   c.level_complete = box;
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {1100, 14}, Palette::gold);
   auto heading = [&](const char* name, const char* text, dl::Color color) {
-    dl::Text& t = kit.label(box, name, text, Anchor::Top, {0, -80}, {1000, 110}, 88, color, true);
+    dl::Text& t = kit.label(box, name, text, Anchor::Top, {0, -45}, {1000, 110}, 88, color, true);
     t.gameObject().setActive(false);
     return dl::Ref<dl::GameObject>(t.gameObject());
   };
   c.WinText = heading("WinText", "LEVEL COMPLETE!", Palette::gold);
   c.betterText = heading("BetterText", "WELL DONE!", Palette::accent);
   c.LoseText = heading("LoseText", "YOU MADE IT!", Palette::neutral);
-  dl::GameObject& stars = kit.rect(box, "Stars", Anchor::Top, {0, -250}, {600, 180});
+  dl::GameObject& stars = kit.rect(box, "Stars", Anchor::Top, {0, -185}, {600, 170});
   auto& fx = stars.addComponent<starFxController>();
   fx.delay = 0.35f;
   for (int i = 0; i < 3; ++i) {
@@ -246,16 +246,16 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   }
   stars.setActive(false);
   c.starsController = stars;
-  c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Center, {0, -20}, {900, 70}, 48);
-  kit.label(box, "CoinsCaption", "COINS", Anchor::Center, {-150, -110}, {300, 60}, 40,
+  c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -375}, {900, 70}, 48);
+  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -470}, {300, 70}, 40,
             {1, 1, 1, 0.6f}, true);
   c.Coins =
-      kit.label(box, "Coins", "0", Anchor::Center, {120, -110}, {360, 80}, 64, Palette::gold, true);
+      kit.label(box, "Coins", "0", Anchor::Top, {120, -465}, {360, 80}, 64, Palette::gold, true);
   buttonRow(kit, box,
             {{"Home", "HOME", Palette::neutral, call(&Ctl::home)},
              {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
-  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Bottom, {0, 190}, {560, 80},
+  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -580}, {560, 80},
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
   screen.setActive(false);
 
