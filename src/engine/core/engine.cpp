@@ -75,6 +75,16 @@ void Engine::destroy(Component& component) {
   destroyComponents_.push_back(Ref<Component>(component));
 }
 
+void Engine::tearDown(Component& c) {
+  c.destroyed_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisable();
+  }
+  if (c.hasRoutines_) routines_.stopOwnedBy(c.id());
+  if (c.awoken_) c.onDestroy();
+}
+
 void Engine::destroyNow(GameObject& object) {
   // Children first, so a parent outlives what hangs from it.
   if (object.tornDown_) return;
@@ -83,15 +93,8 @@ void Engine::destroyNow(GameObject& object) {
   for (Transform* child : children)
     destroyNow(child->gameObject());
   object.destroyed_ = true;
-  for (auto& c : object.components_) {
-    c->destroyed_ = true;
-    if (c->live_) {
-      c->live_ = false;
-      c->onDisable();
-    }
-    if (c->hasRoutines_) routines_.stopOwnedBy(c->id());
-    if (c->awoken_) c->onDestroy();
-  }
+  for (auto& c : object.components_)
+    tearDown(*c);
   object.activeInHierarchy_ = false;
   object.transform().setParent(nullptr, false);
 }
@@ -101,14 +104,7 @@ void Engine::flushDestroys() {
   if (!any) return;
   for (auto& ref : destroyComponents_) {
     Component* c = ref.get();
-    if (!c || c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->live_) {
-      c->live_ = false;
-      c->onDisable();
-    }
-    if (c->hasRoutines_) routines_.stopOwnedBy(c->id());
-    if (c->awoken_) c->onDestroy();
+    if (c && !c->destroyed_) tearDown(*c);
   }
   std::vector<Ref<GameObject>> objects;
   objects.swap(destroyObjects_);
@@ -242,7 +238,8 @@ void Engine::step(float realDt) {
   time_.time_ += time_.deltaTime_;
 
   input_.beginFrame(dt);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStart();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->frameStart();
   applySceneLoad();
   runPendingStarts();
 

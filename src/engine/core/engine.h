@@ -127,6 +127,7 @@ class Engine {
   void applySceneLoad();
   void flushDestroys();
   void destroyNow(GameObject& object);
+  void tearDown(Component& component);  // its last callbacks: onDisable, onDestroy
   void markDestroyed(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
