@@ -107,6 +107,10 @@ void WheelCollider::Impl::clearContact(WheelCollider& w) {
   }
 }
 
+void WheelCollider::Impl::forgetGround(WheelCollider& w, const Collider& c) {
+  if (w.hit_.collider == &c) clearContact(w);
+}
+
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;

@@ -25,6 +25,8 @@ struct JointSpring {
   float spring = 35000.0f;      // N/m
   float damper = 4500.0f;       // N s/m
   float targetPosition = 0.5f;  // 0 = fully extended .. 1 = fully compressed rest point
+                                // (kept as data: the wheel's spring rests at full extension and
+                                // sags by load / spring, see wheel_collider.cpp)
 };
 
 struct WheelHit {

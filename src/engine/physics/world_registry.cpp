@@ -71,6 +71,8 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   b->world = nullptr;
   eraseValue(bodies, &rb);
   wheelsDirty = true;
+  for (WheelCollider* w : wheels)
+    if (w->impl()->body == &rb) w->impl()->body = nullptr;
   // Its colliders go to the next body up, or become static; those whose object is going away
   // only leave (their own onDisable follows).
   std::vector<Collider*> moved = b->children;
@@ -179,6 +181,8 @@ void PhysicsWorld::Impl::detach(Collider& c) {
   Collider::Impl& ci = *c.impl();
   if (!ci.shape) return;
   triggers.colliderRemoved(c);
+  for (WheelCollider* w : wheels)
+    WheelCollider::Impl::forgetGround(*w, c);
   if (ci.object) {
     world.removeCollisionObject(ci.object.get());
     eraseValue(statics, &c);

@@ -55,6 +55,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
       if (!rb->isKinematic()) body.setInterpolationWorldTransform(frame);
       body.updateInertiaTensor();
       body.activate(true);
+      b.moved = true;
     }
     // Colliders moved on the body (a swinging part): their place in the compound.
     bool moved = false;
@@ -106,18 +107,22 @@ void PhysicsWorld::Impl::writeBackAfterStep() {
     });
     bodiesSorted = true;
   }
+  // Dynamic bodies that moved, and kinematic ones that were asked to move.
+  auto writes = [](const RigidBody& rb) {
+    return rb.isKinematic() ? rb.impl()->moved : rb.impl()->body->isActive();
+  };
   for (RigidBody* rb : bodies) {
-    if (rb->isKinematic() || !rb->impl()->body->isActive()) continue;
+    if (!writes(*rb)) continue;
     Vec3 pos;
     Quat rot;
     rb->impl()->objectPose(pos, rot);
     rb->transform().setPositionAndRotation(pos, rot);
   }
-  // Recorded after all writes: a parent's write is not a teleport of its child bodies. Kinematic
-  // bodies keep their old count, so a dynamic parent's move shows up as theirs to follow.
+  // Recorded after all writes: a parent's write is not a teleport of its child bodies. Other
+  // kinematic bodies keep their old count, so a dynamic parent's move shows up as theirs to follow.
   for (RigidBody* rb : bodies) {
-    if (rb->isKinematic() || !rb->impl()->body->isActive()) continue;
-    rb->impl()->syncedChanges = rb->transform().changeCount();
+    if (writes(*rb)) rb->impl()->syncedChanges = rb->transform().changeCount();
+    rb->impl()->moved = false;
   }
 }
 

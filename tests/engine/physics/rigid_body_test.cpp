@@ -60,10 +60,17 @@ TEST_F(RigidBodyTest, KinematicHoldsStillAndReleasesWhereItIs) {
   rb.transform().setPosition({2, 5, 0});
   stepFor(0.5);
   EXPECT_VEC3_NEAR(rb.position(), Vec3(2, 5, 0), 1e-5f);
+  // A move request glides it there in one step, with the velocity of the move.
+  rb.movePosition({2, 5.1f, 0});
+  engine.step(kStep);
+  EXPECT_VEC3_NEAR(rb.transform().position(), Vec3(2, 5.1f, 0), 1e-5f);
+  EXPECT_VEC3_NEAR(rb.velocity(), Vec3(0, 0.1f / kStep, 0), 1e-3f);
+  engine.step(kStep);
+  EXPECT_VEC3_NEAR(rb.velocity(), Vec3(0), 1e-5f);
   rb.setKinematic(false);
   stepFor(0.5);
   EXPECT_NEAR(rb.position().x, 2, 1e-4f);
-  EXPECT_LT(rb.position().y, 5 - 1.0f);  // falls from where it was held
+  EXPECT_LT(rb.position().y, 5.1f - 1.0f);  // falls from where it was held
 }
 
 TEST_F(RigidBodyTest, TeleportByTransformMovesTheBodyAndKeepsItsMotion) {

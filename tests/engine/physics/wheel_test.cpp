@@ -215,5 +215,17 @@ TEST_F(WheelTest, DisabledWheelLeavesTheGround) {
   EXPECT_TRUE(bike.front->isGrounded());
 }
 
+TEST_F(WheelTest, DestroyedGroundIsForgottenAtOnce) {
+  BoxCollider& ground = flatGround(engine);
+  TwoWheeler bike(engine, {0, TwoWheeler::heightAt(0.021f), 0});
+  stepFor(0.5);
+  ASSERT_TRUE(bike.rear->isGrounded());
+  engine.destroy(ground.gameObject());
+  engine.step(kStep);  // freed at the end of this frame
+  WheelHit hit;
+  EXPECT_FALSE(bike.rear->getGroundHit(hit));  // no hit naming the freed collider
+  EXPECT_FALSE(bike.front->isGrounded());
+}
+
 }  // namespace
 }  // namespace dl::test

@@ -33,6 +33,8 @@ struct WheelCollider::Impl {
   static void solve(btCollisionWorld& world, unsigned layerMask, RigidBody& body,
                     const std::vector<WheelCollider*>& wheels, float dt);
   static void clearContact(WheelCollider& w);
+  // Drops a ground hit on a collider that leaves the world (it may be freed before the next step).
+  static void forgetGround(WheelCollider& w, const Collider& c);
 };
 
 }  // namespace dl
