@@ -7,7 +7,9 @@ namespace dl {
 std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   CLI::App app{"Dirtline: a dirt-bike stunt and racing game"};
   app.set_help_flag("-h,--help", "Show this help and exit");
-  app.add_flag("--headless", o.headless, "Run without a window or sound card (repeatable runs)");
+  app.add_flag("--headless", o.headless,
+               "Run without a window or sound card, exactly repeatable; ends with --frames, "
+               "--seconds, the end of --script, or Ctrl+C");
   app.add_flag("--autoplay", o.autoplay, "Let the autopilot ride and answer the dialogs");
   std::vector<int> ride;
   app.add_option("--ride", ride,

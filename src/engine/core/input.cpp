@@ -18,7 +18,7 @@ const char* const kNames[] = {
     "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt", "up",
     "down",       "left",        "right",     "f1",         "f2",       "f3",        "f4",
     "f5",         "f6",          "f7",        "f8",         "f9",       "f10",       "f11",
-    "f12"};
+    "f12",        "page up",     "page down"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
 
 // Keyboard axes ease toward their target like a stick: 3 units per second, snapping through 0.

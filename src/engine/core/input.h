@@ -76,6 +76,8 @@ enum class Key : int {
   F10,
   F11,
   F12,
+  PageUp,
+  PageDown,
   Count
 };
 

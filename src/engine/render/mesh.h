@@ -1,6 +1,7 @@
 #pragma once
 // Triangle meshes, static or rewritten at run time (skid marks), and the components that draw
-// them. Primitive builders live in primitives.h.
+// them. Primitive builders live in primitives.h. Triangles wind clockwise seen from their front
+// face; opaque materials are drawn one-sided, transparent ones from both sides.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,9 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   // Gives this renderer a private copy of its material (so a colour change stays local).
   Material& ownMaterial();
+
+ private:
+  std::weak_ptr<Material> ownedMaterial_;  // the copy ownMaterial() made
 };
 
 }  // namespace dl

@@ -1,6 +1,9 @@
 #pragma once
 // A simple particle emitter: emits `rate` particles per second while emission is on, each with
-// the start colour, speed and lifetime; they drift, fade and shrink. Simulated in game time.
+// the start colour, speed and lifetime; they drift, fade and grow from startSize to endSize.
+// Simulated in game time, in world space (a moving emitter leaves a trail), with the emitter's
+// own random numbers so effects never disturb the game's random sequence.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,14 +34,22 @@ class ParticleEmitter : public Component {
   TexturePtr texture;  // null: soft round puff
 
   const std::vector<Particle>& particles() const { return particles_; }
+  // Spawns `count` particles at once (also while emission is off), up to maxParticles.
   void emit(int count);
+  void clear() { particles_.clear(); }
+  // Advances the particles by dt seconds (the frame step does this with the frame's game time).
+  void simulate(float dt);
 
  protected:
+  void awake() override;
   void frameStep() override;
 
  private:
   std::vector<Particle> particles_;
   float carry_ = 0;  // fraction of a particle left over between frames
+  uint32_t rng_ = 0x9e3779b9u;
+  float random01();
+  void spawn();
 };
 
 }  // namespace dl

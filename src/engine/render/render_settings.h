@@ -14,13 +14,19 @@ class Engine;
 struct QualityLevel {
   int index = 2;
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   int antiAliasing = 0;
+  float drawDistance = 0;      // m; objects farther from the camera are skipped; 0: far plane
+  float shadowDistance = 70;   // m from the camera that the sun's shadow map covers
+  int maxPointLights = 8;
 };
 
 class RenderSettings : public EngineSystem {
  public:
-  explicit RenderSettings(Engine&) {}
+  // Starts in the high preset; anti-aliasing waits for the window (see applyPendingChanges).
+  explicit RenderSettings(Engine&) : quality_(preset(2)), pendingAntiAliasing_(quality_.antiAliasing) {
+    quality_.antiAliasing = 0;
+  }
   // A sky box material is drawn as a vertical gradient: color at the top, the ambient
   // horizon colour at the horizon (its texture, if any, is ignored).
   MaterialPtr skybox;
@@ -36,6 +42,9 @@ class RenderSettings : public EngineSystem {
   // wait for the next natural reset instead of being applied at once.
   void setQualityLevel(int index, bool applyExpensiveChanges);
   int pendingAntiAliasing() const { return pendingAntiAliasing_; }
+  // The natural reset (a new window or GL context) takes the waiting settings.
+  void applyPendingChanges() { quality_.antiAliasing = pendingAntiAliasing_; }
+  static QualityLevel preset(int index);  // index clamped to 0..2
 
  private:
   QualityLevel quality_;

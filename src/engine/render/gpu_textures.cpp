@@ -1,0 +1,82 @@
+#include "engine/render/gpu_textures.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace dl {
+
+GpuTextureCache::~GpuTextureCache() {
+  if (!life_.alive()) return;
+  for (auto& [key, entry] : entries_)
+    glDeleteTextures(1, &entry.name);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+unsigned GpuTextureCache::white() {
+  if (!white_) {
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  return white_;
+}
+
+unsigned GpuTextureCache::get(const TexturePtr& texture) {
+  if (!texture) return white();
+  Entry& entry = entries_[texture.get()];
+  // The same address can come back for a new texture once the old one is gone.
+  if (entry.source.lock() != texture) {
+    entry.source = texture;
+    entry.version = 0;
+  }
+  if (entry.version != texture->version()) upload(entry, *texture);
+  return entry.name;
+}
+
+void GpuTextureCache::upload(Entry& entry, const Texture& texture) {
+  if (!entry.name) glGenTextures(1, &entry.name);
+  glBindTexture(GL_TEXTURE_2D, entry.name);
+  // Our pictures store rows top to bottom; GL's t = 0 is the first row it is given. Rows go up
+  // bottom first, so v = 0 is the bottom of the picture, as mesh uvs expect.
+  int w = texture.width(), h = texture.height();
+  std::vector<uint8_t> flipped(texture.pixels().size());
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&texture.pixels()[static_cast<size_t>(y) * row], row,
+                &flipped[static_cast<size_t>(h - 1 - y) * row]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (texture.smooth) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Nearest mip level, filtered within it: blending two levels doubles the texture cost in
+    // software GL for a difference hard to see on noisy ground textures.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  entry.version = texture.version();
+  ++uploads_;
+}
+
+void GpuTextureCache::collect() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.name);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace dl

@@ -1,0 +1,68 @@
+#pragma once
+// The lit surface shader: three-colour ambient, the sun with its shadow map, up to eight point
+// lights, distance fog, material colour × texture × vertex colour, emission.
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_view.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/scene_lights.h"
+
+namespace dl {
+
+class RenderSettings;
+
+inline constexpr int kMaxPointLights = 8;
+
+struct MeshPassFrame {
+  const FrameView* view = nullptr;
+  const SceneLights* lights = nullptr;
+  const RenderSettings* settings = nullptr;
+  bool shadows = false;
+  Mat4 shadowMatrix{1};  // world to shadow map texture space (0..1)
+  unsigned shadowTexture = 0;
+  float shadowTexel = 0;  // world size of one shadow map texel
+};
+
+// The shader comes in variants, one per combination of the features below, each compiled the
+// first time it is needed. Software GL runs both sides of every branch, so a feature switched off
+// by a uniform would still cost its full price in every pixel; a variant without it costs nothing.
+class MeshPass {
+ public:
+  MeshPass();
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  bool ready() const;
+
+  // Remembers what is the same for the whole frame; each variant takes it on first use.
+  void begin(const MeshPassFrame& frame);
+  // One instanced draw of `count` copies of first's mesh, whose instances start at byteOffset.
+  // `texture` is 0 for an untextured material.
+  void draw(const DrawItem& first, int count, unsigned texture, unsigned instanceBuffer,
+            size_t byteOffset);
+  int variantsBuilt() const;
+
+ private:
+  // kPointLights counts in two bits: none, 2, 4 or 8 lights.
+  enum Feature { kTextured = 1, kUnlit = 2, kShadows = 4, kFog = 8, kPointLights = 16 };
+  static constexpr int kVariants = 64;
+  struct Uniforms {
+    int viewProjection, texST, vertexColors, transparent, mainTex, shadowMap;
+    int ambSky, ambEquator, ambGround, towardSun, sunColor, shadowMatrix, shadowBias;
+    int pointPos, pointColor, cameraPos, fog;
+  };
+  struct Variant {
+    unsigned program = 0;
+    bool failed = false;
+    uint64_t frame = 0;  // the frame whose uniforms it holds
+    Uniforms u{};
+  };
+  Variant* use(int features);
+  void setFrameUniforms(const Variant& v);
+
+  Variant variants_[kVariants];
+  MeshPassFrame frame_;
+  int frameFeatures_ = 0;
+  uint64_t frameSerial_ = 0;
+  GlLifetime life_;
+};
+
+}  // namespace dl

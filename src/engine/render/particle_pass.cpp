@@ -1,0 +1,138 @@
+#include "engine/render/particle_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/particle_emitter.h"
+
+namespace dl {
+namespace {
+
+const char* const kVertex = R"(
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  vUv = corner;
+  vColor = iColor;
+  vec2 c = (corner - 0.5) * iPositionSize.w;
+  vec3 world = iPositionSize.xyz + uRight * c.x + uUp * c.y;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+uint8_t toByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+const void* offsetPtr(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+ParticlePass::ParticlePass() {
+  program_ = compileGlProgram(kVertex, kFragment, "particles");
+  if (!program_) return;
+  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+  uRight_ = glGetUniformLocation(program_, "uRight");
+  uUp_ = glGetUniformLocation(program_, "uUp");
+  uTex_ = glGetUniformLocation(program_, "uTex");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
+  glBindVertexArray(0);
+}
+
+ParticlePass::~ParticlePass() {
+  if (!life_.alive()) return;
+  deleteGlProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+int ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const FrameView& view,
+                       GpuTextureCache& textures, const TexturePtr& defaultTexture,
+                       int& drawCalls) {
+  // Emitters far to near, then particles of each far to near, all into one buffer.
+  std::vector<std::pair<float, ParticleEmitter*>> byDistance;
+  for (ParticleEmitter* e : emitters)
+    if (!e->particles().empty())
+      byDistance.push_back({glm::dot(e->transform().position() - view.position, view.forward), e});
+  if (byDistance.empty()) return 0;
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  staging_.clear();
+  struct Range {
+    ParticleEmitter* emitter;
+    size_t first, count;
+  };
+  std::vector<Range> ranges;
+  for (auto& [distance, e] : byDistance) {
+    const std::vector<Particle>& ps = e->particles();
+    order_.clear();
+    for (int i = 0; i < static_cast<int>(ps.size()); ++i)
+      order_.push_back({glm::dot(ps[i].position - view.position, view.forward), i});
+    std::sort(order_.begin(), order_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    size_t first = staging_.size();
+    for (auto& [depth, i] : order_) {
+      const Particle& p = ps[i];
+      if (depth < view.nearClip - p.size || p.color.a <= 0.0f) continue;
+      staging_.push_back({{p.position.x, p.position.y, p.position.z},
+                          p.size,
+                          {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
+                           toByte(p.color.a)}});
+    }
+    if (staging_.size() > first) ranges.push_back({e, first, staging_.size() - first});
+  }
+  if (staging_.empty()) return 0;
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(uRight_, 1, glm::value_ptr(view.right));
+  glUniform3fv(uUp_, 1, glm::value_ptr(view.up));
+  glUniform1i(uTex_, 0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(GpuParticle)),
+               staging_.data(), GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(GpuParticle);
+  for (const Range& r : ranges) {
+    size_t base = r.first * sizeof(GpuParticle);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, offsetPtr(base));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetPtr(base + 16));
+    const TexturePtr& tex = r.emitter->texture ? r.emitter->texture : defaultTexture;
+    glBindTexture(GL_TEXTURE_2D, textures.get(tex));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(r.count));
+    ++drawCalls;
+  }
+  return static_cast<int>(staging_.size());
+}
+
+}  // namespace dl

@@ -1,0 +1,38 @@
+#pragma once
+// Particles as camera-facing quads, alpha blended, depth tested but not written. Emitters are
+// drawn farthest first, each one's particles sorted back to front.
+#include <vector>
+
+#include "engine/render/frame_view.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gpu_textures.h"
+
+namespace dl {
+
+class ParticleEmitter;
+
+class ParticlePass {
+ public:
+  ParticlePass();
+  ~ParticlePass();
+  ParticlePass(const ParticlePass&) = delete;
+  bool ready() const { return program_ != 0; }
+
+  // Returns the number of particles drawn; `drawCalls` grows by the calls made.
+  int draw(const std::vector<ParticleEmitter*>& emitters, const FrameView& view,
+           GpuTextureCache& textures, const TexturePtr& defaultTexture, int& drawCalls);
+
+ private:
+  struct GpuParticle {
+    float position[3];
+    float size;
+    uint8_t color[4];
+  };
+  unsigned program_ = 0, vao_ = 0, buffer_ = 0;
+  int uViewProjection_ = -1, uRight_ = -1, uUp_ = -1, uTex_ = -1;
+  std::vector<GpuParticle> staging_;
+  std::vector<std::pair<float, int>> order_;
+  GlLifetime life_;
+};
+
+}  // namespace dl

@@ -1,0 +1,176 @@
+#include "engine/render/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dl {
+namespace {
+
+uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 15;
+  h *= 0x2c1b3c6du;
+  h ^= h >> 12;
+  h *= 0x297a2d39u;
+  h ^= h >> 15;
+  return h;
+}
+
+float lattice(int x, int y, int periodX, int periodY, uint32_t seed) {
+  int px = ((x % periodX) + periodX) % periodX, py = ((y % periodY) + periodY) % periodY;
+  return static_cast<float>(hash(static_cast<uint32_t>(px), static_cast<uint32_t>(py), seed) >>
+                            8) *
+         (1.0f / 16777215.0f);
+}
+
+float smoothstep(float t) {
+  return t * t * (3.0f - 2.0f * t);
+}
+
+Color mix(const Color& a, const Color& b, float t) {
+  return Color::lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+Color scale(const Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+template <class F>
+TexturePtr generate(const char* name, int width, int height, F&& colourAt) {
+  auto t = std::make_shared<Texture>(name, width, height);
+  for (int y = 0; y < t->height(); ++y)
+    for (int x = 0; x < t->width(); ++x)
+      t->setPixel(x, y, colourAt(static_cast<float>(x) / t->width(),
+                                 static_cast<float>(y) / t->height()));
+  return t;
+}
+
+}  // namespace
+
+float tileableNoise(float x, float y, int period, uint32_t seed) {
+  return tileableNoise(x, y, period, period, seed);
+}
+
+float tileableNoise(float x, float y, int periodX, int periodY, uint32_t seed) {
+  int px = std::max(periodX, 1), py = std::max(periodY, 1);
+  float fx = std::floor(x), fy = std::floor(y);
+  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  float tx = smoothstep(x - fx), ty = smoothstep(y - fy);
+  float a = lattice(ix, iy, px, py, seed), b = lattice(ix + 1, iy, px, py, seed);
+  float c = lattice(ix, iy + 1, px, py, seed), d = lattice(ix + 1, iy + 1, px, py, seed);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+float tileableFbm(float x, float y, int period, int octaves, uint32_t seed) {
+  float sum = 0, weight = 1, total = 0;
+  for (int o = 0; o < std::max(octaves, 1); ++o) {
+    sum += tileableNoise(x, y, period, seed + static_cast<uint32_t>(o) * 101u) * weight;
+    total += weight;
+    x *= 2;
+    y *= 2;
+    period *= 2;
+    weight *= 0.5f;
+  }
+  return sum / total;
+}
+
+TexturePtr makeNoiseTexture(int size, uint32_t seed, const Color& a, const Color& b, int cells,
+                            int octaves) {
+  return generate("noise", size, size, [&](float u, float v) {
+    return mix(a, b, tileableFbm(u * cells, v * cells, cells, octaves, seed));
+  });
+}
+
+TexturePtr makeCheckerTexture(int size, int cells, const Color& a, const Color& b) {
+  cells = std::max(cells, 1);
+  return generate("checker", size, size, [&](float u, float v) {
+    int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+    return (cx + cy) % 2 == 0 ? a : b;
+  });
+}
+
+TexturePtr makeStripesTexture(int size, int count, const Color& a, const Color& b, bool vertical) {
+  count = std::max(count, 1);
+  return generate("stripes", size, size, [&](float u, float v) {
+    float t = (vertical ? u : v) * count;
+    return t - std::floor(t) < 0.5f ? a : b;
+  });
+}
+
+TexturePtr makeGradientTexture(int width, int height, const Color& top, const Color& bottom) {
+  return generate("gradient", width, height, [&](float, float v) {
+    return mix(top, bottom, height > 1 ? v * height / (height - 1) : 0.0f);
+  });
+}
+
+TexturePtr makeDirtTexture(int size, uint32_t seed) {
+  const Color dark{0.32f, 0.22f, 0.14f, 1}, light{0.58f, 0.44f, 0.3f, 1};
+  const Color pebble{0.66f, 0.6f, 0.52f, 1};
+  return generate("dirt", size, size, [&](float u, float v) {
+    float base = tileableFbm(u * 6, v * 6, 6, 5, seed);
+    float clumps = tileableNoise(u * 24, v * 24, 24, seed + 7);
+    Color c = mix(dark, light, base * 1.3f - 0.15f);
+    c = scale(c, 0.85f + 0.3f * clumps);
+    // Scattered small stones: the brightest cells of a fine noise.
+    float stones = tileableNoise(u * 64, v * 64, 64, seed + 13);
+    if (stones > 0.86f) c = mix(c, pebble, (stones - 0.86f) * 7.0f);
+    return c;
+  });
+}
+
+TexturePtr makeGrassTexture(int size, uint32_t seed) {
+  const Color dark{0.13f, 0.28f, 0.07f, 1}, light{0.38f, 0.6f, 0.2f, 1};
+  const Color dry{0.55f, 0.55f, 0.25f, 1};
+  return generate("grass", size, size, [&](float u, float v) {
+    float patches = tileableFbm(u * 4, v * 4, 4, 4, seed);
+    // Tufts: fine noise in both directions, so the lawn has no grain that reads as motion.
+    float tufts = tileableFbm(u * 48, v * 48, 48, 2, seed + 3);
+    Color c = mix(dark, light, patches * 0.7f + tufts * 0.6f - 0.2f);
+    float straw = tileableNoise(u * 96, v * 96, 96, seed + 5);
+    if (straw > 0.85f) c = mix(c, dry, (straw - 0.85f) * 4.0f);
+    return c;
+  });
+}
+
+TexturePtr makeAsphaltTexture(int size, uint32_t seed) {
+  return generate("asphalt", size, size, [&](float u, float v) {
+    float wear = tileableFbm(u * 4, v * 4, 4, 3, seed);
+    float grain = tileableNoise(u * 128, v * 128, 128, seed + 5);
+    float g = 0.16f + 0.08f * wear + (grain > 0.8f ? (grain - 0.8f) * 1.2f : 0.0f);
+    return Color{g, g, g * 1.05f, 1};
+  });
+}
+
+TexturePtr makeWoodTexture(int size, uint32_t seed) {
+  const Color dark{0.36f, 0.22f, 0.11f, 1}, light{0.66f, 0.46f, 0.26f, 1};
+  return generate("wood", size, size, [&](float u, float v) {
+    // Grain along u: bands across v, bent by noise so they wander like real growth rings.
+    float bend = tileableFbm(u * 3, v * 3, 3, 3, seed);
+    float rings = std::sin((v * 12.0f + bend * 3.0f) * 6.2831853f) * 0.5f + 0.5f;
+    float fibre = tileableNoise(u * 8, v * 128, 8, 128, seed + 9);
+    return mix(dark, light, rings * 0.7f + fibre * 0.3f);
+  });
+}
+
+TexturePtr makeMetalTexture(int size, uint32_t seed) {
+  return generate("metal", size, size, [&](float u, float v) {
+    float brushed = tileableNoise(u * 4, v * 160, 4, 160, seed);
+    float blotch = tileableFbm(u * 3, v * 3, 3, 3, seed + 11);
+    float g = 0.55f + 0.12f * brushed + 0.1f * blotch;
+    return Color{g * 0.97f, g, g * 1.03f, 1};
+  });
+}
+
+TexturePtr makePuffTexture(int size) {
+  auto t = generate("puff", size, size, [&](float u, float v) {
+    float half = 0.5f / size;  // sample at pixel centres so the puff is symmetric
+    float dx = (u + half - 0.5f) * 2.0f, dy = (v + half - 0.5f) * 2.0f;
+    float d = std::sqrt(dx * dx + dy * dy);
+    float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+    return Color{1, 1, 1, a * a * (3.0f - 2.0f * a)};
+  });
+  t->repeat = false;
+  return t;
+}
+
+}  // namespace dl

@@ -1,0 +1,325 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_view.h"
+#include "engine/render/gpu_meshes.h"
+#include "engine/render/gpu_textures.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_pass.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/particle_pass.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/scene_lights.h"
+#include "engine/render/shadow_pass.h"
+#include "engine/render/sky_pass.h"
+
+namespace dl {
+namespace {
+
+// GPU caches drop what the game let go of every so many frames.
+constexpr int64_t kCollectEvery = 120;
+
+Vec3 rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+float maxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+
+  Engine& engine;
+  RenderTarget target;
+  std::vector<RenderOverlay*> overlays;
+  GpuMeshCache meshes;
+  GpuTextureCache textures;
+  MeshPass meshPass;
+  ShadowPass shadowPass;
+  SkyPass skyPass;
+  ParticlePass particlePass;
+  TexturePtr puff = makePuffTexture(64);
+  Material defaultMaterial;
+  unsigned instanceBuffer = 0;
+  std::vector<DrawItem> opaque, transparent, casters;
+  std::vector<InstanceData> instances;
+  RenderStats stats;
+  int64_t frames = 0;
+  GlLifetime life;
+
+  void gather(const FrameView& view, const Frustum& frustum, float drawDistance,
+              bool wantCasters);
+  void uploadInstances();
+  void drawRuns(const std::vector<DrawItem>& items, size_t instanceBase, bool nearFirst);
+  void drawOverlays();
+  void frame();
+};
+
+Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+  glGenBuffers(1, &impl_->instanceBuffer);
+  // Until told otherwise, draw where the context's current framebuffer and viewport point.
+  GLint viewport[4] = {0, 0, 0, 0}, framebuffer = 0;
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  impl_->target = {viewport[2], viewport[3], static_cast<unsigned>(framebuffer)};
+  if (!ready()) log("renderer: shaders failed to build; frames stay empty");
+}
+
+Renderer::~Renderer() {
+  if (impl_->life.alive()) glDeleteBuffers(1, &impl_->instanceBuffer);
+}
+
+void Renderer::setTarget(const RenderTarget& target) {
+  impl_->target = target;
+}
+
+const RenderTarget& Renderer::target() const {
+  return impl_->target;
+}
+
+void Renderer::addOverlay(RenderOverlay* overlay) {
+  if (overlay && std::find(impl_->overlays.begin(), impl_->overlays.end(), overlay) ==
+                     impl_->overlays.end())
+    impl_->overlays.push_back(overlay);
+}
+
+void Renderer::removeOverlay(RenderOverlay* overlay) {
+  std::erase(impl_->overlays, overlay);
+}
+
+const RenderStats& Renderer::stats() const {
+  return impl_->stats;
+}
+
+bool Renderer::ready() const {
+  return impl_->meshPass.ready() && impl_->shadowPass.ready() && impl_->skyPass.ready() &&
+         impl_->particlePass.ready();
+}
+
+PixelImage Renderer::readPixels() const {
+  const RenderTarget& t = impl_->target;
+  PixelImage image;
+  if (t.width <= 0 || t.height <= 0) return image;
+  image.width = t.width;
+  image.height = t.height;
+  std::vector<uint8_t> raw(static_cast<size_t>(t.width) * t.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+  glReadBuffer(t.framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL reads bottom row first; pictures go top row first.
+  image.rgba.resize(raw.size());
+  size_t row = static_cast<size_t>(t.width) * 4;
+  for (int y = 0; y < t.height; ++y)
+    std::copy_n(&raw[static_cast<size_t>(y) * row], row,
+                &image.rgba[static_cast<size_t>(t.height - 1 - y) * row]);
+  return image;
+}
+
+void Renderer::render() {
+  impl_->frame();
+}
+
+void Renderer::Impl::gather(const FrameView& view, const Frustum& frustum, float drawDistance,
+                            bool wantCasters) {
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    const GpuMesh* gpu = meshes.get(r->mesh);
+    if (!gpu) continue;
+    DrawItem item;
+    item.mesh = gpu;
+    item.material = r->material ? r->material.get() : &defaultMaterial;
+    item.instance.model = r->transform().localToWorld();
+    const Material& m = *item.material;
+    item.instance.color = m.color.vec();
+    item.instance.extra = Vec4(m.emission, 0, 0, 0);
+    item.centre = Vec3(item.instance.model * Vec4(gpu->centre, 1));
+    item.radius = gpu->radius * maxScale(item.instance.model);
+    item.castShadows = r->castShadows;
+    Vec3 toItem = item.centre - view.position;
+    item.distance2 = glm::dot(toItem, toItem);
+    bool inRange = drawDistance <= 0 || std::sqrt(item.distance2) - item.radius < drawDistance;
+    bool visible = inRange && frustum.sphereVisible(item.centre, item.radius);
+    if (m.transparent) {
+      if (visible) transparent.push_back(item);
+      continue;
+    }
+    if (visible) opaque.push_back(item);
+    if (wantCasters && item.castShadows) casters.push_back(item);
+  }
+  sortForBatching(opaque);
+  sortBackToFront(transparent);
+  sortByMesh(casters);
+}
+
+void Renderer::Impl::uploadInstances() {
+  instances.clear();
+  for (const auto* list : {&opaque, &transparent, &casters})
+    for (const DrawItem& d : *list)
+      instances.push_back(d.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  // A fresh store each frame: the driver need not wait for last frame's draws to finish.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+               instances.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::drawRuns(const std::vector<DrawItem>& items, size_t instanceBase,
+                              bool nearFirst) {
+  std::vector<DrawRun> runs = batchRuns(items);
+  if (nearFirst) orderNearFirst(runs, items);
+  for (const DrawRun& run : runs) {
+    const DrawItem& first = items[run.first];
+    const TexturePtr& t = first.material->mainTexture;
+    unsigned texture = t ? textures.get(t) : 0;
+    meshPass.draw(first, static_cast<int>(run.count), texture, instanceBuffer,
+                  (instanceBase + run.first) * sizeof(InstanceData));
+    ++stats.drawCalls;
+    stats.triangles += first.mesh->indexCount / 3 * static_cast<int>(run.count);
+  }
+  stats.meshesDrawn += static_cast<int>(items.size());
+}
+
+void Renderer::Impl::drawOverlays() {
+  if (overlays.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // A copy: an overlay may remove itself (or another) while drawing.
+  std::vector<RenderOverlay*> current = overlays;
+  for (RenderOverlay* o : current)
+    if (std::find(overlays.begin(), overlays.end(), o) != overlays.end())
+      o->drawOverlay(target.width, target.height);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::frame() {
+  stats = RenderStats{};
+  stats.meshUploads = meshes.uploads();
+  stats.textureUploads = textures.uploads();
+  ++frames;
+  if (target.width <= 0 || target.height <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  Camera* camera = Camera::main(engine);
+  bool passesReady =
+      meshPass.ready() && shadowPass.ready() && skyPass.ready() && particlePass.ready();
+  if (!camera || !passesReady) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawOverlays();
+    return;
+  }
+  RenderSettings& settings = engine.system<RenderSettings>();
+  const QualityLevel& quality = settings.quality();
+  const Transform& ct = camera->transform();
+  float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+  FrameView view = makeFrameView(ct.position(), ct.rotation(), camera->fieldOfView,
+                                 camera->nearClipPlane, camera->farClipPlane, aspect);
+  Frustum frustum = Frustum::fromMatrix(view.viewProjection);
+  SceneLights lights =
+      gatherLights(engine, view, frustum, std::min(quality.maxPointLights, kMaxPointLights));
+  bool shadows = quality.shadows && quality.shadowMapSize > 0 && lights.hasSun &&
+                 lights.sunShadows && glm::dot(lights.towardSun, lights.towardSun) > 0;
+
+  gather(view, frustum, quality.drawDistance, shadows);
+  SunShadowView sun;
+  if (shadows) {
+    float distance = std::min(quality.shadowDistance, view.farClip);
+    sun = sunShadowView(view, -lights.towardSun, distance, quality.shadowMapSize);
+    Frustum lightBox = Frustum::fromMatrix(sun.viewProjection);
+    std::erase_if(casters, [&](const DrawItem& d) {
+      return !lightBox.sphereVisible(d.centre, d.radius);
+    });
+  }
+  uploadInstances();
+  size_t transparentBase = opaque.size(), casterBase = opaque.size() + transparent.size();
+
+  MeshPassFrame passFrame;
+  passFrame.view = &view;
+  passFrame.lights = &lights;
+  passFrame.settings = &settings;
+  if (shadows && !casters.empty()) {
+    shadowPass.render(casters, meshRuns(casters), sun.viewProjection, quality.shadowMapSize,
+                      instanceBuffer, casterBase * sizeof(InstanceData));
+    stats.drawCalls += shadowPass.drawCalls();
+    // Clip space -1..1 to texture space 0..1.
+    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    passFrame.shadows = true;
+    passFrame.shadowMatrix = bias * sun.viewProjection;
+    passFrame.shadowTexture = shadowPass.texture();
+    passFrame.shadowTexel = sun.texelSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+  }
+  stats.shadows = passFrame.shadows;
+  stats.pointLights = static_cast<int>(lights.points.size());
+
+  const Color& bg = camera->backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Front faces wind clockwise on screen (see mesh.h).
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  meshPass.begin(passFrame);
+  drawRuns(opaque, 0, true);
+
+  if (settings.skybox) {
+    SkyColors sky;
+    sky.top = rgb(settings.skybox->color);
+    sky.horizon = rgb(settings.ambientEquatorColor);
+    sky.ground = rgb(settings.ambientGroundColor);
+    if (settings.fog) sky.fog = Vec4(rgb(settings.fogColor), 1);
+    skyPass.draw(view, sky);
+    ++stats.drawCalls;
+  }
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);  // decals and glass read from both sides
+  if (!transparent.empty()) {
+    meshPass.begin(passFrame);
+    drawRuns(transparent, transparentBase, false);
+  }
+  stats.particles = particlePass.draw(engine.findObjectsOfType<ParticleEmitter>(), view, textures,
+                                      puff, stats.drawCalls);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  drawOverlays();
+
+  if (frames % kCollectEvery == 0) {
+    meshes.collect();
+    textures.collect();
+  }
+  stats.meshUploads = meshes.uploads();
+  stats.textureUploads = textures.uploads();
+}
+
+}  // namespace dl
