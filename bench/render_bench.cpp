@@ -9,8 +9,6 @@
 
 #include <cmath>
 #include <optional>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -77,9 +75,9 @@ struct Scene {
     renderer->setTarget(context->target());
     RenderSettings& s = e.system<RenderSettings>();
     s.setQualityLevel(preset, true);
-    if (!std::getenv("NOS")) s.skybox = std::make_shared<Material>();
-    if (s.skybox) s.skybox->color = {0.2f, 0.4f, 0.85f, 1};
-    s.fog = !std::getenv("NOF");
+    s.skybox = std::make_shared<Material>();
+    s.skybox->color = {0.2f, 0.4f, 0.85f, 1};
+    s.fog = true;
 
     GameObject& sun = e.createObject("Sun");
     sun.transform().setEulerAngles({40, -60, 0});
@@ -88,18 +86,17 @@ struct Scene {
     sunLight.shadows = true;
 
     auto ground = std::make_shared<Material>();
-    if (!std::getenv("NOT")) ground->mainTexture = makeDirtTexture(256, 1);
+    ground->mainTexture = makeDirtTexture(256, 1);
     ground->textureScale = {20, 20};
-    ground->unlit = std::getenv("UNL") != nullptr;
     GameObject& g = e.createObject("Ground");
     auto& gr = g.addComponent<MeshRenderer>();
-    gr.mesh = std::getenv("NOG") ? nullptr : makePlane({120, 120}, 8);
+    gr.mesh = makePlane({120, 120}, 8);
     gr.material = ground;
 
     MeshPtr box = makeBox();
     auto crate = std::make_shared<Material>();
     crate->mainTexture = makeWoodTexture(128, 2);
-    for (int i = 0; i < (std::getenv("NOB") ? 0 : 300); ++i) {
+    for (int i = 0; i < 300; ++i) {
       GameObject& o = e.createObject("Box");
       o.transform().setPosition({(i % 20) * 2.5f - 24, 0.5f + (i / 100), (i / 20 % 5) * 3.0f + 6});
       o.transform().setEulerAngles({0, i * 13.0f, 0});
@@ -114,14 +111,14 @@ struct Scene {
       Light& l = o.addComponent<Light>();
       l.color = i % 2 ? Color{1, 0.1f, 0.1f, 1} : Color{0.2f, 0.3f, 1, 1};
       l.range = 8;
-      l.intensity = std::getenv("NOL") ? 0 : 2;
+      l.intensity = 2;
     }
     for (int i = 0; i < 4; ++i) {
       GameObject& o = e.createObject("Smoke");
       o.transform().setPosition({i * 6.0f - 9, 0.3f, 8});
       o.transform().setEulerAngles({-60, 0, 0});
       auto& p = o.addComponent<ParticleEmitter>();
-      p.rate = std::getenv("NOP") ? 0 : 250;  // 250/s × 1 s life × 4 emitters: about 1,000 alive
+      p.rate = 250;  // 250/s × 1 s life × 4 emitters: about 1,000 alive
       p.lifetime = 1.0f;
       p.maxParticles = 250;
       p.startColor = {0.7f, 0.7f, 0.7f, 0.5f};
@@ -130,7 +127,7 @@ struct Scene {
     trail.transform().setPosition({-8, 0, 4});
     auto& ripple = trail.addComponent<Ripple>();
     auto& tr = trail.addComponent<MeshRenderer>();
-    tr.mesh = std::getenv("NOR") ? nullptr : ripple.mesh;
+    tr.mesh = ripple.mesh;
     tr.material = std::make_shared<Material>();
     tr.material->vertexColors = tr.material->transparent = true;
 

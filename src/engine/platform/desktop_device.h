@@ -2,9 +2,9 @@
 // The device facts and services of a desktop computer: memory from the system, vibration as a
 // controller rumble (nothing without one), screen sleep as the screensaver, links through the
 // desktop's opener (xdg-open) started with an argument vector, never a shell.
+#include <sys/types.h>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/core/device.h"

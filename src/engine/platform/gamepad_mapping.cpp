@@ -9,15 +9,23 @@ namespace {
 // The key each button stands for; None for buttons handled otherwise.
 Key keyFor(int button) {
   switch (button) {
-    case GamepadState::X: return Key::LeftShift;
-    case GamepadState::Y: return Key::C;
+    case GamepadState::X:
+      return Key::LeftShift;
+    case GamepadState::Y:
+      return Key::C;
     case GamepadState::B:
-    case GamepadState::Start: return Key::Escape;
-    case GamepadState::RightShoulder: return Key::PageUp;
-    case GamepadState::LeftShoulder: return Key::PageDown;
-    case GamepadState::Back: return Key::G;
-    case GamepadState::RightStick: return Key::E;
-    default: return Key::None;
+    case GamepadState::Start:
+      return Key::Escape;
+    case GamepadState::RightShoulder:
+      return Key::PageUp;
+    case GamepadState::LeftShoulder:
+      return Key::PageDown;
+    case GamepadState::Back:
+      return Key::G;
+    case GamepadState::RightStick:
+      return Key::E;
+    default:
+      return Key::None;
   }
 }
 
@@ -53,8 +61,8 @@ void GamepadMapping::apply(const GamepadState& in, Input& input) {
     Key key = keyFor(i);
     if (key == Key::None || b[i] == held_[i]) continue;
     // B and Start share Escape: let go only when neither is held.
-    bool otherEscape = key == Key::Escape &&
-                       b[i == GamepadState::B ? GamepadState::Start : GamepadState::B];
+    bool otherEscape =
+        key == Key::Escape && b[i == GamepadState::B ? GamepadState::Start : GamepadState::B];
     if (b[i])
       input.pressKey(key);
     else if (!otherEscape)

@@ -20,7 +20,7 @@ namespace dl {
 
 struct GamepadState {
   bool connected = false;
-  float leftX = 0, leftY = 0;                // -1..1; y is positive downward, as sticks report
+  float leftX = 0, leftY = 0;               // -1..1; y is positive downward, as sticks report
   float leftTrigger = 0, rightTrigger = 0;  // 0..1
   enum Button {
     A,

@@ -33,6 +33,10 @@ struct Window::Impl {
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowError(std::string("no video: ") + SDL_GetError());
+  // Video stays up for the rest of the process once a window has been made: shutting it down
+  // closes the display and unloads the GL driver, which a next window would load again, and
+  // some drivers lose memory each time they unload.
+  [[maybe_unused]] static const bool keepVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -70,8 +74,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   }
   glViewport(0, 0, width(), height());
   impl_->gamepads = std::make_shared<Gamepads>();
-  log("window " + std::to_string(width()) + "x" + std::to_string(height()) + " on " +
-      glRenderer());
+  log("window " + std::to_string(width()) + "x" + std::to_string(height()) + " on " + glRenderer());
 }
 
 Window::~Window() {
@@ -92,8 +95,8 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       if (down && !e.key.repeat) {
-        bool altEnter = e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-                        (e.key.keysym.mod & KMOD_ALT) != 0;
+        bool altEnter =
+            e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter)
           self.setFullscreen(!self.fullscreen());
       }

@@ -45,9 +45,8 @@ void orderNearFirst(std::vector<DrawRun>& runs, const std::vector<DrawItem>& ite
 }
 
 void sortBackToFront(std::vector<DrawItem>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.distance2 > b.distance2;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance2 > b.distance2; });
 }
 
 template <class Same>

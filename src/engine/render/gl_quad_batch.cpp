@@ -151,7 +151,8 @@ void GlQuadBatch::drawQuad(const TexturePtr& texture, const std::array<Vec2, 4>&
 
 void GlQuadBatch::drawRect(const TexturePtr& texture, const Vec2& min, const Vec2& max,
                            const Color& color, const Vec2& uvMin, const Vec2& uvMax) {
-  drawQuad(texture, {Vec2{min.x, min.y}, Vec2{max.x, min.y}, Vec2{max.x, max.y}, Vec2{min.x, max.y}},
+  drawQuad(texture,
+           {Vec2{min.x, min.y}, Vec2{max.x, min.y}, Vec2{max.x, max.y}, Vec2{min.x, max.y}},
            {Vec2{uvMin.x, uvMax.y}, Vec2{uvMax.x, uvMax.y}, Vec2{uvMax.x, uvMin.y},
             Vec2{uvMin.x, uvMin.y}},
            color);

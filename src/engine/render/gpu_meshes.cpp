@@ -59,7 +59,9 @@ void GpuMeshCache::upload(GpuMesh& gpu, const Mesh& mesh) {
     Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kVecUp;
     Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
     Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-    packed[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y},
+    packed[i] = {{p.x, p.y, p.z},
+                 {n.x, n.y, n.z},
+                 {uv.x, uv.y},
                  {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}};
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
@@ -87,8 +89,8 @@ void GpuMeshCache::upload(GpuMesh& gpu, const Mesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
                packed.data(), usage);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
-               indices.data(), usage);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               usage);
   if (fresh) {
     const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);

@@ -164,12 +164,12 @@ MeshPass::Variant* MeshPass::use(int features) {
     v.failed = v.program == 0;
     if (v.program) {
       auto loc = [&](const char* name) { return glGetUniformLocation(v.program, name); };
-      v.u = {loc("uViewProjection"), loc("uTexST"),        loc("uVertexColors"),
-             loc("uTransparent"),    loc("uMainTex"),      loc("uShadowMap"),
-             loc("uAmbSky"),         loc("uAmbEquator"),   loc("uAmbGround"),
-             loc("uTowardSun"),      loc("uSunColor"),     loc("uShadowMatrix"),
-             loc("uShadowBias"),     loc("uPointPos"),
-             loc("uPointColor"),     loc("uCameraPos"),    loc("uFog")};
+      v.u = {loc("uViewProjection"), loc("uTexST"),      loc("uVertexColors"),
+             loc("uTransparent"),    loc("uMainTex"),    loc("uShadowMap"),
+             loc("uAmbSky"),         loc("uAmbEquator"), loc("uAmbGround"),
+             loc("uTowardSun"),      loc("uSunColor"),   loc("uShadowMatrix"),
+             loc("uShadowBias"),     loc("uPointPos"),   loc("uPointColor"),
+             loc("uCameraPos"),      loc("uFog")};
     }
   }
   if (!v.program) return nullptr;
@@ -187,8 +187,8 @@ void MeshPass::begin(const MeshPassFrame& f) {
   const RenderSettings& s = *f.settings;
   size_t points = std::min(f.lights->points.size(), static_cast<size_t>(kMaxPointLights));
   int bucket = points == 0 ? 0 : points <= 2 ? 1 : points <= 4 ? 2 : 3;
-  frameFeatures_ = (f.shadows ? kShadows : 0) | (s.fog && s.fogDensity > 0 ? kFog : 0) |
-                   bucket * kPointLights;
+  frameFeatures_ =
+      (f.shadows ? kShadows : 0) | (s.fog && s.fogDensity > 0 ? kFog : 0) | bucket * kPointLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -236,8 +236,7 @@ void MeshPass::draw(const DrawItem& first, int count, unsigned texture, unsigned
   if (m.unlit) features = (features & (kTextured | kFog)) | kUnlit;  // lights are not read
   Variant* v = use(features);
   if (!v) return;
-  glUniform4f(v->u.texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-              m.textureOffset.y);
+  glUniform4f(v->u.texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
   glUniform1i(v->u.vertexColors, m.vertexColors ? 1 : 0);
   glUniform1i(v->u.transparent, m.transparent ? 1 : 0);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);

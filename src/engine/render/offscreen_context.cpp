@@ -116,8 +116,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m.width, m.height);
   glBindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            m.depth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return fail("off-screen framebuffer is incomplete");
   glViewport(0, 0, m.width, m.height);

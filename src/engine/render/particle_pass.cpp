@@ -104,10 +104,10 @@ int ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Fram
     for (auto& [depth, i] : order_) {
       const Particle& p = ps[i];
       if (depth < view.nearClip - p.size || p.color.a <= 0.0f) continue;
-      staging_.push_back({{p.position.x, p.position.y, p.position.z},
-                          p.size,
-                          {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
-                           toByte(p.color.a)}});
+      staging_.push_back(
+          {{p.position.x, p.position.y, p.position.z},
+           p.size,
+           {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a)}});
     }
     if (staging_.size() > first) ranges.push_back({e, first, staging_.size() - first});
   }

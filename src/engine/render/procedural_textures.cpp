@@ -18,8 +18,7 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
 
 float lattice(int x, int y, int periodX, int periodY, uint32_t seed) {
   int px = ((x % periodX) + periodX) % periodX, py = ((y % periodY) + periodY) % periodY;
-  return static_cast<float>(hash(static_cast<uint32_t>(px), static_cast<uint32_t>(py), seed) >>
-                            8) *
+  return static_cast<float>(hash(static_cast<uint32_t>(px), static_cast<uint32_t>(py), seed) >> 8) *
          (1.0f / 16777215.0f);
 }
 
@@ -40,8 +39,8 @@ TexturePtr generate(const char* name, int width, int height, F&& colourAt) {
   auto t = std::make_shared<Texture>(name, width, height);
   for (int y = 0; y < t->height(); ++y)
     for (int x = 0; x < t->width(); ++x)
-      t->setPixel(x, y, colourAt(static_cast<float>(x) / t->width(),
-                                 static_cast<float>(y) / t->height()));
+      t->setPixel(
+          x, y, colourAt(static_cast<float>(x) / t->width(), static_cast<float>(y) / t->height()));
   return t;
 }
 

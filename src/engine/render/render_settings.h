@@ -16,15 +16,16 @@ struct QualityLevel {
   bool shadows = true;
   int shadowMapSize = 1024;
   int antiAliasing = 0;
-  float drawDistance = 0;      // m; objects farther from the camera are skipped; 0: far plane
-  float shadowDistance = 70;   // m from the camera that the sun's shadow map covers
+  float drawDistance = 0;     // m; objects farther from the camera are skipped; 0: far plane
+  float shadowDistance = 70;  // m from the camera that the sun's shadow map covers
   int maxPointLights = 8;
 };
 
 class RenderSettings : public EngineSystem {
  public:
   // Starts in the high preset; anti-aliasing waits for the window (see applyPendingChanges).
-  explicit RenderSettings(Engine&) : quality_(preset(2)), pendingAntiAliasing_(quality_.antiAliasing) {
+  explicit RenderSettings(Engine&)
+      : quality_(preset(2)), pendingAntiAliasing_(quality_.antiAliasing) {
     quality_.antiAliasing = 0;
   }
   // A sky box material is drawn as a vertical gradient: color at the top, the ambient

@@ -60,8 +60,7 @@ struct Renderer::Impl {
   int64_t frames = 0;
   GlLifetime life;
 
-  void gather(const FrameView& view, const Frustum& frustum, float drawDistance,
-              bool wantCasters);
+  void gather(const FrameView& view, const Frustum& frustum, float drawDistance, bool wantCasters);
   void uploadInstances();
   void drawRuns(const std::vector<DrawItem>& items, size_t instanceBase, bool nearFirst);
   void drawOverlays();
@@ -91,8 +90,8 @@ const RenderTarget& Renderer::target() const {
 }
 
 void Renderer::addOverlay(RenderOverlay* overlay) {
-  if (overlay && std::find(impl_->overlays.begin(), impl_->overlays.end(), overlay) ==
-                     impl_->overlays.end())
+  if (overlay &&
+      std::find(impl_->overlays.begin(), impl_->overlays.end(), overlay) == impl_->overlays.end())
     impl_->overlays.push_back(overlay);
 }
 
@@ -249,9 +248,8 @@ void Renderer::Impl::frame() {
     float distance = std::min(quality.shadowDistance, view.farClip);
     sun = sunShadowView(view, -lights.towardSun, distance, quality.shadowMapSize);
     Frustum lightBox = Frustum::fromMatrix(sun.viewProjection);
-    std::erase_if(casters, [&](const DrawItem& d) {
-      return !lightBox.sphereVisible(d.centre, d.radius);
-    });
+    std::erase_if(casters,
+                  [&](const DrawItem& d) { return !lightBox.sphereVisible(d.centre, d.radius); });
   }
   uploadInstances();
   size_t transparentBase = opaque.size(), casterBase = opaque.size() + transparent.size();

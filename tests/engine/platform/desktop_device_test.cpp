@@ -33,8 +33,8 @@ class OpenUrlTest : public ::testing::Test {
     std::remove(out_.c_str());
     // A stand-in opener that writes its one argument to a file exactly as it arrived. It is the
     // only shell here, and it reads the link as "$1", never as code.
-    device.setOpenerCommand({"/bin/sh", "-c", "printf '%s|%s' \"$1\" \"$#\" > '" + out_ + "'",
-                             "opener"});
+    device.setOpenerCommand(
+        {"/bin/sh", "-c", "printf '%s|%s' \"$1\" \"$#\" > '" + out_ + "'", "opener"});
   }
   void TearDown() override {
     std::remove(out_.c_str());

@@ -30,13 +30,13 @@ TEST_F(GamepadMappingTest, SticksAndTriggersDriveTheAxes) {
     float horizontal, vertical;
   };
   const Row rows[] = {
-      {0.1f, -0.15f, 0, 0, 0, 0},     // inside the dead zone
-      {1, 0, 0, 0, 1, 0},             // full right
-      {-0.6f, 0, 0, 0, -0.5f, 0},     // rescaled past the dead zone
-      {0, -1, 0, 0, 0, 1},            // stick up is forward
-      {0, 0, 0, 0.75f, 0, 0.75f},     // right trigger: throttle
-      {0, 0, 1, 0, 0, -1},            // left trigger: brake / reverse
-      {0, -1, 0, 1, 0, 1},            // clamped
+      {0.1f, -0.15f, 0, 0, 0, 0},  // inside the dead zone
+      {1, 0, 0, 0, 1, 0},          // full right
+      {-0.6f, 0, 0, 0, -0.5f, 0},  // rescaled past the dead zone
+      {0, -1, 0, 0, 0, 1},         // stick up is forward
+      {0, 0, 0, 0.75f, 0, 0.75f},  // right trigger: throttle
+      {0, 0, 1, 0, 0, -1},         // left trigger: brake / reverse
+      {0, -1, 0, 1, 0, 1},         // clamped
   };
   for (const Row& r : rows) {
     GamepadState s = pad();
@@ -57,9 +57,12 @@ TEST_F(GamepadMappingTest, ButtonsPressTheGamesKeys) {
     GamepadState::Button button;
     Key key;
   };
-  const Row rows[] = {{GamepadState::A, Key::Space},         {GamepadState::X, Key::LeftShift},
-                      {GamepadState::Y, Key::C},             {GamepadState::B, Key::Escape},
-                      {GamepadState::Start, Key::Escape},    {GamepadState::Back, Key::G},
+  const Row rows[] = {{GamepadState::A, Key::Space},
+                      {GamepadState::X, Key::LeftShift},
+                      {GamepadState::Y, Key::C},
+                      {GamepadState::B, Key::Escape},
+                      {GamepadState::Start, Key::Escape},
+                      {GamepadState::Back, Key::G},
                       {GamepadState::RightShoulder, Key::PageUp},
                       {GamepadState::LeftShoulder, Key::PageDown},
                       {GamepadState::RightStick, Key::E}};
@@ -85,7 +88,7 @@ TEST_F(GamepadMappingTest, RestingPadLeavesOnScreenControlsAloneAndUnplugLetsGo)
   s.leftX = 1;
   s.buttons[GamepadState::X] = true;
   apply(s);
-  apply(pad());  // back to rest: writes 0 once
+  apply(pad());                                         // back to rest: writes 0 once
   engine.input().setAxisOverride("Horizontal", -0.4f);  // an on-screen steering button
   apply(pad());
   apply(pad());

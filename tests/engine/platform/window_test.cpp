@@ -15,6 +15,12 @@
 #include "support/engine_fixture.h"
 #include "xvfb_server.h"
 
+// The system's D-Bus library (SDL asks it to hold off the screensaver) keeps one buffer it never
+// frees; LeakSanitizer would report it at exit. Nothing else is suppressed.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace dl {
 namespace {
 

@@ -64,9 +64,9 @@ class XvfbServer {
     int fds[2];
     if (pipe(fds) != 0) return nullptr;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
-    std::vector<std::string> args = {program, ":" + std::to_string(n), "-screen", "0",
-                                     "1280x720x24", "-nolisten", "tcp", "-displayfd",
-                                     std::to_string(fds[1])};
+    std::vector<std::string> args = {
+        program,      ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+        "-displayfd", std::to_string(fds[1])};
     std::vector<char*> argv;
     for (std::string& a : args)
       argv.push_back(a.data());

@@ -84,12 +84,11 @@ inline float colorDistance(const Color& a, const Color& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-inline ::testing::AssertionResult colorNear(const Color& actual, const Color& expected,
-                                            float tol) {
+inline ::testing::AssertionResult colorNear(const Color& actual, const Color& expected, float tol) {
   if (colorDistance(actual, expected) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") vs ("
-         << expected.r << ", " << expected.g << ", " << expected.b << "), tolerance " << tol;
+         << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") vs (" << expected.r
+         << ", " << expected.g << ", " << expected.b << "), tolerance " << tol;
 }
 
 }  // namespace dl::test

@@ -64,17 +64,48 @@ TEST_P(PrimitiveTest, CountsBoundsAndConsistentSurface) {
 }
 
 const Shape kShapes[] = {
-    {"box", [] { return makeBox({2, 1, 4}); }, 24, 12, {-1, -0.5f, -2}, {1, 0.5f, 2}, false},
-    {"wedge", [] { return makeWedge({2, 1, 4}); }, 18, 8, {-1, -0.5f, -2}, {1, 0.5f, 2}, false},
+    {"box",
+     [] {
+       return makeBox({2, 1, 4});
+     },
+     24,
+     12,
+     {-1, -0.5f, -2},
+     {1, 0.5f, 2},
+     false},
+    {"wedge",
+     [] {
+       return makeWedge({2, 1, 4});
+     },
+     18,
+     8,
+     {-1, -0.5f, -2},
+     {1, 0.5f, 2},
+     false},
     // side 2·(s+1), two caps of s+2 vertices; 2s side triangles and s per cap
-    {"cylinder", [] { return makeCylinder(0.5f, 2.0f, 12); }, 2 * 13 + 2 * 14, 4 * 12,
-     {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+    {"cylinder",
+     [] { return makeCylinder(0.5f, 2.0f, 12); },
+     2 * 13 + 2 * 14,
+     4 * 12,
+     {-0.5f, -1, -0.5f},
+     {0.5f, 1, 0.5f},
+     true},
     // (s+1)(r+1) vertices; poles have one triangle per segment
-    {"sphere", [] { return makeSphere(1.0f, 16, 8); }, 17 * 9, 2 * 16 * 7, {-1, -1, -1},
-     {1, 1, 1}, true},
+    {"sphere",
+     [] { return makeSphere(1.0f, 16, 8); },
+     17 * 9,
+     2 * 16 * 7,
+     {-1, -1, -1},
+     {1, 1, 1},
+     true},
     // a sphere split at its equator: one more ring, and one more band of two triangles each
-    {"capsule", [] { return makeCapsule(0.5f, 3.0f, 16, 8); }, 17 * 10, 2 * 16 * 8,
-     {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
+    {"capsule",
+     [] { return makeCapsule(0.5f, 3.0f, 16, 8); },
+     17 * 10,
+     2 * 16 * 8,
+     {-0.5f, -1.5f, -0.5f},
+     {0.5f, 1.5f, 0.5f},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest, ::testing::ValuesIn(kShapes),

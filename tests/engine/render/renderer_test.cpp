@@ -27,9 +27,9 @@ class RendererTest : public OffscreenFixture {
   // Pixel where a world point lands for the main camera.
   glm::ivec2 pixelOf(const Vec3& world) {
     Camera* c = Camera::main(engine);
-    FrameView v = makeFrameView(c->transform().position(), c->transform().rotation(),
-                                c->fieldOfView, c->nearClipPlane, c->farClipPlane,
-                                static_cast<float>(kWidth) / kHeight);
+    FrameView v =
+        makeFrameView(c->transform().position(), c->transform().rotation(), c->fieldOfView,
+                      c->nearClipPlane, c->farClipPlane, static_cast<float>(kWidth) / kHeight);
     Vec4 clip = v.viewProjection * Vec4(world, 1);
     Vec2 ndc = Vec2(clip) / clip.w;
     return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
@@ -81,7 +81,8 @@ TEST_F(RendererTest, BoxInFrontOfTheCameraIsLitAndTheSkyIsAGradient) {
     return h >= 0 ? mixColor(horizon, top, std::sqrt(h))
                   : mixColor(horizon, ground, std::min(-h * 4, 1.0f));
   };
-  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+  for (auto [x, y] :
+       {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
     EXPECT_COLOR_NEAR(image.pixel(x, y), skyAt(x, y), 0.04f) << x << ", " << y;
   // Along a column away from the box: the top row is nearer the top colour than the horizon
   // row, which shows the horizon colour.
@@ -169,8 +170,8 @@ TEST_F(RendererTest, SunShadowsOnlyInTheHighPresetAndOnlyFromACastingSun) {
     bool sunCasts;
     bool expectShadow;
   };
-  for (Row row : {Row{2, true, true}, Row{0, true, false}, Row{1, true, false},
-                  Row{2, false, false}}) {
+  for (Row row :
+       {Row{2, true, true}, Row{0, true, false}, Row{1, true, false}, Row{2, false, false}}) {
     settings->setQualityLevel(row.preset, true);
     sun.shadows = row.sunCasts;
     PixelImage image = frame();
@@ -227,8 +228,7 @@ struct MaterialCase {
   Color expected;
 };
 
-class MaterialLookTest : public RendererTest,
-                         public ::testing::WithParamInterface<MaterialCase> {};
+class MaterialLookTest : public RendererTest, public ::testing::WithParamInterface<MaterialCase> {};
 
 TEST_P(MaterialLookTest, CentreOfAWallFillingTheView) {
   const MaterialCase& c = GetParam();
@@ -248,7 +248,10 @@ TexturePtr halves() {  // left half red, right half green
 }
 
 const MaterialCase kMaterials[] = {
-    {"unlit", [](Material& m, RenderSettings&) { m.unlit = true, m.color = {0.2f, 0.4f, 0.6f, 1}; },
+    {"unlit",
+     [](Material& m, RenderSettings&) {
+       m.unlit = true, m.color = {0.2f, 0.4f, 0.6f, 1};
+     },
      {0.2f, 0.4f, 0.6f, 1}},
     {"dark_without_light", [](Material&, RenderSettings&) {}, Color::black()},
     {"ambient_equator_on_a_level_normal",
@@ -258,34 +261,42 @@ const MaterialCase kMaterials[] = {
        s.ambientSkyColor = Color::white();
      },
      {0.3f, 0.4f, 0.2f, 1}},
-    {"emission", [](Material& m, RenderSettings&) { m.color = {0.3f, 0.5f, 0.2f, 1}, m.emission = 1; },
+    {"emission",
+     [](Material& m, RenderSettings&) {
+       m.color = {0.3f, 0.5f, 0.2f, 1}, m.emission = 1;
+     },
      {0.3f, 0.5f, 0.2f, 1}},
     // Transparent surfaces show both faces: the wall's front and back each blend half over black.
-    {"transparent_half", [](Material& m, RenderSettings&) {
+    {"transparent_half",
+     [](Material& m, RenderSettings&) {
        m.unlit = m.transparent = true;
        m.color = {1, 1, 1, 0.5f};
      },
      {0.75f, 0.75f, 0.75f, 1}},
-    {"opaque_ignores_alpha", [](Material& m, RenderSettings&) {
+    {"opaque_ignores_alpha",
+     [](Material& m, RenderSettings&) {
        m.unlit = true;
        m.color = {1, 1, 1, 0.2f};
      },
      Color::white()},
     // The wall's front face maps u across 40 m; the centre is where the two halves meet, so
     // look just right of it through the offset: +0.25 shifts the green half under the centre.
-    {"texture_offset", [](Material& m, RenderSettings&) {
+    {"texture_offset",
+     [](Material& m, RenderSettings&) {
        m.unlit = true;
        m.mainTexture = halves();
        m.textureOffset = {0.25f, 0};
      },
      Color::green()},
-    {"texture_scale", [](Material& m, RenderSettings&) {
+    {"texture_scale",
+     [](Material& m, RenderSettings&) {
        m.unlit = true;
        m.mainTexture = halves();
        m.textureScale = {0.5f, 1};  // the centre (u = 0.5) now reads u = 0.25: red
      },
      Color::red()},
-    {"fog", [](Material& m, RenderSettings& s) {
+    {"fog",
+     [](Material& m, RenderSettings& s) {
        m.unlit = true;
        s.fog = true;
        s.fogColor = {0.7f, 0.2f, 0.9f, 1};
@@ -302,7 +313,8 @@ TEST_F(RendererTest, IdenticalMeshesShareDrawCallsAndOffscreenOnesAreSkipped) {
   MeshPtr box = makeBox();
   auto shared = std::make_shared<Material>();
   for (int i = 0; i < 50; ++i) {
-    MeshRenderer& r = addMesh("Box", box, {(i % 10) * 2.0f - 9, 0, (i / 10) * 2.0f}, Color::white());
+    MeshRenderer& r =
+        addMesh("Box", box, {(i % 10) * 2.0f - 9, 0, (i / 10) * 2.0f}, Color::white());
     r.material = shared;
     if (i % 2) r.ownMaterial().color = {0.2f * (i % 5), 0.5f, 0.5f, 1};  // colour only
   }
@@ -368,7 +380,7 @@ TEST_F(RendererTest, QuadBatchTexturesClipAndBatches) {
     int calls = 0;
     void drawOverlay(int w, int h) override {
       batch.begin(w, h);
-      batch.drawRect(halves, {0, 0}, {100, 50}, Color::white());  // red | green
+      batch.drawRect(halves, {0, 0}, {100, 50}, Color::white());                    // red | green
       batch.drawRect(halves, {0, 60}, {100, 110}, Color::white(), {1, 0}, {0, 1});  // mirrored
       batch.setClip(PixelRect{200, 0, 20, 20});
       batch.drawRect(nullptr, {150, 0}, {320, 240}, Color::white());  // only 20×20 shows

@@ -48,8 +48,8 @@ TEST_F(SceneSetupTest, QualityPresetsAndDeferredAntiAliasing) {
     bool shadows;
   };
   RenderSettings& s = engine.system<RenderSettings>();
-  for (Row r : {Row{-1, 0, false}, Row{0, 0, false}, Row{1, 1, false}, Row{7, 2, true},
-                Row{2, 2, true}}) {
+  for (Row r :
+       {Row{-1, 0, false}, Row{0, 0, false}, Row{1, 1, false}, Row{7, 2, true}, Row{2, 2, true}}) {
     s.setQualityLevel(r.asked, true);
     EXPECT_EQ(s.quality().index, r.index) << r.asked;
     EXPECT_EQ(s.quality().shadows, r.shadows) << r.asked;
@@ -113,7 +113,7 @@ TEST(FrameViewTest, LooksAlongForwardWithoutMirroring) {
   Frustum f = Frustum::fromMatrix(v.viewProjection);
   EXPECT_TRUE(f.sphereVisible({0, 0, 10}, 0.1f));
   EXPECT_FALSE(f.sphereVisible({0, 0, -10}, 1));
-  EXPECT_TRUE(f.sphereVisible({0, 0, -10}, 11));  // big enough to reach in
+  EXPECT_TRUE(f.sphereVisible({0, 0, -10}, 11));   // big enough to reach in
   EXPECT_FALSE(f.sphereVisible({0, 0, 200}, 50));  // past the far plane
 }
 
@@ -130,7 +130,8 @@ TEST(FrameViewTest, SunShadowViewCoversTheGroundInFrontOfTheCamera) {
   EXPECT_TRUE(inside({0, 20, 30}));  // a tall caster above the view
   EXPECT_FALSE(inside({0, 0, 200}));
   // A caster nearer the sun has the smaller depth.
-  Vec4 top = sun.viewProjection * Vec4(0, 10, 20, 1), bottom = sun.viewProjection * Vec4(0, 0, 20, 1);
+  Vec4 top = sun.viewProjection * Vec4(0, 10, 20, 1),
+       bottom = sun.viewProjection * Vec4(0, 0, 20, 1);
   EXPECT_LT(top.z, bottom.z);
 }
 

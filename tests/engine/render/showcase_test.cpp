@@ -18,9 +18,8 @@ class ShowcaseTest : public OffscreenFixture {
  protected:
   ShowcaseTest() : OffscreenFixture(1280, 720) {}
 
-  MeshRenderer& textured(const std::string& name, MeshPtr mesh, const Vec3& at,
-                         const Vec3& euler, TexturePtr texture, const Color& tint,
-                         Vec2 tiling = {1, 1}) {
+  MeshRenderer& textured(const std::string& name, MeshPtr mesh, const Vec3& at, const Vec3& euler,
+                         TexturePtr texture, const Color& tint, Vec2 tiling = {1, 1}) {
     MeshRenderer& r = addMesh(name, std::move(mesh), at, tint);
     r.transform().setEulerAngles(euler);
     r.material->mainTexture = std::move(texture);
@@ -54,8 +53,8 @@ class ShowcaseTest : public OffscreenFixture {
                {0, 0, 0}, metal, tint);
     }
     for (int i = 0; i < 4; ++i)
-      textured("Crate", makeBox({1.2f, 1.2f, 1.2f}), {-7.5f + i * 0.3f, 0.6f + (i == 3) * 1.2f,
-                                                     26.0f + (i % 3) * 1.3f},
+      textured("Crate", makeBox({1.2f, 1.2f, 1.2f}),
+               {-7.5f + i * 0.3f, 0.6f + (i == 3) * 1.2f, 26.0f + (i % 3) * 1.3f},
                {0, i * 17.0f, 0}, wood, Color::white());
     addMesh("Marker", makeSphere(0.35f, 20, 12), {3.5f, 2.6f, 12}, {1, 0.8f, 0.1f, 1})
         .material->emission = 0.6f;

@@ -16,9 +16,9 @@ TEST(TextureTest, PixelsRoundTripAndStayInside) {
   EXPECT_NEAR(c.g, 0.5f, 1.0f / 255.0f);
   // Row-major, top row first.
   EXPECT_EQ(t.pixels()[(1 * 3 + 2) * 4], 255);
-  t.setPixel(5, 5, Color::red());  // outside: ignored
+  t.setPixel(5, 5, Color::red());           // outside: ignored
   EXPECT_EQ(t.pixel(9, 9), t.pixel(2, 1));  // reads clamp to the edge
-  t.setPixel(0, 0, {2, -1, 0.5f, 1});  // channels clamp
+  t.setPixel(0, 0, {2, -1, 0.5f, 1});       // channels clamp
   EXPECT_EQ(t.pixel(0, 0).r, 1.0f);
   EXPECT_EQ(t.pixel(0, 0).g, 0.0f);
   uint64_t v = t.version();
