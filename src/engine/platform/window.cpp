@@ -90,6 +90,7 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
+      engine.device().quit();  // game code that asks quitRequested() sees it too
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -124,6 +125,7 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
         if (pointerHeld) input.setPointer(input.pointer().position, pointerHeld = false);
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         closed = true;
+        engine.device().quit();
       }
       break;
     case SDL_CONTROLLERDEVICEADDED:

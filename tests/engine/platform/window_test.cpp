@@ -115,6 +115,7 @@ TEST_F(WindowTest, EventPumpFeedsKeysPointerAndClose) {
 
   window.simulateClose();
   EXPECT_FALSE(window.pumpEvents(engine));
+  EXPECT_TRUE(engine.device().quitRequested());
 }
 
 TEST_F(WindowTest, QuitFromTheGameEndsTheLoopAndTheDeviceUsesTheWindowsControllers) {
