@@ -149,17 +149,14 @@ std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
 }
 
 GameObject* Engine::find(const std::string& path, bool includeInactive) const {
+  // A bare name matches an object of that name anywhere; a path starts at a root object.
   size_t slash = path.find('/');
+  bool bare = slash == std::string::npos;
   std::string first = path.substr(0, slash);
   for (const auto& o : objects_) {
-    if (o->destroyed_ || o->name_ != first) continue;
-    if (slash == std::string::npos && o->transform().parent()) {
-      // A bare name matches any object of that name.
-    } else if (o->transform().parent()) {
-      continue;
-    }
+    if (o->destroyed_ || o->name_ != first || (!bare && o->transform().parent())) continue;
     GameObject* hit = o.get();
-    if (slash != std::string::npos) {
+    if (!bare) {
       Transform* t = o->transform().find(path.substr(slash + 1));
       hit = t ? &t->gameObject() : nullptr;
     }
