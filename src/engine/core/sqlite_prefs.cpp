@@ -146,11 +146,8 @@ struct MoveResult {
 MoveResult moveAside(const fs::path& file) {
   const fs::path base = withSuffix(file, ".damaged-" + utcStamp());
   fs::path target = base;
-  for (int n = 2; present(target) || present(withSuffix(target, "-wal")); ++n) {
-    std::string counter = "-";
-    counter += std::to_string(n);  // two steps: GCC 12 warns falsely on "-" + to_string at -O2
-    target = withSuffix(base, counter);
-  }
+  for (int n = 2; present(target) || present(withSuffix(target, "-wal")); ++n)
+    target = withSuffix(base, "-" + std::to_string(n));
   MoveResult result;
   std::error_code ec;
   fs::rename(file, target, ec);
