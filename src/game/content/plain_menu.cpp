@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/audio/sound_manager_script.h"
+#include "game/content/game_scenes.h"
 #include "game/content/ui_kit.h"
 #include "game/economy/my_store_handler.h"
 #include "game/state/game_constant.h"
@@ -14,7 +15,6 @@ namespace game {
 namespace {
 
 const char* const kModeNames[] = {"RACING", "MEGA RAMP", "PRO"};
-constexpr int kRideScene = 2;
 
 void click() {
   if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->buttonClickSound();

@@ -8,8 +8,6 @@ namespace game {
 class BikeCamera;
 class GamePlayScript_Handler;
 
-struct RideHudTextures;
-
 // Builds the ride canvas and fills in the controller's and the camera's screen fields.
 void buildRideHud(dl::Engine& engine, GamePlayScript_Handler& controller, BikeCamera& camera);
 
