@@ -96,3 +96,30 @@ TEST_F(Ride, TwoRunsWithTheSameInputEndInTheSameState) {
 
 }  // namespace
 }  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+// Every shipped level can be finished by a rider who never needs a revive.
+class EveryLevel : public GameRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
+  auto [mode, level] = GetParam();
+  startRide(mode, level, true);
+  EXPECT_TRUE(runUntil([&] { return active("RideCanvas/LevelComplete"); }, 200.0))
+      << "mode " << mode << " level " << level
+      << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryLevel,
+                         ::testing::Values(std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3},
+                                           std::pair{0, 4}, std::pair{0, 5}, std::pair{1, 1},
+                                           std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4},
+                                           std::pair{1, 5}, std::pair{2, 1}),
+                         [](const auto& info) {
+                           return "mode" + std::to_string(info.param.first) + "_level" +
+                                  std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace dl::test
