@@ -1,0 +1,48 @@
+// One headless frame of a real ride: racing level 1 with its whole scene (track, bike, cameras,
+// screens, autopilot), at 60 frames per second of game time. Reports how many times faster than
+// real time a headless ride runs, and a state hash so a faster but different run shows.
+#include <benchmark/benchmark.h>
+
+#include "app/state_hash.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/content/game_scenes.h"
+#include "game/state/game_constant.h"
+#include "game/state/stored_keys.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_RideFrame(benchmark::State& state) {
+  dl::setLogEcho(false);
+  game::GameConstant::ResetForNewRun();
+  dl::Engine engine;
+  game::GameSetup setup;
+  setup.autoplay = true;
+  auto folder = game::registerGameScenes(engine, setup);
+  engine.prefs().setInt(game::keys::kSelectedLevel.str(), 1);
+  engine.loadScene(game::kRideScene);
+  // Past the intro and the countdown: the bike is riding.
+  for (int i = 0; i < 60 * 12; ++i)
+    engine.step(kFrame);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.step(kFrame);
+    ++frames;
+    if (frames % (60 * 40) == 0) {  // keep riding the same stretch: start the level again
+      state.PauseTiming();
+      engine.loadScene(game::kRideScene);
+      for (int i = 0; i < 60 * 12; ++i)
+        engine.step(kFrame);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
+  state.counters["hash"] = static_cast<double>(dl::rideStateHash(engine) % 1000000);
+  dl::setLogEcho(true);
+}
+BENCHMARK(BM_RideFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
