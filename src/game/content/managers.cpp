@@ -2,19 +2,17 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/audio/sound_manager_script.h"
-#include "game/content/game_sounds.h"
 #include "game/economy/my_store_handler.h"
 
 namespace game {
 
-void buildPersistentManagers(dl::Engine& engine) {
+SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& s) {
   dl::GameObject& sound = engine.createObject("SoundManager");
   sound.addComponent<dl::AudioListener>();
   auto& manager = sound.addComponent<SoundManager_Script>();
   const char* channels[] = {"Music", "Effects2", "Effects", "Result"};
   for (const char* name : channels)
     engine.createObject(name, &sound.transform()).addComponent<dl::AudioSource>();
-  const GameSounds& s = gameSounds();
   manager.mmSound = s.menuMusic;
   manager.gpSound = s.rideMusic;
   manager.buttonClick = s.click;
@@ -24,6 +22,11 @@ void buildPersistentManagers(dl::Engine& engine) {
   manager.crowd = s.crowd;
   manager.countdown = s.countdown;
   manager.coins = s.coin;
+  return manager;
+}
+
+void buildPersistentManagers(dl::Engine& engine) {
+  buildSoundManager(engine, gameSounds());
 
   dl::GameObject& store = engine.createObject("StoreManager");
   auto& wallet = store.addComponent<MyStoreHandler>();

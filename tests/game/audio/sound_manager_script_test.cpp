@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
+#include "game/content/managers.h"
 #include "support/engine_fixture.h"
 
 namespace game {
@@ -18,22 +19,17 @@ dl::AudioClipPtr clip(const std::string& name) {
   return c;
 }
 
-// A sound manager as a scene lays it out: four child channels and a listener.
+// The game's layout of a sound manager, with short test clips.
 SoundManager_Script& buildSoundManager(dl::Engine& e) {
-  dl::GameObject& root = e.createObject("SoundManager");
-  root.addComponent<dl::AudioListener>();
-  for (int i = 0; i < 4; ++i)
-    e.createObject("Channel" + std::to_string(i), &root.transform())
-        .addComponent<dl::AudioSource>();
-  auto& sm = root.addComponent<SoundManager_Script>();
-  sm.gpSound = clip("ride");
-  sm.mmSound = clip("menu");
-  sm.buttonClick = clip("click");
-  sm.countdown = clip("countdown");
-  sm.coins = clip("coins");
-  sm.levelComplete = clip("complete");
-  sm.crowd = clip("crowd");
-  return sm;
+  GameSounds clips;
+  clips.rideMusic = clip("ride");
+  clips.menuMusic = clip("menu");
+  clips.click = clip("click");
+  clips.countdown = clip("countdown");
+  clips.coin = clip("coins");
+  clips.win = clip("complete");
+  clips.crowd = clip("crowd");
+  return game::buildSoundManager(e, clips);
 }
 
 struct SoundManagerTest : dl::test::EngineFixture {

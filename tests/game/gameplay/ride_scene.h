@@ -20,6 +20,7 @@
 #include "game/audio/sound_manager_script.h"
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
+#include "game/content/managers.h"
 #include "game/economy/my_store_handler.h"
 #include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/finish_line_handler.h"
@@ -71,23 +72,17 @@ inline dl::AudioClipPtr testClip(const std::string& name) {
 }
 
 inline SoundManager_Script& buildSoundManager(dl::Engine& e) {
-  dl::GameObject& root = e.createObject("SoundManager");
-  root.addComponent<dl::AudioListener>();
-  for (int i = 0; i < 4; ++i)
-    e.createObject("Channel" + std::to_string(i), &root.transform())
-        .addComponent<dl::AudioSource>();
-  auto& sm = root.addComponent<SoundManager_Script>();
-  for (auto* c : {&sm.gpSound, &sm.mmSound, &sm.buttonClick, &sm.levelFail, &sm.levelComplete,
-                  &sm.transitionSound, &sm.crowd, &sm.countdown, &sm.coins})
-    *c = testClip("clip");
-  sm.gpSound = testClip("ride");
-  sm.coins = testClip("coins");
-  sm.crowd = testClip("crowd");
-  sm.levelComplete = testClip("complete");
-  sm.levelFail = testClip("fail");
-  sm.countdown = testClip("countdown");
-  sm.buttonClick = testClip("click");
-  return sm;
+  GameSounds clips;
+  clips.menuMusic = testClip("clip");
+  clips.transition = testClip("clip");
+  clips.rideMusic = testClip("ride");
+  clips.coin = testClip("coins");
+  clips.crowd = testClip("crowd");
+  clips.win = testClip("complete");
+  clips.lose = testClip("fail");
+  clips.countdown = testClip("countdown");
+  clips.click = testClip("click");
+  return game::buildSoundManager(e, clips);
 }
 
 inline dl::GameObject& hidden(dl::Engine& e, const std::string& name,
