@@ -57,6 +57,17 @@ dl::Camera& addCamera(dl::GameObject& o, float depth, float fov) {
   return cam;
 }
 
+// An effect on a child of the camera, switched off until the ride shows it.
+dl::ParticleEmitter& cameraEffect(dl::Engine& e, dl::GameObject& camera, const std::string& name,
+                                  dl::Vec3 localPosition, dl::Vec3 localEuler) {
+  dl::GameObject& o = e.createObject(name, &camera.transform());
+  o.transform().setLocalPosition(localPosition);
+  o.transform().setLocalRotation(dl::Euler(localEuler));
+  auto& emitter = o.addComponent<dl::ParticleEmitter>();
+  o.setActive(false);
+  return emitter;
+}
+
 std::vector<dl::TexturePtr> paintTextures(int count, uint32_t seed) {
   // Bright base colours with a darker racing stripe, one look per index.
   const dl::Color bases[] = {{0.95f, 0.4f, 0.05f, 1}, {0.1f, 0.45f, 0.95f, 1},
@@ -161,10 +172,8 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   for (dl::Transform* t : bikeObject.transform().children())
     if (dl::Transform* rider = t->find("Rider")) follow.BikerMan = rider->gameObject();
   mainCam.transform().setPosition(where.position + dl::Vec3(0, 3, -7));
-  dl::GameObject& rain = e.createObject("Rain", &mainCam.transform());
-  rain.transform().setLocalPosition({0, 6, 6});
-  rain.transform().setLocalRotation(dl::Euler(90, 0, 0));
-  auto& drops = rain.addComponent<dl::ParticleEmitter>();
+  // Its first child is the rain; the boost's speed streaks fly past in front of it.
+  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 6, 6}, {90, 0, 0});
   drops.rate = 300;
   drops.startColor = {0.75f, 0.8f, 0.9f, 0.45f};
   drops.startSpeed = 14;
@@ -172,11 +181,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   drops.lifetime = 0.8f;
   drops.startSize = drops.endSize = 0.05f;
   drops.gravity = {0, -9.8f, 0};
-  rain.setActive(false);
-  dl::GameObject& boostFx = e.createObject("BoostEffect", &mainCam.transform());
-  boostFx.transform().setLocalPosition({0, 0, 3});
-  boostFx.transform().setLocalRotation(dl::Euler(0, 180, 0));
-  auto& streaks = boostFx.addComponent<dl::ParticleEmitter>();
+  dl::ParticleEmitter& streaks = cameraEffect(e, mainCam, "BoostEffect", {0, 0, 3}, {0, 180, 0});
   streaks.rate = 120;
   streaks.startColor = {0.6f, 0.85f, 1, 0.5f};
   streaks.startSpeed = 18;
@@ -185,7 +190,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   streaks.startSize = 0.06f;
   streaks.endSize = 0.02f;
   streaks.gravity = {0, 0, 0};
-  boostFx.setActive(false);
+  dl::GameObject& boostFx = streaks.gameObject();
   c.mainCamera = mainCam;
   c.boostEffect = boostFx;
 
