@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 #include "game/bike/bike_control.h"
-#include "game/content/bike_builder.h"
-#include "game/content/test_track.h"
+#include "game/scenes/bike_builder.h"
+#include "support/test_track.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/content/game_scenes.h"
+#include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

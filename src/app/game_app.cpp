@@ -13,7 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/sqlite_prefs.h"
-#include "game/content/game_scenes.h"
+#include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

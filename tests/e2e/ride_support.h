@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/bike/bike_control.h"
-#include "game/content/game_scenes.h"
+#include "game/scenes/game_scenes.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
-#include "game/content/managers.h"
+#include "game/scenes/managers.h"
 #include "support/engine_fixture.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "game/bike/bike_control.h"
-#include "game/content/bike_builder.h"
-#include "game/content/test_track.h"
+#include "game/scenes/bike_builder.h"
+#include "support/test_track.h"
 #include "support/engine_fixture.h"
 
 namespace game::test {

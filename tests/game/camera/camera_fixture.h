@@ -10,8 +10,8 @@
 #include "engine/ui/widgets.h"
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
-#include "game/content/bike_builder.h"
-#include "game/content/test_track.h"
+#include "game/scenes/bike_builder.h"
+#include "support/test_track.h"
 #include "support/engine_fixture.h"
 
 namespace game::test {

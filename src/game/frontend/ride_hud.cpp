@@ -1,0 +1,331 @@
+#include "game/frontend/ride_hud.h"
+
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "game/camera/bike_camera.h"
+#include "game/frontend/stunt_pictures.h"
+#include "game/frontend/ui_kit.h"
+#include "game/frontend/star_fx_controller.h"
+#include "game/gameplay/game_play_script_handler.h"
+
+namespace game {
+namespace {
+
+using ui::Anchor;
+using ui::Palette;
+using Ctl = GamePlayScript_Handler;
+
+// Every button of a ride goes through the controller that is current when it is pressed.
+std::function<void()> call(void (Ctl::*op)()) {
+  return [op] {
+    if (Ctl* c = Ctl::gph.get()) (c->*op)();
+  };
+}
+
+// The last countdown picture ("GO!") stays switched on when the countdown ends; it takes
+// itself off the screen a moment later.
+class HideAfterShown : public dl::Component {
+ public:
+  float seconds = 1.0f;  // s of real time
+
+ protected:
+  void onEnable() override { shownAt_ = engine().time().realtimeSinceStartup(); }
+  void frameStep() override {
+    if (engine().time().realtimeSinceStartup() - shownAt_ >= seconds) gameObject().setActive(false);
+  }
+
+ private:
+  double shownAt_ = 0;
+};
+
+// Escape pauses a ride and resumes a paused one, as the pause and resume buttons do.
+class PauseKey : public dl::Component {
+ protected:
+  void frameStep() override {
+    Ctl* c = Ctl::gph.get();
+    if (!c || !engine().input().keyDown(dl::Key::Escape) || c->level_complete_or_fail_event) return;
+    if (c->pause_dailoug && c->pause_dailoug->activeSelf())
+      c->resume_game_play();
+    else if (c->controls && c->controls->activeSelf())
+      c->pause_game_play();
+  }
+};
+
+struct Dialog {
+  dl::GameObject* shade;  // what the controller shows and hides
+  dl::GameObject* box;    // where its buttons go
+};
+
+// A centred dialog panel over a dimmed screen, with a title and a line of message text.
+Dialog dialog(ui::Kit& kit, dl::GameObject& parent, const std::string& name,
+              const std::string& title, const std::string& message,
+              dl::Color titleColor = Palette::accent, dl::Vec2 size = {900, 560}) {
+  dl::GameObject& shade = kit.panel(parent, name, Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
+  dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
+  kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, titleColor);
+  kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76, titleColor, true);
+  if (!message.empty())
+    kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
+  shade.setActive(false);
+  return {&shade, &box};
+}
+
+// Buttons in a row along the bottom of a dialog box.
+void buttonRow(
+    ui::Kit& kit, dl::GameObject& box,
+    std::initializer_list<std::tuple<const char*, const char*, dl::Color, std::function<void()>>>
+        buttons) {
+  float width = 250, gap = 40;
+  float total = buttons.size() * width + (buttons.size() - 1) * gap;
+  float x = -total / 2 + width / 2;
+  for (const auto& [name, text, color, action] : buttons) {
+    kit.button(box, name, text, Anchor::Bottom, {x, 60}, {width, 100}, color, action);
+    x += width + gap;
+  }
+}
+
+void buildDashboard(ui::Kit& kit, dl::GameObject& canvas, BikeCamera& camera) {
+  dl::GameObject& speedo = kit.panel(canvas, "SpeedoMeter", Anchor::BottomLeft, {40, 40},
+                                     {420, 230}, {0.05f, 0.05f, 0.06f, 0.7f});
+  kit.label(speedo, "Caption", "SPEED", Anchor::TopLeft, {30, -20}, {200, 40}, 28, {1, 1, 1, 0.6f},
+            true, dl::TextAlign::Left);
+  dl::Text& speed = kit.label(speedo, "Speed", "0", Anchor::Left, {30, 10}, {240, 110}, 104,
+                              Palette::text, true, dl::TextAlign::Left);
+  dl::Text& gear =
+      kit.label(speedo, "Gear", "N", Anchor::Right, {-40, 10}, {110, 110}, 96, Palette::go, true);
+  // The rev needle turns about its left end, the shift bar shrinks toward its left end.
+  dl::GameObject& dial = kit.rect(speedo, "Dial", Anchor::TopRight, {-150, -60}, {10, 10});
+  dl::GameObject& needle = kit.panel(dial, "Needle", Anchor::Left, {0, 0}, {90, 8}, Palette::stop);
+  needle.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
+  kit.panel(speedo, "BarBack", Anchor::BottomLeft, {30, 24}, {360, 22}, {1, 1, 1, 0.15f});
+  dl::GameObject& bar =
+      kit.panel(speedo, "ShiftBar", Anchor::BottomLeft, {30, 24}, {360, 22}, Palette::accent);
+  bar.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
+  camera.BikeUI.SpeedoMeter = speedo;
+  camera.BikeUI.speedText = speed;
+  camera.BikeUI.GearText = gear;
+  camera.BikeUI.tachometerNeedle = needle.getComponent<dl::Image>();
+  camera.BikeUI.barShiftGUI = bar.getComponent<dl::Image>();
+}
+
+// The riding controls: steering on the left, pedals and extras on the right, pause on top.
+void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& camera) {
+  dl::GameObject& controls = kit.rect(canvas, "Controls", Anchor::Stretch, {0, 0}, {0, 0});
+  dl::Ref<BikeCamera> cam(camera);
+  auto onCam = [cam](auto fn) {
+    return [cam, fn] {
+      if (BikeCamera* b = cam.get()) fn(*b);
+    };
+  };
+  dl::GameObject& steer = kit.rect(controls, "Steer", Anchor::Stretch, {0, 0}, {0, 0});
+  kit.hold(steer, "Left", "<", Anchor::BottomLeft, {40, 300}, {200, 200},
+           onCam([](BikeCamera& b) { b.BikeSteer(-1); }),
+           onCam([](BikeCamera& b) { b.BikeSteer(0); }));
+  kit.hold(steer, "Right", ">", Anchor::BottomLeft, {270, 300}, {200, 200},
+           onCam([](BikeCamera& b) { b.BikeSteer(1); }),
+           onCam([](BikeCamera& b) { b.BikeSteer(0); }));
+  dl::GameObject& pedals = kit.rect(controls, "Pedals", Anchor::Stretch, {0, 0}, {0, 0});
+  kit.hold(pedals, "Throttle", "GAS", Anchor::BottomRight, {-40, 40}, {220, 260},
+           onCam([](BikeCamera& b) { b.BikeAccelForward(1); }),
+           onCam([](BikeCamera& b) { b.BikeAccelForward(0); }));
+  kit.hold(pedals, "Reverse", "BRAKE", Anchor::BottomRight, {-290, 40}, {200, 180},
+           onCam([](BikeCamera& b) { b.BikeAccelBack(-1); }),
+           onCam([](BikeCamera& b) { b.BikeAccelBack(0); }));
+  dl::GameObject& extras = kit.rect(controls, "Extras", Anchor::Stretch, {0, 0}, {0, 0});
+  kit.hold(extras, "HandBrake", "DRIFT", Anchor::BottomRight, {-520, 40}, {180, 140},
+           onCam([](BikeCamera& b) { b.BikeHandBrake(true); }),
+           onCam([](BikeCamera& b) { b.BikeHandBrake(false); }));
+  dl::GameObject& boost = kit.hold(extras, "Boost", "BOOST", Anchor::BottomRight, {-40, 330},
+                                   {220, 160}, onCam([](BikeCamera& b) { b.BikeShift(true); }),
+                                   onCam([](BikeCamera& b) { b.BikeShift(false); }));
+  boost.getComponent<dl::Image>()->color = {0.2f, 0.55f, 1.0f, 0.55f};
+  auto& pulse = boost.addComponent<dl::Animation>();
+  pulse.loop = true;
+  pulse.keys = {{0.0f, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                {0.25f, {0, 0, 0}, {0, 0, 0}, {1.15f, 1.15f, 1}},
+                {0.5f, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}}};
+  pulse.setEnabled(false);
+  c.boostText = kit.label(boost, "Count", "1", Anchor::TopRight, {-14, -10}, {60, 50}, 38,
+                          Palette::gold, true);
+  c.boostButton = boost;
+  camera.BikeUI.NosButton = boost;
+  kit.button(extras, "Camera", "VIEW", Anchor::TopRight, {-200, -40}, {140, 100}, Palette::neutral,
+             onCam([](BikeCamera& b) { b.CameraSwitch(); }));
+  kit.button(extras, "Pause", "II", Anchor::TopRight, {-40, -40}, {120, 100}, Palette::neutral,
+             call(&Ctl::pause_game_play));
+  c.controls = controls;
+  c.gp_1 = steer;
+  c.gp_2 = pedals;
+  c.gp_3 = extras;
+  // Hidden until the objective is acknowledged; the countdown's end turns `controls` on.
+  steer.setActive(false);
+  pedals.setActive(false);
+  extras.setActive(false);
+  controls.setActive(false);
+}
+
+void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
+  c.TimeText =
+      kit.label(canvas, "Clock", "", Anchor::Top, {0, -30}, {420, 100}, 80, Palette::text, true);
+  dl::Text& hurry = kit.label(canvas, "TimeTicker", "HURRY UP!", Anchor::Top, {0, -130}, {500, 60},
+                              44, Palette::stop, true);
+  c.timeTicker = hurry.gameObject();
+  hurry.gameObject().setActive(false);
+
+  dl::GameObject& stunt = kit.rect(canvas, "StuntMessage", Anchor::Center, {0, 200}, {700, 200});
+  stunt.addComponent<dl::Image>().raycastTarget = false;
+  stunt.setActive(false);
+  c.stuntUI = stunt;
+  c.stuntMsg = stuntPictures();
+
+  dl::Text& saved = kit.label(canvas, "PositionSaved", "CHECKPOINT - POSITION SAVED", Anchor::Top,
+                              {0, -200}, {1000, 70}, 48, Palette::go, true);
+  c.positionSavedText = saved.gameObject();
+  saved.gameObject().setActive(false);
+
+  c.countstart.clear();
+  const char* counts[] = {"3", "2", "1", "GO!"};
+  for (int i = 0; i < 4; ++i) {
+    dl::Text& t = kit.label(canvas, std::string("Count") + counts[i], counts[i], Anchor::Center,
+                            {0, 60}, {800, 320}, 300, i == 3 ? Palette::go : Palette::gold, true);
+    if (i == 3) t.gameObject().addComponent<HideAfterShown>();
+    t.gameObject().setActive(false);
+    c.countstart.push_back(t.gameObject());
+  }
+}
+
+void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
+  // Pause, failure and time-over.
+  Dialog pause = dialog(kit, canvas, "PauseDialog", "PAUSED", "");
+  buttonRow(kit, *pause.box,
+            {{"Resume", "RESUME", Palette::go, call(&Ctl::resume_game_play)},
+             {"Restart", "RESTART", Palette::accent, call(&Ctl::restart_game_play)},
+             {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  c.pause_dailoug = *pause.shade;
+  Dialog fail =
+      dialog(kit, canvas, "FailDialog", "LEVEL FAILED", "Better luck next time!", Palette::stop);
+  buttonRow(kit, *fail.box,
+            {{"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
+             {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  c.level_fail = *fail.shade;
+  Dialog over =
+      dialog(kit, canvas, "TimeOverDialog", "TIME OVER", "The clock ran out.", Palette::stop);
+  buttonRow(kit, *over.box,
+            {{"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
+             {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  c.level_fail_timeOver = *over.shade;
+
+  // Completion: headings, stars, attempts and the coin figure, then the way on.
+  dl::GameObject& screen =
+      kit.panel(canvas, "LevelComplete", Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
+  c.LevelCompleteCanvas = screen;
+  dl::GameObject& box =
+      kit.panel(screen, "Panel", Anchor::Center, {0, 0}, {1100, 880}, Palette::panel);
+  c.level_complete = box;
+  kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {1100, 14}, Palette::gold);
+  auto heading = [&](const char* name, const char* text, dl::Color color) {
+    dl::Text& t = kit.label(box, name, text, Anchor::Top, {0, -45}, {1000, 110}, 88, color, true);
+    t.gameObject().setActive(false);
+    return dl::Ref<dl::GameObject>(t.gameObject());
+  };
+  c.WinText = heading("WinText", "LEVEL COMPLETE!", Palette::gold);
+  c.betterText = heading("BetterText", "WELL DONE!", Palette::accent);
+  c.LoseText = heading("LoseText", "YOU MADE IT!", Palette::neutral);
+  dl::GameObject& stars = kit.rect(box, "Stars", Anchor::Top, {0, -185}, {600, 170});
+  auto& fx = stars.addComponent<starFxController>();
+  fx.delay = 0.35f;
+  for (int i = 0; i < 3; ++i) {
+    kit.panel(stars, "StarSlot" + std::to_string(i), Anchor::Center, {(i - 1) * 200.0f, 0},
+              {150, 150}, {1, 1, 1, 0.12f});
+    dl::GameObject& star = kit.panel(stars, "Star" + std::to_string(i), Anchor::Center,
+                                     {(i - 1) * 200.0f, 0}, {150, 150}, Palette::gold);
+    star.getComponent<dl::Image>()->sprite = starPicture();
+    star.setActive(false);
+    fx.starFX.push_back(star);
+  }
+  stars.setActive(false);
+  c.starsController = stars;
+  c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -375}, {900, 70}, 48);
+  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -470}, {300, 70}, 40,
+            {1, 1, 1, 0.6f}, true);
+  c.Coins =
+      kit.label(box, "Coins", "0", Anchor::Top, {120, -465}, {360, 80}, 64, Palette::gold, true);
+  buttonRow(kit, box,
+            {{"Home", "HOME", Palette::neutral, call(&Ctl::home)},
+             {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
+             {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
+  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -580}, {560, 80},
+             {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
+  screen.setActive(false);
+
+  Dialog rate = dialog(kit, canvas, "RateDialog", "ENJOYING THE RIDE?",
+                       "Tell others what you think of the game.", Palette::gold, {900, 480});
+  buttonRow(kit, *rate.box,
+            {{"Rate", "RATE", Palette::go, call(&Ctl::rateUSButton)},
+             {"NotNow", "NOT NOW", Palette::neutral, call(&Ctl::not_now_rate)}});
+  c.rate_us_dialoug = *rate.shade;
+}
+
+void buildOffers(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
+  Dialog revive = dialog(kit, canvas, "ReviveOffer", "CRASHED!",
+                         "Watch a video to ride on from the last checkpoint.");
+  buttonRow(kit, *revive.box,
+            {{"Watch", "REVIVE", Palette::go, call(&Ctl::WatchVideo_Revive_Clicked)},
+             {"Decline", "NO THANKS", Palette::neutral, call(&Ctl::WatchVideoSkiped)}});
+  c.WatchVideoDialogue_Revive = *revive.shade;
+  Dialog time =
+      dialog(kit, canvas, "TimeOffer", "OUT OF TIME!", "Watch a video for 40 more seconds.");
+  buttonRow(kit, *time.box,
+            {{"Watch", "+40 S", Palette::go, call(&Ctl::WatchVideo_Time_Clicked)},
+             {"Decline", "NO THANKS", Palette::neutral, call(&Ctl::SkipButton_Time)}});
+  c.WatchVideoDialogue_Time = *time.shade;
+  Dialog nos =
+      dialog(kit, canvas, "BoostOffer", "FREE BOOSTS", "Watch a video to start with three boosts.");
+  buttonRow(kit, *nos.box,
+            {{"Watch", "GET 3", Palette::go, call(&Ctl::WatchVideo_Nos_Clicked)},
+             {"Decline", "SKIP", Palette::neutral, call(&Ctl::SkipButton_NosDuialgue)}});
+  c.WatchVideoDialogue_Nos = *nos.shade;
+}
+
+void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top, Ctl& c) {
+  Dialog objective = dialog(kit, canvas, "ObjectiveDialog", "READY TO RIDE?",
+                            "Reach the finish line. Use the ramps, grab the boosts!",
+                            Palette::accent, {1000, 520});
+  dl::Ref<dl::GameObject> shade(*objective.shade);
+  kit.button(*objective.box, "Ok", "LET'S GO", Anchor::Bottom, {0, 60}, {320, 100}, Palette::go,
+             [shade] {
+               if (Ctl* ctl = Ctl::gph.get()) ctl->Ok_dailoug_pressed();
+               if (shade) shade->setActive(false);
+             });
+  objective.shade->setActive(true);
+
+  dl::GameObject& skip = kit.button(top, "Skip", "SKIP >", Anchor::TopRight, {-40, -160}, {220, 90},
+                                    Palette::neutral, call(&Ctl::SkipButtonClicked));
+  c.skipbutton = skip;
+
+  dl::GameObject& cover =
+      kit.panel(top, "Loading", Anchor::Stretch, {0, 0}, {0, 0}, Palette::cover);
+  kit.label(cover, "Title", "DIRTLINE", Anchor::Center, {0, 80}, {1400, 200}, 180, Palette::accent,
+            true);
+  kit.label(cover, "Hint", "Loading the track...", Anchor::Center, {0, -80}, {1200, 80}, 48);
+  cover.setActive(false);
+  c.loadingScreenObject = cover;
+}
+
+}  // namespace
+
+void buildRideHud(dl::Engine& engine, GamePlayScript_Handler& controller, BikeCamera& camera) {
+  ui::Kit kit(engine);
+  dl::GameObject& canvas = kit.canvas("RideCanvas", 10);
+  canvas.addComponent<PauseKey>();
+  dl::GameObject& top = kit.canvas("RideCover", 20);  // skip button and loading cover
+  buildDashboard(kit, canvas, camera);
+  buildMessages(kit, canvas, controller);
+  buildControls(kit, canvas, controller, camera);
+  buildEndScreens(kit, canvas, controller);
+  buildOffers(kit, canvas, controller);
+  buildStartScreens(kit, canvas, top, controller);
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "game/frontend/ui_kit.h"
+
+#include <algorithm>
+
+#include "engine/ui/text_shaping.h"
+
+namespace game::ui {
+namespace {
+
+dl::Vec2 anchorPoint(Anchor a) {
+  switch (a) {
+    case Anchor::Center:
+      return {0.5f, 0.5f};
+    case Anchor::Top:
+      return {0.5f, 1.0f};
+    case Anchor::Bottom:
+      return {0.5f, 0.0f};
+    case Anchor::Left:
+      return {0.0f, 0.5f};
+    case Anchor::Right:
+      return {1.0f, 0.5f};
+    case Anchor::TopLeft:
+      return {0.0f, 1.0f};
+    case Anchor::TopRight:
+      return {1.0f, 1.0f};
+    case Anchor::BottomLeft:
+      return {0.0f, 0.0f};
+    case Anchor::BottomRight:
+      return {1.0f, 0.0f};
+    case Anchor::Stretch:
+      return {0.5f, 0.5f};
+  }
+  return {0.5f, 0.5f};
+}
+
+// A bold label's size that fills `fill` of the box's height yet keeps the text within 85 % of
+// its width.
+float fittingFontSize(const std::string& text, dl::Vec2 box, float fill) {
+  float size = box.y * fill;
+  float width = dl::measureText(text, size, true).x;
+  return width > box.x * 0.85f ? size * box.x * 0.85f / width : size;
+}
+
+}  // namespace
+
+dl::GameObject& Kit::canvas(const std::string& name, int sortingOrder) {
+  dl::GameObject& o = engine_.createObject(name);
+  o.addComponent<dl::Canvas>().sortingOrder = sortingOrder;
+  auto& r = o.addComponent<dl::RectTransform>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {0, 0};
+  return o;
+}
+
+dl::GameObject& Kit::rect(dl::GameObject& parent, const std::string& name, Anchor anchor,
+                          dl::Vec2 position, dl::Vec2 size) {
+  dl::GameObject& o = engine_.createObject(name, &parent.transform());
+  auto& r = o.addComponent<dl::RectTransform>();
+  if (anchor == Anchor::Stretch) {
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = size;  // inset (negative) or outset from the parent's edges
+  } else {
+    r.anchorMin = r.anchorMax = r.pivot = anchorPoint(anchor);
+    r.sizeDelta = size;
+  }
+  r.anchoredPosition = position;
+  return o;
+}
+
+dl::GameObject& Kit::panel(dl::GameObject& parent, const std::string& name, Anchor anchor,
+                           dl::Vec2 position, dl::Vec2 size, dl::Color color) {
+  dl::GameObject& o = rect(parent, name, anchor, position, size);
+  o.addComponent<dl::Image>().color = color;
+  return o;
+}
+
+dl::Text& Kit::label(dl::GameObject& parent, const std::string& name, const std::string& text,
+                     Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
+                     dl::Color color, bool bold, dl::TextAlign align) {
+  dl::GameObject& o = rect(parent, name, anchor, position, size);
+  auto& t = o.addComponent<dl::Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  t.bold = bold;
+  t.alignment = align;
+  return t;
+}
+
+dl::GameObject& Kit::button(dl::GameObject& parent, const std::string& name,
+                            const std::string& text, Anchor anchor, dl::Vec2 position,
+                            dl::Vec2 size, dl::Color color, std::function<void()> onClick) {
+  dl::GameObject& o = panel(parent, name, anchor, position, size, color);
+  o.addComponent<dl::Button>().onClick = std::move(onClick);
+  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.42f),
+        Palette::text, true);
+  return o;
+}
+
+dl::GameObject& Kit::hold(dl::GameObject& parent, const std::string& name, const std::string& text,
+                          Anchor anchor, dl::Vec2 position, dl::Vec2 size,
+                          std::function<void()> onPress, std::function<void()> onRelease) {
+  dl::GameObject& o = panel(parent, name, anchor, position, size, Palette::control);
+  auto& h = o.addComponent<dl::HoldControl>();
+  h.onPress = std::move(onPress);
+  h.onRelease = std::move(onRelease);
+  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.4f),
+        {1, 1, 1, 0.85f}, true);
+  return o;
+}
+
+}  // namespace game::ui

@@ -1,0 +1,116 @@
+// Trigger volumes with their tags and what the rider sees of them: glowing pickups, the finish
+// gate and line, the shimmer of a gravity zone (and its camera), checkpoint flags, catch zones.
+#include "engine/anim/animation.h"
+#include "engine/math/rotation.h"
+#include "engine/render/camera.h"
+#include "game/camera/gravitycamera_handler.h"
+#include "game/level/level_build_parts.h"
+#include "game/level/level_meshes.h"
+#include "game/level/level_tags.h"
+#include "game/level/track_look.h"
+#include "game/gameplay/check_point_respawn.h"
+#include "game/gameplay/get_check_point.h"
+
+namespace game::level_build {
+namespace {
+
+namespace n = level_names;
+
+constexpr float kZoneCameraDepth = 10.0f;  // above the follow camera while the zone is active
+
+void spin(dl::GameObject& o, float seconds) {
+  auto& a = o.addComponent<dl::Animation>();
+  a.loop = true;
+  a.keys = {{0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+            {seconds * 0.5f, {0, 0.25f, 0}, {0, 180, 0}, {1, 1, 1}},
+            {seconds, {0, 0, 0}, {0, 360, 0}, {1, 1, 1}}};
+}
+
+// A blue canister: a boost refill.
+void boostLook(Context& c, dl::GameObject& v) {
+  dl::GameObject& can = object(c, "Canister", {0, 0, 0}, kNoTurn, &v.transform());
+  look(can, cylinderMesh(0.35f, 1.0f), track_look::plain({0.1f, 0.45f, 1.0f, 1}, 1.2f));
+  dl::GameObject& cap = object(c, "Cap", {0, 0.58f, 0}, kNoTurn, &can.transform());
+  look(cap, cylinderMesh(0.15f, 0.16f), track_look::plain({0.85f, 0.9f, 1.0f, 1}, 0.8f));
+  dl::GameObject& band = object(c, "Band", {0, 0, 0}, kNoTurn, &can.transform());
+  look(band, cylinderMesh(0.37f, 0.2f), track_look::plain({1, 1, 1, 1}, 0.9f));
+  spin(can, 2.0f);
+}
+
+// A yellow clock face with two hands: more time.
+void timeLook(Context& c, dl::GameObject& v) {
+  dl::GameObject& clock = object(c, "Clock", {0, 0, 0}, kNoTurn, &v.transform());
+  dl::GameObject& face = object(c, "Face", {0, 0, 0}, dl::Euler(90, 0, 0), &clock.transform());
+  look(face, cylinderMesh(0.6f, 0.16f), track_look::plain({1.0f, 0.82f, 0.1f, 1}, 1.2f));
+  const dl::MaterialPtr hand = track_look::plain({0.1f, 0.1f, 0.1f, 1});
+  shownBox(c, clock.transform(), "Hand", {0, 0.18f, -0.1f}, {0.07f, 0.4f, 0.04f}, hand);
+  shownBox(c, clock.transform(), "Hand", {0.12f, 0, -0.1f}, {0.3f, 0.07f, 0.04f}, hand);
+  shownBox(c, clock.transform(), "Hand", {0.12f, 0, 0.1f}, {0.3f, 0.07f, 0.04f}, hand);
+  spin(clock, 2.4f);
+}
+
+// The chequered gate and a chequered line on the ground, at the volume's bottom.
+void finishLook(Context& c, size_t index, const TriggerVolume& t) {
+  dl::Vec3 base = t.box.position - dl::Vec3(0, t.box.size.y * 0.5f, 0);
+  arch(c, "FinishGate " + std::to_string(index), base, t.box.yaw, t.box.size.x, 6.0f,
+       track_look::material("checker"));
+  dl::GameObject& line =
+      object(c, "FinishLine", base + dl::Vec3(0, 0.03f, 0), dl::Euler(0, t.box.yaw, 0));
+  look(line, tiledBox({t.box.size.x, 0.04f, 2.0f}), track_look::material("checker"), false);
+}
+
+void gravityZone(Context& c, size_t index, const TriggerVolume& t, dl::GameObject& v) {
+  dl::GameObject& shimmer = object(c, "Shimmer", {0, 0, 0}, kNoTurn, &v.transform());
+  look(shimmer, tiledBox(t.box.size), track_look::plain({0.6f, 0.3f, 1.0f, 0.18f}, 0.6f), false);
+  ZoneCamera cam = t.camera.value_or(ZoneCamera{});
+  dl::GameObject& camera = object(c, "GravityCamera " + std::to_string(index), cam.position,
+                                  dl::LookRotation(cam.lookAt - cam.position));
+  camera.addComponent<dl::Camera>().depth = kZoneCameraDepth;
+  camera.setActive(false);
+  v.addComponent<GravitycameraHandler>().gravitycamera = dl::Ref<dl::GameObject>(camera);
+}
+
+void volume(Context& c, size_t index, const TriggerVolume& t) {
+  dl::GameObject& v =
+      object(c, t.tag + " " + std::to_string(index), t.box.position, dl::Euler(0, t.box.yaw, 0));
+  v.setTag(t.tag);
+  trigger(v, t.box.size);
+  if (t.tag == n::kNosPickUp) boostLook(c, v);
+  if (t.tag == n::kTimePick) timeLook(c, v);
+  if (t.tag == n::kFinishTrigger) finishLook(c, index, t);
+  if (t.tag == n::kGravity) gravityZone(c, index, t, v);
+}
+
+// Green flags either side of the way through.
+void checkpoint(Context& c, size_t index, const Checkpoint& cp) {
+  dl::GameObject& v =
+      object(c, "CheckPoint " + std::to_string(index), cp.position, dl::Euler(0, cp.yaw, 0));
+  v.setTag(std::string(n::kCheckPoint));
+  trigger(v, cp.size);
+  v.addComponent<GetCheckPoint>();
+  for (float side : {-1.0f, 1.0f}) {
+    float x = side * (cp.size.x * 0.5f + 0.4f);
+    shownBox(c, v.transform(), "Pole", {x, 1.4f, 0}, {0.12f, 3.4f, 0.12f},
+             track_look::material("metal"));
+    shownBox(c, v.transform(), "Flag", {x - side * 0.5f, 2.7f, 0}, {0.9f, 0.6f, 0.04f},
+             track_look::plain({0.1f, 0.85f, 0.3f, 1}, 0.5f));
+  }
+}
+
+}  // namespace
+
+void buildVolumes(Context& c) {
+  for (size_t i = 0; i < c.level.triggers.size(); ++i)
+    volume(c, i, c.level.triggers[i]);
+  for (size_t i = 0; i < c.level.checkpoints.size(); ++i)
+    checkpoint(c, i, c.level.checkpoints[i]);
+  for (size_t i = 0; i < c.level.catchZones.size(); ++i) {
+    const Box& b = c.level.catchZones[i];
+    dl::GameObject& v =
+        object(c, "CatchZone " + std::to_string(i), b.position, dl::Euler(0, b.yaw, 0));
+    trigger(v, b.size);
+    v.addComponent<CheckPoint_Respawn>();
+  }
+}
+
+}  // namespace game::level_build

@@ -1,0 +1,54 @@
+#include "game/level/level_builder.h"
+
+#include "engine/math/rotation.h"
+#include "game/level/level_build_parts.h"
+#include "game/level/level_tags.h"
+#include "game/level/track_look.h"
+
+namespace game {
+namespace {
+
+std::string rootName(const LevelFile& level) {
+  static const char* const kModes[] = {"Racing", "MegaRamp", "Pro"};
+  return std::string(kModes[static_cast<int>(level.mode)]) + " " + std::to_string(level.level);
+}
+
+}  // namespace
+
+BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform* parent) {
+  dl::GameObject& root = engine.createObject(rootName(level), parent);
+  root.setActive(false);
+  level_build::Context c{engine, root.transform(), level};
+
+  BuiltLevel built;
+  built.root = dl::Ref<dl::GameObject>(root);
+  built.mode = level.mode;
+  built.level = level.level;
+  built.timeLimit = level.timeLimit;
+  for (const PathPoint& p : level.path)
+    built.centerLine.push_back({p.position, p.boost, p.maxSpeed});
+
+  StartPoint start = level.start.value_or(StartPoint{});
+  dl::GameObject& startPoint = level_build::object(c, std::string(level_names::kStartPoint),
+                                                   start.position, dl::Euler(0, start.yaw, 0));
+  startPoint.setTag(std::string(level_names::kStartPoint));
+  built.startPoint = dl::Ref<dl::GameObject>(startPoint);
+
+  auto& record = root.addComponent<LevelArchitechture>();
+  record.spawnPoint = built.startPoint;
+  record.skycolor = level.look.ambientSky;
+  record.equatorcolr = level.look.ambientEquator;
+  record.groundcolor = level.look.ambientGround;
+  record.skyBox = track_look::sky(level.look.sky);
+  record.isRain = level.look.rain;
+  built.architecture = dl::Ref<LevelArchitechture>(record);
+
+  level_build::buildTrack(c);
+  level_build::buildVolumes(c);
+  level_build::buildProps(c);
+  level_build::buildScenery(c);
+  level_build::buildIntro(c, record);
+  return built;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "game/level/level_folder.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "game/level/level_parser.h"
+
+namespace game {
+
+LevelFolder loadLevelFolder(const std::filesystem::path& dir) {
+  LevelFolder out;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    out.issues.push_back({dir.string(), "", 0, 0, "no such folder"});
+    return out;
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  if (ec) out.issues.push_back({dir.string(), "", 0, 0, "cannot list the folder: " + ec.message()});
+  std::sort(files.begin(), files.end());
+  if (files.empty() && !ec)
+    out.issues.push_back({dir.string(), "", 0, 0, "no level files (*.json)"});
+
+  std::map<std::pair<int, int>, std::string> seen;
+  for (const auto& path : files) {
+    LevelResult r = parseLevel(path);
+    out.issues.insert(out.issues.end(), r.issues.begin(), r.issues.end());
+    if (!r.level) continue;
+    auto key = std::make_pair(static_cast<int>(r.level->mode), r.level->level);
+    auto [it, fresh] = seen.emplace(key, path.filename().string());
+    if (!fresh) {
+      out.issues.push_back({path.string(), "/level", 0, 0,
+                            "mode " + std::to_string(key.first) + " level " +
+                                std::to_string(key.second) + " is already " + it->second});
+      continue;
+    }
+    out.levels.push_back(std::move(*r.level));
+  }
+  std::sort(out.levels.begin(), out.levels.end(), [](const LevelFile& a, const LevelFile& b) {
+    return std::make_pair(a.mode, a.level) < std::make_pair(b.mode, b.level);
+  });
+  return out;
+}
+
+LevelIssues checkLevelFolder(const std::filesystem::path& dir) {
+  return loadLevelFolder(dir).issues;
+}
+
+int runLevelCheck(const std::filesystem::path& dir, std::ostream& out) {
+  LevelFolder folder = loadLevelFolder(dir);
+  for (const LevelIssue& issue : folder.issues)
+    out << formatIssue(issue) << "\n";
+  out << folder.levels.size() << " level(s) sound, " << folder.issues.size() << " problem(s) in "
+      << dir.string() << "\n";
+  return folder.issues.empty() ? 0 : 1;
+}
+
+std::filesystem::path defaultLevelFolder() {
+  return std::filesystem::path(DIRTLINE_ASSET_DIR) / "levels";
+}
+
+}  // namespace game

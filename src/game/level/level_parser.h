@@ -1,0 +1,57 @@
+#pragma once
+// Level files (assets/levels/*.json). One JSON object per level; metres, degrees, y up; a
+// heading (yaw) of 0 rides towards +z. Colours are [r, g, b] or [r, g, b, a] in 0..1.
+//
+//   mode, level   required: 0 racing, 1 mega-ramp, 2 pro; level numbers start at 1
+//   name          shown to authors only
+//   architecture  { sky, ambientSky, ambientEquator, ambientGround: colour, rain: bool,
+//                   cutScene: { length: s, path: [{ time, position, lookAt }] } }
+//   start         required { position, yaw }: where the bike starts ("StartPoint")
+//   timeLimit     s on the clock; the pro level needs it, the others must not have it
+//   ground        [{ from, to, width = 10, thickness = 1, surface = "dirt", look, fences }]
+//                 from/to run along the middle of the riding surface; surface is the collider
+//                 tag (street, dirt, grass); look defaults to the surface's look
+//   ramps         [{ position, yaw, width = 6, length, height, stunt, surface = "dirt" }]
+//                 a wedge rising from its foot at position to height at the lip; a stunt ramp
+//                 gets a "Stunt" volume just past its lip
+//   triggers      [{ tag, position, size, yaw, camera }] boxes centred on position; tag is one
+//                 of Levelcomplete, LevelFail, NosPickUp, Stunt, TimePick, Gravity,
+//                 FinishTrigger, CameraHeight; pickups default to a 2.5 m cube; a Gravity zone
+//                 needs camera { position, lookAt }; door volumes come with their door
+//   checkpoints   [{ position, yaw, size = [14, 6, 2] }] position/yaw is the respawn pose
+//   catchZones    [{ position, size, yaw }] below gaps: stops a bike that fell, offers a revive
+//   props         [{ position, yaw, pieces: [{ offset, size, mass, look = "wood" }] }]
+//                 breakable: every piece needs a mass (its body); they fly apart when hit
+//   doors         [{ position, yaw, width = 10, height = 5, swing = 100, time = 0.5,
+//                   triggerDistance = 25 }] swings open when the bike is that close
+//   decor         [{ kind, position, yaw, scale = 1, color }] kind: cone, flag, banner, tyres,
+//                 hay, tree, arch, tower, stand
+//   path          required, 2 points or more: the autopilot's centre line, each [x, y, z] or
+//                 { position, boost, maxSpeed }; boost and maxSpeed (speed units) hold from
+//                 this point to the next, so put the point with maxSpeed before the ramp
+//
+// Unknown keys are errors, so that a misspelt key is not silently ignored; keys that start with
+// "_" are notes for authors. Looks: dirt, grass, asphalt, wood, metal, sand, concrete, crate,
+// stripes, checker, redwhite, rock, water. The structure is checked first; the level's rules
+// (level_checker.h) once the structure is sound.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "game/level/level_file.h"
+#include "game/level/level_issue.h"
+
+namespace game {
+
+struct LevelResult {
+  std::optional<LevelFile> level;  // only when there are no issues
+  LevelIssues issues;
+  bool ok() const { return issues.empty(); }
+};
+
+// Reads, parses and checks one file. Never throws.
+LevelResult parseLevel(const std::filesystem::path& path);
+// The same for text already in memory; `file` names it in the messages.
+LevelResult parseLevelText(const std::string& text, const std::string& file);
+
+}  // namespace game

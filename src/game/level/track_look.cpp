@@ -1,0 +1,132 @@
+#include "game/level/track_look.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "engine/render/procedural_textures.h"
+
+namespace game::track_look {
+namespace {
+
+constexpr int kSize = 256;
+
+struct LookRecipe {
+  float tile;  // m covered by one repeat of the texture
+  std::function<dl::TexturePtr()> texture;
+};
+
+dl::TexturePtr crateTexture() {
+  dl::TexturePtr t = dl::makeWoodTexture(128, 41);
+  const dl::Color frame{0.35f, 0.22f, 0.1f, 1};
+  int n = t->width();
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      bool border = x < 12 || y < 12 || x >= n - 12 || y >= n - 12;
+      bool brace = std::abs(x - y) < 8;  // the diagonal plank
+      if (border || brace) t->setPixel(x, y, dl::Color::lerp(t->pixel(x, y), frame, 0.6f));
+    }
+  t->markChanged();
+  return t;
+}
+
+const std::map<std::string, LookRecipe, std::less<>>& recipes() {
+  static const std::map<std::string, LookRecipe, std::less<>> r = {
+      {"dirt", {4, [] { return dl::makeDirtTexture(kSize, 11); }}},
+      {"grass", {6, [] { return dl::makeGrassTexture(kSize, 12); }}},
+      {"asphalt", {4, [] { return dl::makeAsphaltTexture(kSize, 13); }}},
+      {"wood", {2, [] { return dl::makeWoodTexture(kSize, 14); }}},
+      {"metal", {2, [] { return dl::makeMetalTexture(kSize, 15); }}},
+      {"sand",
+       {5,
+        [] {
+          return dl::makeNoiseTexture(kSize, 16, {0.86f, 0.76f, 0.52f, 1}, {0.74f, 0.62f, 0.4f, 1});
+        }}},
+      {"concrete",
+       {3,
+        [] {
+          return dl::makeNoiseTexture(kSize, 17, {0.56f, 0.55f, 0.53f, 1}, {0.42f, 0.42f, 0.41f, 1},
+                                      16);
+        }}},
+      {"crate", {1, crateTexture}},
+      {"stripes",
+       {1,
+        [] {
+          return dl::makeStripesTexture(64, 2, {0.98f, 0.8f, 0.05f, 1}, {0.08f, 0.08f, 0.08f, 1},
+                                        true);
+        }}},
+      {"checker",
+       {2,
+        [] {
+          return dl::makeCheckerTexture(64, 4, dl::Color::white(), {0.05f, 0.05f, 0.05f, 1});
+        }}},
+      {"redwhite",
+       {2,
+        [] {
+          return dl::makeStripesTexture(64, 2, {0.85f, 0.1f, 0.1f, 1}, dl::Color::white(), true);
+        }}},
+      {"water",
+       {8,
+        [] {
+          return dl::makeNoiseTexture(kSize, 18, {0.15f, 0.35f, 0.55f, 1}, {0.1f, 0.25f, 0.4f, 1});
+        }}},
+      {"rock",
+       {6,
+        [] {
+          return dl::makeNoiseTexture(kSize, 19, {0.5f, 0.44f, 0.38f, 1}, {0.36f, 0.31f, 0.27f, 1},
+                                      6, 5);
+        }}},
+  };
+  return r;
+}
+
+std::mutex& cacheLock() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+dl::MaterialPtr material(std::string_view look) {
+  static std::map<std::string, dl::MaterialPtr, std::less<>> cache;
+  std::lock_guard<std::mutex> lock(cacheLock());
+  if (auto it = cache.find(look); it != cache.end()) return it->second;
+  auto m = std::make_shared<dl::Material>();
+  m->name = std::string(look);
+  if (auto r = recipes().find(look); r != recipes().end()) {
+    m->mainTexture = r->second.texture();
+    m->textureScale = {1.0f / r->second.tile, 1.0f / r->second.tile};
+  } else if (look == "crowd") {
+    m->vertexColors = true;  // each spectator brings the colour of their shirt
+  } else {
+    m->color = {0.6f, 0.6f, 0.6f, 1};
+  }
+  cache.emplace(std::string(look), m);
+  return m;
+}
+
+dl::MaterialPtr plain(const dl::Color& color, float emission) {
+  static std::map<std::tuple<float, float, float, float, float>, dl::MaterialPtr> cache;
+  std::lock_guard<std::mutex> lock(cacheLock());
+  auto key = std::make_tuple(color.r, color.g, color.b, color.a, emission);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto m = std::make_shared<dl::Material>();
+  m->name = "plain";
+  m->color = color;
+  m->emission = emission;
+  m->transparent = color.a < 1.0f;
+  cache.emplace(key, m);
+  return m;
+}
+
+dl::MaterialPtr sky(const dl::Color& top) {
+  auto m = std::make_shared<dl::Material>();
+  m->name = "sky";
+  m->color = top;
+  m->unlit = true;
+  return m;
+}
+
+}  // namespace game::track_look

@@ -1,0 +1,240 @@
+#include "game/scenes/bike_builder.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/widgets.h"
+#include "game/bike/gizmo_object.h"
+#include "game/scenes/bike_sounds.h"
+
+namespace game {
+
+namespace {
+
+dl::GameObject& node(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                     const dl::Vec3& localPosition, const dl::Quat& localRotation = {1, 0, 0, 0}) {
+  dl::GameObject& o = e.createObject(name, &parent.transform());
+  o.transform().setLocalPosition(localPosition);
+  o.transform().setLocalRotation(localRotation);
+  o.setLayer(parent.layer());
+  return o;
+}
+
+dl::MaterialPtr paint(const std::string& name, const dl::Color& color) {
+  auto m = std::make_shared<dl::Material>();
+  m->name = name;
+  m->color = color;
+  return m;
+}
+
+void show(dl::GameObject& o, dl::MeshPtr mesh, dl::MaterialPtr material) {
+  auto& r = o.addComponent<dl::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = std::move(material);
+}
+
+dl::AudioSource& channel(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                         dl::AudioClipPtr clip, bool loop, float volume) {
+  dl::GameObject& o = node(e, name, parent, {0.0f, 0.3f, 0.0f});
+  dl::AudioSource& s = o.addComponent<dl::AudioSource>();
+  s.clip = std::move(clip);
+  s.loop = loop;
+  s.volume = volume;
+  return s;
+}
+
+dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                             const dl::Vec3& at) {
+  // Points backward, so the flame trails the bike.
+  dl::GameObject& o = node(e, name, parent, at, dl::Euler(0.0f, 180.0f, 0.0f));
+  dl::ParticleEmitter& p = o.addComponent<dl::ParticleEmitter>();
+  p.rate = 0.0f;  // the boost raises it
+  p.startColor = {0.45f, 0.7f, 1.0f, 1.0f};
+  p.startSpeed = 3.0f;
+  p.spread = 0.1f;
+  p.lifetime = 0.25f;
+  p.startSize = 0.12f;
+  p.endSize = 0.02f;
+  p.gravity = {0.0f, 0.0f, 0.0f};
+  return p;
+}
+
+// One wheel: the axle node (the visible suspension) with the wheel mesh node on it. The mesh
+// node's sphere collides only while the rider is thrown off.
+void wheel(dl::Engine& e, const std::string& name, dl::GameObject& root, float z, float radius,
+           float width, const dl::MaterialPtr& rubber, dl::Ref<dl::GameObject>& wheelRef,
+           dl::Ref<dl::GameObject>& axleRef) {
+  dl::GameObject& axle = node(e, "Axle" + name, root, {0.0f, 0.0f, z});
+  dl::GameObject& mesh = node(e, "Wheel" + name, axle, {0.0f, 0.0f, 0.0f});
+  // The tyre's cylinder lies along the axle (x); the wheel node itself spins about x.
+  show(node(e, "Tyre", mesh, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
+       dl::makeCylinder(radius, width, 20), rubber);
+  auto& sphere = mesh.addComponent<dl::SphereCollider>();
+  sphere.radius = radius;
+  sphere.setEnabled(false);
+  wheelRef = mesh;
+  axleRef = axle;
+}
+
+}  // namespace
+
+std::vector<HitGround> standardSurfaces() {
+  const BikeSurfaceSounds sounds = bikeSurfaceSounds();
+  HitGround street;
+  street.tag = "street";
+  street.grounded = false;  // no dust off tarmac, only skid smoke
+  street.brakeSound = sounds.skidStreet;
+  street.groundSound = sounds.rollStreet;
+  street.brakeColor = {0.85f, 0.85f, 0.85f, 0.8f};
+  HitGround dirt;
+  dirt.tag = "dirt";
+  dirt.grounded = true;
+  dirt.brakeSound = sounds.skidDirt;
+  dirt.groundSound = sounds.rollDirt;
+  dirt.brakeColor = {0.55f, 0.4f, 0.25f, 0.9f};
+  HitGround grass;
+  grass.tag = "grass";
+  grass.grounded = true;
+  grass.brakeSound = sounds.skidDirt;
+  grass.groundSound = sounds.rollGrass;
+  grass.brakeColor = {0.35f, 0.55f, 0.2f, 0.8f};
+  return {street, dirt, grass};
+}
+
+BikeTuning arcadeBikeTuning() {
+  BikeTuning t;
+  t.setting.hitGround = standardSurfaces();
+  // Three times the grip of a plain tyre: the drive torque builds up to ten times the engine's
+  // and would otherwise spin the rear wheel away at every start (0 to speed 100 in about 8 s
+  // instead of 20, top speed about 180).
+  t.setting.stiffness = 3.0f;
+  return t;
+}
+
+BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeBuild& where) {
+  BikeControl* control = nullptr;
+  engine.build([&](dl::Engine& e) {
+    const BikeFrame& f = tuning.frame;
+    const float halfBase = f.wheelBase * 0.5f;
+    const float r = tuning.wheel.Radius;
+
+    dl::GameObject& root = e.createObject(where.name);
+    root.setTag(where.tag);
+    root.setLayer(f.layer);
+    root.transform().setPositionAndRotation(where.position, dl::Euler(0.0f, where.yaw, 0.0f));
+
+    auto& body = root.addComponent<dl::RigidBody>();
+    body.setMass(f.mass);
+    body.setDrag(f.drag);
+    body.setAngularDrag(f.angularDrag);
+    body.setCenterOfMass(tuning.setting.shiftCentre);
+    auto& chassis = root.addComponent<dl::BoxCollider>();
+    chassis.center = f.chassisCenter;
+    chassis.size = f.chassisSize;
+
+    BikeControl& bike = root.addComponent<BikeControl>();
+    control = &bike;
+    bike.controlMode = tuning.controlMode;
+    bike.activeControl = tuning.activeControl;
+    bike.bikeSetting = tuning.setting;
+    bike.bikeWheels.setting = tuning.wheel;
+
+    // Visible body: leaned and pitched by the frame step; the rider and handlebar ride on it.
+    const dl::MaterialPtr bodyPaint =
+        where.bodyMaterial ? where.bodyMaterial : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
+    const dl::MaterialPtr riderPaint =
+        where.riderMaterial ? where.riderMaterial : paint("Rider", {0.15f, 0.3f, 0.75f, 1.0f});
+    const dl::MaterialPtr dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
+    const dl::MaterialPtr chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
+    dl::GameObject& mainBody = node(e, "Body", root, {0.0f, 0.0f, 0.0f});
+    show(node(e, "Frame", mainBody, f.chassisCenter),
+         dl::makeBox({0.12f, f.chassisSize.y * 0.6f, f.chassisSize.z * 0.8f}), dark);
+    show(node(e, "Tank", mainBody, {0.0f, 0.72f, 0.2f}), dl::makeBox({0.3f, 0.22f, 0.5f}),
+         bodyPaint);
+    show(node(e, "Seat", mainBody, {0.0f, 0.78f, -0.3f}), dl::makeBox({0.26f, 0.1f, 0.55f}), dark);
+    show(node(e, "Fork", mainBody, {0.0f, 0.45f, halfBase - 0.1f}, dl::Euler(-25, 0, 0)),
+         dl::makeCylinder(0.04f, 0.9f, 10), chrome);
+    show(node(e, "Mudguard", mainBody, {0.0f, 0.55f, -halfBase + 0.15f}, dl::Euler(20, 0, 0)),
+         dl::makeBox({0.18f, 0.04f, 0.5f}), bodyPaint);
+    dl::GameObject& handlebar =
+        node(e, "Handlebar", mainBody, {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
+    show(node(e, "Bar", handlebar, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
+         dl::makeCylinder(0.025f, 0.7f, 8), chrome);
+    // Stand-in for the rider until the rider model sits here.
+    dl::GameObject& rider = node(e, "Rider", mainBody, {0.0f, 0.95f, -0.15f});
+    show(node(e, "RiderTorso", rider, {0.0f, 0.35f, 0.05f}, dl::Euler(20, 0, 0)),
+         dl::makeCapsule(0.18f, 0.8f), riderPaint);
+    show(node(e, "RiderHead", rider, {0.0f, 0.85f, 0.15f}), dl::makeSphere(0.15f), riderPaint);
+    bike.bikeSetting.MainBody = mainBody;
+    bike.bikeSetting.bikeSteer = handlebar;
+    bike.bikeSetting.bikerMan = rider;
+
+    ConnectWheel& w = bike.bikeWheels.wheels;
+    wheel(e, "Front", root, halfBase, r, f.wheelWidth, dark, w.wheelFront, w.AxleFront);
+    wheel(e, "Back", root, -halfBase, r, f.wheelWidth, dark, w.wheelBack, w.AxleBack);
+
+    dl::GameObject& tail = node(e, "BrakeLight", mainBody, {0.0f, 0.7f, -halfBase + 0.05f});
+    auto& lamp = tail.addComponent<dl::Light>();
+    lamp.type = dl::LightType::Point;
+    lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
+    lamp.intensity = 0.0f;
+    lamp.range = 3.0f;
+    bike.bikeLights.brakeLights = {lamp};
+
+    bike.bikeParticles.shiftParticle1 = exhaust(e, "Exhaust1", mainBody, {0.12f, 0.35f, -0.6f});
+    bike.bikeParticles.shiftParticle2 = exhaust(e, "Exhaust2", mainBody, {-0.12f, 0.35f, -0.6f});
+
+    // Template of the per-wheel dust and smoke: never shown itself.
+    dl::GameObject& dust = node(e, "SurfaceEffectTemplate", root, {0.0f, 0.0f, 0.0f});
+    auto& puff = dust.addComponent<dl::ParticleEmitter>();
+    puff.emissionEnabled = false;
+    puff.rate = 40.0f;
+    puff.startSpeed = 1.5f;
+    puff.spread = 0.6f;
+    puff.lifetime = 0.8f;
+    puff.startSize = 0.25f;
+    puff.endSize = 1.0f;
+    dust.setActive(false);
+    bike.bikeParticles.brakeParticleTemplate = dust;
+
+    const BikeEngineSounds sounds = bikeEngineSounds();
+    BikeSounds& s = bike.bikeSounds;
+    s.IdleEngine = channel(e, "IdleEngine", root, sounds.idle, true, 0.3f);
+    s.LowEngine = channel(e, "LowEngine", root, sounds.low, true, 0.0f);
+    s.HighEngine = channel(e, "HighEngine", root, sounds.high, true, 0.0f);
+    s.lowCrash = channel(e, "lowCrash", root, sounds.crash, false, 1.0f);
+    s.nitro = channel(e, "nitro", root, sounds.nitro, true, 0.0f);
+    s.switchGear = channel(e, "switchGear", root, sounds.gear, false, 0.6f);
+    s.IdleEngine->playOnAwake = s.LowEngine->playOnAwake = s.HighEngine->playOnAwake = true;
+
+    dl::GameObject& lines = node(e, "SpeedEffect", root, {0.0f, 1.0f, 1.5f});
+    lines.setActive(false);
+    bike.SpeedEffect = lines;
+
+    // Fixed camera viewpoints: over the rider's shoulder and beside the front wheel.
+    dl::GameObject& helmet = node(e, "ViewHelmet", root, {0.0f, 1.9f, -0.35f}, dl::Euler(8, 0, 0));
+    dl::GameObject& side =
+        node(e, "ViewSide", root, {1.6f, 0.6f, halfBase + 0.4f}, dl::Euler(5, 225, 0));
+    helmet.addComponent<GizmoObject>().GSize = 0.1f;
+    side.addComponent<GizmoObject>().GSize = 0.1f;
+    bike.bikeSetting.cameraSwitchView = {helmet, side};
+
+    // The bike's own gauges, mirrored from the screen dashboard by the follow camera.
+    dl::GameObject& dash = node(e, "Dash", handlebar, {0.0f, 0.08f, 0.0f});
+    bike.speedometers.tachometerNeedle =
+        node(e, "Needle", dash, {0.0f, 0.0f, 0.0f}).addComponent<dl::Image>();
+    bike.speedometers.barShiftGUI =
+        node(e, "ShiftBar", dash, {0.0f, -0.03f, 0.0f}).addComponent<dl::Image>();
+    bike.speedometers.speedText =
+        node(e, "SpeedFigure", dash, {0.0f, 0.02f, 0.0f}).addComponent<dl::Text>();
+    bike.speedometers.GearText =
+        node(e, "GearFigure", dash, {0.04f, 0.02f, 0.0f}).addComponent<dl::Text>();
+  });
+  return *control;
+}
+
+}  // namespace game

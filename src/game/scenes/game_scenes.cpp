@@ -1,0 +1,51 @@
+#include "game/scenes/game_scenes.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+#include "game/scenes/managers.h"
+#include "game/frontend/plain_menu.h"
+#include "game/scenes/ride_scene.h"
+#include "game/frontend/ui_kit.h"
+
+namespace game {
+namespace {
+
+// The splash: the title on a dark screen for one frame, then the menu.
+class SplashLoader : public dl::Component {
+ protected:
+  void start() override { engine().loadScene(kMenuScene); }
+};
+
+void buildSplash(dl::Engine& e) {
+  buildPersistentManagers(e);
+  ui::Kit kit(e);
+  dl::GameObject& canvas = kit.canvas("SplashCanvas", 0);
+  kit.panel(canvas, "Backdrop", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
+  kit.label(canvas, "Title", "DIRTLINE", ui::Anchor::Center, {0, 0}, {1400, 240}, 200,
+            ui::Palette::accent, true);
+  canvas.addComponent<SplashLoader>();
+}
+
+}  // namespace
+
+std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const GameSetup& setup) {
+  auto folder = std::make_shared<LevelFolder>(
+      loadLevelFolder(setup.levelsDir.empty() ? defaultLevelFolder() : setup.levelsDir));
+  for (const LevelIssue& issue : folder->issues)
+    dl::log("level files: " + formatIssue(issue));
+  engine.registerScene(kSplashScene, buildSplash);
+  engine.registerScene(kMenuScene, [](dl::Engine& e) {
+    buildPersistentManagers(e);
+    buildPlainMenu(e);
+  });
+  bool autoplay = setup.autoplay;
+  engine.registerScene(kRideScene, [folder, autoplay](dl::Engine& e) {
+    RideSceneOptions options;
+    options.levels = &folder->levels;
+    options.autoplay = autoplay;
+    buildRideScene(e, options);
+  });
+  return folder;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/scenes/managers.h"
+
+#include "engine/audio/audio_source.h"
+#include "game/audio/sound_manager_script.h"
+#include "game/economy/my_store_handler.h"
+
+namespace game {
+
+SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& s) {
+  dl::GameObject& sound = engine.createObject("SoundManager");
+  sound.addComponent<dl::AudioListener>();
+  auto& manager = sound.addComponent<SoundManager_Script>();
+  const char* channels[] = {"Music", "Effects2", "Effects", "Result"};
+  for (const char* name : channels)
+    engine.createObject(name, &sound.transform()).addComponent<dl::AudioSource>();
+  manager.mmSound = s.menuMusic;
+  manager.gpSound = s.rideMusic;
+  manager.buttonClick = s.click;
+  manager.levelFail = s.lose;
+  manager.levelComplete = s.win;
+  manager.transitionSound = s.transition;
+  manager.crowd = s.crowd;
+  manager.countdown = s.countdown;
+  manager.coins = s.coin;
+  return manager;
+}
+
+void buildPersistentManagers(dl::Engine& engine) {
+  buildSoundManager(engine, gameSounds());
+
+  dl::GameObject& store = engine.createObject("StoreManager");
+  auto& wallet = store.addComponent<MyStoreHandler>();
+  // Coins per level by number, prices by product number (bike n and rider n cost entry n).
+  wallet.totalRewardsPerLevel = {0, 2000, 2000, 2000, 2000, 2000, 2000};
+  wallet.costOfProduct = {0, 3000, 6000, 10000, 15000, 25000};
+  wallet.videoReward = 500;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The run-long managers every scene brings: the sound manager with its channels and clips, and
+// the coin wallet with its tables. The first copy of each survives scene changes; copies that
+// later scenes bring remove themselves.
+#include "engine/core/engine.h"
+#include "game/scenes/game_sounds.h"
+
+namespace game {
+
+class SoundManager_Script;
+
+// The sound manager as a scene lays it out: an object with a listener and the manager, and its
+// four channels (music, a spare, effects, results) as children in that order.
+SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& clips);
+
+void buildPersistentManagers(dl::Engine& engine);
+
+}  // namespace game

@@ -1,0 +1,224 @@
+#include "game/scenes/ride_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_settings.h"
+#include "game/autopilot/autopilot.h"
+#include "game/autopilot/dialog_answerer.h"
+#include "game/bike/bike_control.h"
+#include "game/camera/bike_camera.h"
+#include "game/camera/look_camera.h"
+#include "game/scenes/bike_builder.h"
+#include "game/level/level_builder.h"
+#include "game/scenes/managers.h"
+#include "game/frontend/ride_hud.h"
+#include "game/gameplay/finish_line_handler.h"
+#include "game/gameplay/game_play_script_handler.h"
+#include "game/state/game_constant.h"
+#include "game/state/stored_keys.h"
+
+namespace game {
+namespace {
+
+// Keeps a camera at a fixed offset from the bike, turned only with the bike's heading, so the
+// view of a jump does not tumble with the bike.
+class TrailingRig : public dl::Component {
+ public:
+  dl::Ref<dl::GameObject> target;
+  dl::Vec3 offset{4.5f, 2.2f, -4.0f};  // m: right, up, back of the bike's heading
+
+ protected:
+  void lateFrameStep() override {
+    dl::GameObject* t = target.get();
+    if (!t) return;
+    dl::Vec3 fwd = t->transform().forward();
+    fwd.y = 0;
+    if (glm::length(fwd) < 1e-4f) fwd = dl::kVecForward;
+    fwd = glm::normalize(fwd);
+    dl::Vec3 right{fwd.z, 0, -fwd.x};
+    transform().setPosition(t->transform().position() + right * offset.x + dl::kVecUp * offset.y +
+                            fwd * offset.z);
+  }
+};
+
+dl::Camera& addCamera(dl::GameObject& o, float depth, float fov) {
+  auto& cam = o.addComponent<dl::Camera>();
+  cam.depth = depth;
+  cam.fieldOfView = fov;
+  cam.farClipPlane = 600;
+  return cam;
+}
+
+// An effect on a child of the camera, switched off until the ride shows it.
+dl::ParticleEmitter& cameraEffect(dl::Engine& e, dl::GameObject& camera, const std::string& name,
+                                  dl::Vec3 localPosition, dl::Vec3 localEuler) {
+  dl::GameObject& o = e.createObject(name, &camera.transform());
+  o.transform().setLocalPosition(localPosition);
+  o.transform().setLocalRotation(dl::Euler(localEuler));
+  auto& emitter = o.addComponent<dl::ParticleEmitter>();
+  o.setActive(false);
+  return emitter;
+}
+
+std::vector<dl::TexturePtr> paintTextures(int count, uint32_t seed) {
+  // Bright base colours with a darker racing stripe, one look per index.
+  const dl::Color bases[] = {{0.95f, 0.4f, 0.05f, 1}, {0.1f, 0.45f, 0.95f, 1},
+                             {0.15f, 0.75f, 0.2f, 1}, {0.9f, 0.15f, 0.2f, 1},
+                             {0.95f, 0.8f, 0.1f, 1},  {0.6f, 0.2f, 0.8f, 1}};
+  std::vector<dl::TexturePtr> out;
+  for (int i = 0; i < count; ++i) {
+    dl::Color a = bases[(static_cast<uint32_t>(i) + seed) % 6];
+    dl::Color b{a.r * 0.35f, a.g * 0.35f, a.b * 0.35f, 1};
+    out.push_back(dl::makeStripesTexture(64, 2 + i % 3, a, b));
+  }
+  return out;
+}
+
+const LevelFile* findLevel(const std::vector<LevelFile>& levels, int mode, int number) {
+  for (const LevelFile& l : levels)
+    if (static_cast<int>(l.mode) == mode && l.level == number) return &l;
+  return nullptr;
+}
+
+void buildEnvironment(dl::Engine& e) {
+  dl::GameObject& sun = e.createObject("Sun");
+  sun.transform().setRotation(dl::Euler(50, -35, 0));
+  auto& light = sun.addComponent<dl::Light>();
+  light.type = dl::LightType::Directional;
+  light.color = {1.0f, 0.96f, 0.88f, 1};
+  light.intensity = 1.1f;
+  light.shadows = true;
+}
+
+}  // namespace
+
+void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
+  buildPersistentManagers(e);
+  buildEnvironment(e);
+  static const std::vector<LevelFile> none;
+  const std::vector<LevelFile>& levels = options.levels ? *options.levels : none;
+  const int mode = GameConstant::selectedMode;
+  const int number = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+
+  dl::GameObject& managerObject = e.createObject("GamePlayManager");
+  auto& c = managerObject.addComponent<GamePlayScript_Handler>();
+
+  // Levels: only the one to ride is built. Racing and mega-ramp levels sit in their mode's list
+  // at their number; pro mode rides the scene's preset record. A missing level falls back to
+  // level 1 of the mode as the preset, so the ride still has a track.
+  const LevelFile* file = findLevel(levels, mode, mode == 2 ? 1 : number);
+  bool preset = mode == 2 || !file;
+  if (!file) {
+    file = findLevel(levels, mode, 1);
+    if (!file && !levels.empty()) file = &levels.front();
+    dl::log("ride: no level " + std::to_string(number) + " in mode " + std::to_string(mode) +
+            (file ? ", riding " + file->file + " instead" : ", and no level files at all"));
+  }
+  BuiltLevel built;
+  if (file) built = buildLevel(e, *file);
+  if (file && !preset) {
+    auto& list = mode == 0 ? c.raceMode : c.diruZareMode;
+    list.resize(static_cast<size_t>(number) + 1);
+    list[static_cast<size_t>(number)] = built.root;
+  } else if (built.root) {
+    built.root->setActive(true);  // the preset level is the scene's own
+  }
+  c.currentArchitecture = built.architecture;
+  c.totalTime = built.timeLimit.value_or(90.0f);
+
+  // The bike, dressed in the chosen looks, facing along the start.
+  c.bikeMaterial = std::make_shared<dl::Material>();
+  c.bikeMaterial->name = "BikeBody";
+  c.riderMaterial = std::make_shared<dl::Material>();
+  c.riderMaterial->name = "Rider";
+  c.bikeTextures = paintTextures(kBikeLooks, 0);
+  c.riderTextures = paintTextures(kRiderLooks, 3);
+  BikeBuild where;
+  if (built.startPoint) {
+    where.position = built.startPoint->transform().position();
+    where.yaw = built.startPoint->transform().eulerAngles().y;
+  }
+  where.bodyMaterial = c.bikeMaterial;
+  where.riderMaterial = c.riderMaterial;
+  BikeControl& bike = buildBike(e, arcadeBikeTuning(), where);
+  dl::GameObject& bikeObject = bike.gameObject();
+  bikeObject.addComponent<FinishLineHandler>();
+  // Low gravity: inside a gravity zone the bike floats on 70 % of its weight.
+  auto& lift = bikeObject.addComponent<dl::ConstantForce>();
+  if (auto* body = bikeObject.getComponent<dl::RigidBody>())
+    lift.force = {0, 0.7f * 9.81f * body->mass(), 0};
+  lift.setEnabled(false);
+  bikeObject.setActive(false);  // placed and shown by the controller
+  c.Bikes = {bikeObject};
+
+  // Cameras: the follow camera draws unless a higher one is active.
+  dl::GameObject& mainCam = e.createObject("MainCamera");
+  addCamera(mainCam, 0, 60);
+  mainCam.addComponent<dl::AudioListener>();
+  auto& follow = mainCam.addComponent<BikeCamera>();
+  follow.target = bikeObject;
+  follow.distance = 6.0f;
+  follow.height = 1.4f;
+  follow.Angle = 14.0f;
+  follow.lineOfSightMask = ~(1u << 8);  // everything but the bike's own layer
+  for (dl::Transform* t : bikeObject.transform().children())
+    if (dl::Transform* rider = t->find("Rider")) follow.BikerMan = rider->gameObject();
+  mainCam.transform().setPosition(where.position + dl::Vec3(0, 3, -7));
+  // Its first child is the rain; the boost's speed streaks fly past in front of it.
+  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 6, 6}, {90, 0, 0});
+  drops.rate = 300;
+  drops.startColor = {0.75f, 0.8f, 0.9f, 0.45f};
+  drops.startSpeed = 14;
+  drops.spread = 0.9f;
+  drops.lifetime = 0.8f;
+  drops.startSize = drops.endSize = 0.05f;
+  drops.gravity = {0, -9.8f, 0};
+  dl::ParticleEmitter& streaks = cameraEffect(e, mainCam, "BoostEffect", {0, 0, 3}, {0, 180, 0});
+  streaks.rate = 120;
+  streaks.startColor = {0.6f, 0.85f, 1, 0.5f};
+  streaks.startSpeed = 18;
+  streaks.spread = 0.7f;
+  streaks.lifetime = 0.35f;
+  streaks.startSize = 0.06f;
+  streaks.endSize = 0.02f;
+  streaks.gravity = {0, 0, 0};
+  dl::GameObject& boostFx = streaks.gameObject();
+  c.mainCamera = mainCam;
+  c.boostEffect = boostFx;
+
+  dl::GameObject& air = e.createObject("AirCamera");
+  addCamera(air, 5, 55);
+  air.addComponent<LookCamera>();
+  air.addComponent<TrailingRig>().target = bikeObject;
+  air.setActive(false);
+  c.mainCamera_Air = air;
+
+  dl::GameObject& star = e.createObject("StarCamera");
+  addCamera(star, 6, 50);
+  dl::Vec3 ahead = where.position + dl::Euler(0, where.yaw, 0) * dl::Vec3(-3.5f, 1.6f, 6.5f);
+  star.transform().setPosition(ahead);
+  star.transform().lookAt(where.position + dl::Vec3(0, 0.8f, 0));
+  star.addComponent<LookCamera>();
+  star.setActive(false);
+  c.starCamera = star;
+
+  buildRideHud(e, c, follow);
+
+  if (options.autoplay) {
+    dl::GameObject& pilot = e.createObject("Autopilot");
+    auto& a = pilot.addComponent<Autopilot>();
+    a.bike = bike;
+    a.centerLine = built.centerLine;
+    pilot.addComponent<DialogAnswerer>();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// Checking a folder of level files together, and the shipped levels themselves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/level/level_folder.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string levelText(int mode, int level) {
+  std::string clock = mode == 2 ? R"("timeLimit": 60,)" : "";
+  return R"({ "mode": )" + std::to_string(mode) + R"(, "level": )" + std::to_string(level) + "," +
+         clock + R"(
+    "start": { "position": [0, 0.6, 0] },
+    "ground": [ { "from": [0, 0, -10], "to": [0, 0, 100], "width": 12 } ],
+    "triggers": [ { "tag": "Levelcomplete", "position": [0, 2, 90], "size": [12, 4, 2] } ],
+    "path": [ [0, 0, 0], [0, 0, 90] ] })";
+}
+
+class LevelFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("dirtline_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(LevelFolderTest, LoadsSoundFilesInOrderAndReportsTheRest) {
+  write("b_pro.json", levelText(2, 1));
+  write("a_race2.json", levelText(0, 2));
+  write("c_race1.json", levelText(0, 1));
+  write("d_again.json", levelText(0, 2));  // the same mode and level as a_race2.json
+  write("e_broken.json", "{ \"mode\": 0,\n  oops }");
+  write("notes.txt", "not a level");
+  LevelFolder folder = loadLevelFolder(dir_);
+
+  ASSERT_EQ(folder.levels.size(), 3u);
+  EXPECT_EQ(folder.levels[0].level, 1);
+  EXPECT_EQ(folder.levels[0].mode, LevelMode::Racing);
+  EXPECT_EQ(folder.levels[1].level, 2);
+  EXPECT_EQ(fs::path(folder.levels[1].file).filename(), "a_race2.json");  // the first one stays
+  EXPECT_EQ(folder.levels[2].mode, LevelMode::Pro);
+
+  ASSERT_EQ(folder.issues.size(), 2u);
+  EXPECT_EQ(fs::path(folder.issues[0].file).filename(), "d_again.json");
+  EXPECT_EQ(folder.issues[0].place, "/level");
+  EXPECT_NE(folder.issues[0].message.find("already a_race2.json"), std::string::npos);
+  EXPECT_EQ(fs::path(folder.issues[1].file).filename(), "e_broken.json");
+  EXPECT_EQ(folder.issues[1].line, 2);
+  EXPECT_EQ(folder.issues[1].column, 3);
+}
+
+TEST_F(LevelFolderTest, CommandLineCheckPrintsIssuesAndFails) {
+  write("good.json", levelText(0, 1));
+  std::ostringstream out;
+  EXPECT_EQ(runLevelCheck(dir_, out), 0);
+  EXPECT_NE(out.str().find("1 level(s) sound, 0 problem(s)"), std::string::npos);
+
+  write("bad.json", "[]");
+  std::ostringstream again;
+  EXPECT_EQ(runLevelCheck(dir_, again), 1);
+  EXPECT_NE(again.str().find("bad.json: a level file holds one JSON object"), std::string::npos)
+      << again.str();
+}
+
+TEST_F(LevelFolderTest, EmptyOrMissingFolderIsAnIssue) {
+  EXPECT_EQ(checkLevelFolder(dir_).size(), 1u);
+  LevelIssues missing = checkLevelFolder(dir_ / "nowhere");
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].message, "no such folder");
+}
+
+TEST(ShippedLevels, EveryFilePassesTheCheck) {
+  LevelFolder folder = loadLevelFolder(defaultLevelFolder());
+  std::string report;
+  for (const LevelIssue& i : folder.issues)
+    report += formatIssue(i) + "\n";
+  EXPECT_TRUE(folder.issues.empty()) << report;
+
+  std::set<std::pair<LevelMode, int>> have;
+  for (const LevelFile& l : folder.levels)
+    have.insert({l.mode, l.level});
+  EXPECT_TRUE(have.count({LevelMode::Racing, 1}));
+  EXPECT_TRUE(have.count({LevelMode::Pro, 1}));
+}
+
+}  // namespace
+}  // namespace game
