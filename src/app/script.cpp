@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -149,111 +150,158 @@ bool ScriptRunner::beforeFrame(Engine& engine) {
   return !finished();
 }
 
-void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
+GameObject* ScriptRunner::object(Engine& engine, const ScriptCommand& c, const std::string& path) {
+  GameObject* o = engine.find(path, true);
+  if (!o) fail(c, "no object " + path);
+  return o;
+}
+
+void ScriptRunner::startWait(Engine& engine, const ScriptCommand& c) {
   const auto& w = c.words;
-  const std::string& cmd = w[0];
-  auto object = [&](const std::string& path) -> GameObject* {
-    GameObject* o = engine.find(path, true);
-    if (!o) fail(c, "no object " + path);
-    return o;
-  };
-  if (cmd == "wait") {
-    waiting_ = true;
-    waitCommand_ = &c;
-    const Time& t = engine.time();
-    double v = 0;
-    if (w[1] == "frames") {
-      parseNumber(w[2], v);
-      waitKind_ = Wait::Frames;
-      framesLeft_ = static_cast<int>(v) - 1;  // this frame counts as the first
-    } else if (w[1] == "game") {
-      parseNumber(w[2], v);
-      waitKind_ = Wait::Game;
-      gameUntil_ = t.time() + v;
-    } else if (w[1] == "real") {
-      parseNumber(w[2], v);
-      waitKind_ = Wait::Real;
-      realUntil_ = t.realtimeSinceStartup() + v;
-    } else {
-      waitKind_ = Wait::Active;
-      waitPath_ = w[2];
-      waitActive_ = w[1] == "active";
-      double timeout = 60;
-      if (w.size() > 3) parseNumber(w[3], timeout);
-      deadline_ = t.realtimeSinceStartup() + timeout;
-    }
-  } else if (cmd == "click") {
-    if (GameObject* o = object(w[1])) {
-      Button* b = o->getComponent<Button>();
-      if (!b)
-        fail(c, w[1] + " is not a button");
-      else if (!o->activeInHierarchy() || !b->interactable)
-        fail(c, w[1] + " cannot be clicked now");
-      else
-        b->click();
-    }
-  } else if (cmd == "hold" || cmd == "release") {
-    if (GameObject* o = object(w[1])) {
-      HoldControl* h = o->getComponent<HoldControl>();
-      if (!h)
-        fail(c, w[1] + " is not a hold control");
-      else if (cmd == "hold")
-        h->press();
-      else
-        h->release();
-    }
-  } else if (cmd == "key") {
-    Key k = keyFromName(w[2]);
-    if (w[1] == "down" || w[1] == "tap") engine.input().pressKey(k);
-    if (w[1] == "up" || w[1] == "tap") engine.input().releaseKey(k);
-  } else if (cmd == "expect" && (w[1] == "active" || w[1] == "inactive")) {
+  waiting_ = true;
+  waitCommand_ = &c;
+  const Time& t = engine.time();
+  double v = 0;
+  if (w[1] == "frames") {
+    parseNumber(w[2], v);
+    waitKind_ = Wait::Frames;
+    framesLeft_ = static_cast<int>(v) - 1;  // this frame counts as the first
+  } else if (w[1] == "game") {
+    parseNumber(w[2], v);
+    waitKind_ = Wait::Game;
+    gameUntil_ = t.time() + v;
+  } else if (w[1] == "real") {
+    parseNumber(w[2], v);
+    waitKind_ = Wait::Real;
+    realUntil_ = t.realtimeSinceStartup() + v;
+  } else {
+    waitKind_ = Wait::Active;
+    waitPath_ = w[2];
+    waitActive_ = w[1] == "active";
+    double timeout = 60;
+    if (w.size() > 3) parseNumber(w[3], timeout);
+    deadline_ = t.realtimeSinceStartup() + timeout;
+  }
+}
+
+void ScriptRunner::click(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  GameObject* o = object(engine, c, w[1]);
+  if (!o) return;
+  Button* b = o->getComponent<Button>();
+  if (!b)
+    fail(c, w[1] + " is not a button");
+  else if (!o->activeInHierarchy() || !b->interactable)
+    fail(c, w[1] + " cannot be clicked now");
+  else
+    b->click();
+}
+
+void ScriptRunner::holdOrRelease(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  GameObject* o = object(engine, c, w[1]);
+  if (!o) return;
+  HoldControl* h = o->getComponent<HoldControl>();
+  if (!h)
+    fail(c, w[1] + " is not a hold control");
+  else if (w[0] == "hold")
+    h->press();
+  else
+    h->release();
+}
+
+void ScriptRunner::key(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  Key k = keyFromName(w[2]);
+  if (w[1] == "down" || w[1] == "tap") engine.input().pressKey(k);
+  if (w[1] == "up" || w[1] == "tap") engine.input().releaseKey(k);
+}
+
+void ScriptRunner::expect(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  if (w[1] == "active" || w[1] == "inactive") {
     GameObject* o = engine.find(w[2], true);
     bool active = o && o->activeInHierarchy();
     if (active != (w[1] == "active")) fail(c, "expected " + w[2] + " to be " + w[1]);
-  } else if (cmd == "expect" && w[1] == "text") {
-    if (GameObject* o = object(w[2])) {
-      Text* t = o->getComponent<Text>();
-      if (!t)
-        fail(c, w[2] + " has no text");
-      else if (t->text != w[3])
-        fail(c, "expected text \"" + w[3] + "\" in " + w[2] + ", found \"" + t->text + "\"");
-    }
-  } else if (cmd == "expect" && w[1] == "pref") {
-    Prefs& p = engine.prefs();
-    const std::string& kind = w[2];
-    const std::string& key = w[3];
-    std::string found;
-    if (!p.hasKey(key)) {
-      fail(c, "stored key " + key + " is absent");
-      return;
-    }
-    if (kind == "int")
-      found = std::to_string(p.getInt(key, 0));
-    else if (kind == "float")
-      found = std::to_string(p.getFloat(key, 0));
-    else
-      found = p.getString(key, "");
-    bool same = found == w[4];
-    double a = 0, b = 0;
-    if (!same && kind == "float" && parseNumber(found, a) && parseNumber(w[4], b))
-      same = std::abs(a - b) < 1e-4;
-    if (!same) fail(c, "expected " + key + " = " + w[4] + ", found " + found);
-  } else if (cmd == "set" && w[1] == "pref") {
-    Prefs& p = engine.prefs();
-    double v = 0;
-    if (w[2] == "string")
-      p.setString(w[3], w[4]);
-    else if (!parseNumber(w[4], v))
-      fail(c, "not a number: " + w[4]);
-    else if (w[2] == "int")
-      p.setInt(w[3], static_cast<int32_t>(v));
-    else
-      p.setFloat(w[3], static_cast<float>(v));
-  } else if (cmd == "screenshot") {
-    if (!screenshot_ || !screenshot_(w[1])) fail(c, "could not take screenshot " + w[1]);
-  } else if (cmd == "log") {
-    log("script: " + w[1]);
+  } else if (w[1] == "text") {
+    expectText(engine, c);
+  } else {
+    expectPref(engine, c);
   }
+}
+
+void ScriptRunner::expectText(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  GameObject* o = object(engine, c, w[2]);
+  if (!o) return;
+  Text* t = o->getComponent<Text>();
+  if (!t)
+    fail(c, w[2] + " has no text");
+  else if (t->text != w[3])
+    fail(c, "expected text \"" + w[3] + "\" in " + w[2] + ", found \"" + t->text + "\"");
+}
+
+void ScriptRunner::expectPref(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  Prefs& p = engine.prefs();
+  const std::string& kind = w[2];
+  const std::string& key = w[3];
+  if (!p.hasKey(key)) {
+    fail(c, "stored key " + key + " is absent");
+    return;
+  }
+  std::string found;
+  if (kind == "int")
+    found = std::to_string(p.getInt(key, 0));
+  else if (kind == "float")
+    found = std::to_string(p.getFloat(key, 0));
+  else
+    found = p.getString(key, "");
+  bool same = found == w[4];
+  double a = 0, b = 0;
+  if (!same && kind == "float" && parseNumber(found, a) && parseNumber(w[4], b))
+    same = std::abs(a - b) < 1e-4;
+  if (!same) fail(c, "expected " + key + " = " + w[4] + ", found " + found);
+}
+
+void ScriptRunner::setPref(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  Prefs& p = engine.prefs();
+  double v = 0;
+  if (w[2] == "string")
+    p.setString(w[3], w[4]);
+  else if (!parseNumber(w[4], v))
+    fail(c, "not a number: " + w[4]);
+  else if (w[2] == "int")
+    p.setInt(w[3], static_cast<int32_t>(v));
+  else
+    p.setFloat(w[3], static_cast<float>(v));
+}
+
+void ScriptRunner::screenshot(Engine&, const ScriptCommand& c) {
+  if (!screenshot_ || !screenshot_(c.words[1])) fail(c, "could not take screenshot " + c.words[1]);
+}
+
+void ScriptRunner::logText(Engine&, const ScriptCommand& c) {
+  log("script: " + c.words[1]);
+}
+
+void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
+  using Step = void (ScriptRunner::*)(Engine&, const ScriptCommand&);
+  static const std::unordered_map<std::string, Step> steps = {
+      {"wait", &ScriptRunner::startWait},
+      {"click", &ScriptRunner::click},
+      {"hold", &ScriptRunner::holdOrRelease},
+      {"release", &ScriptRunner::holdOrRelease},
+      {"key", &ScriptRunner::key},
+      {"expect", &ScriptRunner::expect},
+      {"set", &ScriptRunner::setPref},
+      {"screenshot", &ScriptRunner::screenshot},
+      {"log", &ScriptRunner::logText},
+  };
+  // The parser only lets known commands through.
+  auto step = steps.find(c.words[0]);
+  if (step != steps.end()) (this->*step->second)(engine, c);
 }
 
 }  // namespace dl

@@ -21,6 +21,7 @@
 namespace dl {
 
 class Engine;
+class GameObject;
 
 struct ScriptCommand {
   int line = 0;
@@ -52,7 +53,19 @@ class ScriptRunner {
   const std::vector<ScriptError>& failures() const { return failures_; }
 
  private:
+  // One command; each kind of command is its own step below.
   void run(Engine& engine, const ScriptCommand& c);
+  void startWait(Engine& engine, const ScriptCommand& c);
+  void click(Engine& engine, const ScriptCommand& c);
+  void holdOrRelease(Engine& engine, const ScriptCommand& c);
+  void key(Engine& engine, const ScriptCommand& c);
+  void expect(Engine& engine, const ScriptCommand& c);
+  void expectText(Engine& engine, const ScriptCommand& c);
+  void expectPref(Engine& engine, const ScriptCommand& c);
+  void setPref(Engine& engine, const ScriptCommand& c);
+  void screenshot(Engine& engine, const ScriptCommand& c);
+  void logText(Engine& engine, const ScriptCommand& c);
+  GameObject* object(Engine& engine, const ScriptCommand& c, const std::string& path);
   bool waitOver(Engine& engine);
   void fail(const ScriptCommand& c, const std::string& message);
 
