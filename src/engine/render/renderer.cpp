@@ -9,19 +9,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/frame_view.h"
-#include "engine/render/gpu_meshes.h"
-#include "engine/render/gpu_textures.h"
+#include "engine/render/detail/draw_list.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gpu_meshes.h"
+#include "engine/render/detail/gpu_textures.h"
+#include "engine/render/detail/mesh_pass.h"
+#include "engine/render/detail/particle_pass.h"
+#include "engine/render/detail/scene_lights.h"
+#include "engine/render/detail/shadow_pass.h"
+#include "engine/render/detail/sky_pass.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_pass.h"
 #include "engine/render/particle_emitter.h"
-#include "engine/render/particle_pass.h"
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/scene_lights.h"
-#include "engine/render/shadow_pass.h"
-#include "engine/render/sky_pass.h"
 
 namespace dl {
 namespace {
@@ -64,7 +64,20 @@ struct Renderer::Impl {
   void uploadInstances();
   void drawRuns(const std::vector<DrawItem>& items, size_t instanceBase, bool nearFirst);
   void drawOverlays();
+
+  // One frame, in order: the steps below.
+  struct FramePlan;
   void frame();
+  void beginFrame();
+  void bindTarget();
+  // Fills `plan` in place: its pass points into its own view and lights.
+  void planFrame(FramePlan& plan, const Camera& camera, RenderSettings& settings);
+  void drawShadowMap(FramePlan& plan, const QualityLevel& quality);
+  void clearForWorld(const Color& background);
+  void drawOpaque(const FramePlan& plan);
+  void drawSky(const FrameView& view, const RenderSettings& settings);
+  void drawTransparent(const FramePlan& plan);
+  void endFrame();
 };
 
 Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
@@ -195,8 +208,7 @@ void Renderer::Impl::drawRuns(const std::vector<DrawItem>& items, size_t instanc
 
 void Renderer::Impl::drawOverlays() {
   if (overlays.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(0, 0, target.width, target.height);
+  bindTarget();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -210,14 +222,19 @@ void Renderer::Impl::drawOverlays() {
   glDepthMask(GL_TRUE);
 }
 
+// What one frame of the 3D pass needs, worked out before anything is drawn.
+struct Renderer::Impl::FramePlan {
+  FrameView view;
+  SceneLights lights;
+  SunShadowView sun;
+  bool shadows = false;
+  MeshPassFrame pass;
+};
+
 void Renderer::Impl::frame() {
-  stats = RenderStats{};
-  stats.meshUploads = meshes.uploads();
-  stats.textureUploads = textures.uploads();
-  ++frames;
+  beginFrame();
   if (target.width <= 0 || target.height <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(0, 0, target.width, target.height);
+  bindTarget();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
@@ -231,51 +248,76 @@ void Renderer::Impl::frame() {
     return;
   }
   RenderSettings& settings = engine.system<RenderSettings>();
+  FramePlan plan;
+  planFrame(plan, *camera, settings);
+  uploadInstances();
+  drawShadowMap(plan, settings.quality());
+  clearForWorld(camera->backgroundColor);
+  drawOpaque(plan);
+  drawSky(plan.view, settings);
+  drawTransparent(plan);
+  drawOverlays();
+  endFrame();
+}
+
+void Renderer::Impl::beginFrame() {
+  stats = RenderStats{};
+  stats.meshUploads = meshes.uploads();
+  stats.textureUploads = textures.uploads();
+  ++frames;
+}
+
+void Renderer::Impl::bindTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+}
+
+void Renderer::Impl::planFrame(FramePlan& plan, const Camera& camera, RenderSettings& settings) {
   const QualityLevel& quality = settings.quality();
-  const Transform& ct = camera->transform();
+  const Transform& ct = camera.transform();
   float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
-  FrameView view = makeFrameView(ct.position(), ct.rotation(), camera->fieldOfView,
-                                 camera->nearClipPlane, camera->farClipPlane, aspect);
-  Frustum frustum = Frustum::fromMatrix(view.viewProjection);
-  SceneLights lights =
-      gatherLights(engine, view, frustum, std::min(quality.maxPointLights, kMaxPointLights));
-  bool shadows = quality.shadows && quality.shadowMapSize > 0 && lights.hasSun &&
+  plan.view = makeFrameView(ct.position(), ct.rotation(), camera.fieldOfView, camera.nearClipPlane,
+                            camera.farClipPlane, aspect);
+  Frustum frustum = Frustum::fromMatrix(plan.view.viewProjection);
+  plan.lights =
+      gatherLights(engine, plan.view, frustum, std::min(quality.maxPointLights, kMaxPointLights));
+  const SceneLights& lights = plan.lights;
+  plan.shadows = quality.shadows && quality.shadowMapSize > 0 && lights.hasSun &&
                  lights.sunShadows && glm::dot(lights.towardSun, lights.towardSun) > 0;
 
-  gather(view, frustum, quality.drawDistance, shadows);
-  SunShadowView sun;
-  if (shadows) {
-    float distance = std::min(quality.shadowDistance, view.farClip);
-    sun = sunShadowView(view, -lights.towardSun, distance, quality.shadowMapSize);
-    Frustum lightBox = Frustum::fromMatrix(sun.viewProjection);
+  gather(plan.view, frustum, quality.drawDistance, plan.shadows);
+  if (plan.shadows) {
+    float distance = std::min(quality.shadowDistance, plan.view.farClip);
+    plan.sun = sunShadowView(plan.view, -lights.towardSun, distance, quality.shadowMapSize);
+    Frustum lightBox = Frustum::fromMatrix(plan.sun.viewProjection);
     std::erase_if(casters,
                   [&](const DrawItem& d) { return !lightBox.sphereVisible(d.centre, d.radius); });
   }
-  uploadInstances();
-  size_t transparentBase = opaque.size(), casterBase = opaque.size() + transparent.size();
+  plan.pass.view = &plan.view;
+  plan.pass.lights = &plan.lights;
+  plan.pass.settings = &settings;
+  stats.pointLights = static_cast<int>(lights.points.size());
+}
 
-  MeshPassFrame passFrame;
-  passFrame.view = &view;
-  passFrame.lights = &lights;
-  passFrame.settings = &settings;
-  if (shadows && !casters.empty()) {
-    shadowPass.render(casters, meshRuns(casters), sun.viewProjection, quality.shadowMapSize,
+void Renderer::Impl::drawShadowMap(FramePlan& plan, const QualityLevel& quality) {
+  if (plan.shadows && !casters.empty()) {
+    size_t casterBase = opaque.size() + transparent.size();
+    shadowPass.render(casters, meshRuns(casters), plan.sun.viewProjection, quality.shadowMapSize,
                       instanceBuffer, casterBase * sizeof(InstanceData));
     stats.drawCalls += shadowPass.drawCalls();
     // Clip space -1..1 to texture space 0..1.
     Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    passFrame.shadows = true;
-    passFrame.shadowMatrix = bias * sun.viewProjection;
-    passFrame.shadowTexture = shadowPass.texture();
-    passFrame.shadowTexel = sun.texelSize;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, target.width, target.height);
+    plan.pass.shadows = true;
+    plan.pass.shadowMatrix = bias * plan.sun.viewProjection;
+    plan.pass.shadowTexture = shadowPass.texture();
+    plan.pass.shadowTexel = plan.sun.texelSize;
+    bindTarget();
   }
-  stats.shadows = passFrame.shadows;
-  stats.pointLights = static_cast<int>(lights.points.size());
+  stats.shadows = plan.pass.shadows;
+}
 
-  const Color& bg = camera->backgroundColor;
-  glClearColor(bg.r, bg.g, bg.b, 1);
+void Renderer::Impl::clearForWorld(const Color& background) {
+  glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -283,35 +325,40 @@ void Renderer::Impl::frame() {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
+}
 
-  meshPass.begin(passFrame);
+void Renderer::Impl::drawOpaque(const FramePlan& plan) {
+  meshPass.begin(plan.pass);
   drawRuns(opaque, 0, true);
+}
 
-  if (settings.skybox) {
-    SkyColors sky;
-    sky.top = rgb(settings.skybox->color);
-    sky.horizon = rgb(settings.ambientEquatorColor);
-    sky.ground = rgb(settings.ambientGroundColor);
-    if (settings.fog) sky.fog = Vec4(rgb(settings.fogColor), 1);
-    skyPass.draw(view, sky);
-    ++stats.drawCalls;
-  }
+void Renderer::Impl::drawSky(const FrameView& view, const RenderSettings& settings) {
+  if (!settings.skybox) return;
+  SkyColors sky;
+  sky.top = rgb(settings.skybox->color);
+  sky.horizon = rgb(settings.ambientEquatorColor);
+  sky.ground = rgb(settings.ambientGroundColor);
+  if (settings.fog) sky.fog = Vec4(rgb(settings.fogColor), 1);
+  skyPass.draw(view, sky);
+  ++stats.drawCalls;
+}
 
+void Renderer::Impl::drawTransparent(const FramePlan& plan) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // decals and glass read from both sides
   if (!transparent.empty()) {
-    meshPass.begin(passFrame);
-    drawRuns(transparent, transparentBase, false);
+    meshPass.begin(plan.pass);
+    drawRuns(transparent, opaque.size(), false);
   }
-  stats.particles = particlePass.draw(engine.findObjectsOfType<ParticleEmitter>(), view, textures,
-                                      puff, stats.drawCalls);
+  stats.particles = particlePass.draw(engine.findObjectsOfType<ParticleEmitter>(), plan.view,
+                                      textures, puff, stats.drawCalls);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
 
-  drawOverlays();
-
+void Renderer::Impl::endFrame() {
   if (frames % kCollectEvery == 0) {
     meshes.collect();
     textures.collect();

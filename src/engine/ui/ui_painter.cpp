@@ -6,8 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/detail/gl_vertex_array.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/gl_program.h"
 #include "engine/ui/ui_batch.h"
 
 namespace dl {
@@ -71,22 +72,12 @@ bool UiPainter::Gl::init() {
   viewport = glGetUniformLocation(program, "uViewport");
   sampler = glGetUniformLocation(program, "uTexture");
 
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  GlVertexArray array = createGlVertexArray(sizeof(UiVertex),
+                                            {{0, 2, offsetof(UiVertex, position)},
+                                             {1, 2, offsetof(UiVertex, uv)},
+                                             {2, 4, offsetof(UiVertex, color), true}},
+                                            true);
+  vao = array.vao, vbo = array.vertexBuffer, ibo = array.indexBuffer;
   glBindVertexArray(0);
   return true;
 }

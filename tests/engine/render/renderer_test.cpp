@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/render/frame_view.h"
-#include "engine/render/gl_quad_batch.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gl_quad_batch.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/procedural_textures.h"
 #include "offscreen_fixture.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/render/gpu_meshes.h"
+#include "engine/render/detail/gpu_meshes.h"
 #include "engine/render/material.h"
 
 namespace dl {

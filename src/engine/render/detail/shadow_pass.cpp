@@ -1,10 +1,10 @@
-#include "engine/render/shadow_pass.h"
+#include "engine/render/detail/shadow_pass.h"
 
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 
 namespace dl {
 namespace {

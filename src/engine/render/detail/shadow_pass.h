@@ -3,7 +3,7 @@
 // main pass. Only made when a preset with shadows asks for it.
 #include <vector>
 
-#include "engine/render/draw_list.h"
+#include "engine/render/detail/draw_list.h"
 #include "engine/render/gl_context.h"
 
 namespace dl {

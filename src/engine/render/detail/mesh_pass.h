@@ -1,10 +1,10 @@
 #pragma once
 // The lit surface shader: three-colour ambient, the sun with its shadow map, up to eight point
 // lights, distance fog, material colour × texture × vertex colour, emission.
-#include "engine/render/draw_list.h"
-#include "engine/render/frame_view.h"
+#include "engine/render/detail/draw_list.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/scene_lights.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/scene_lights.h"
 
 namespace dl {
 

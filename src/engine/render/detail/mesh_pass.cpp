@@ -1,11 +1,11 @@
-#include "engine/render/mesh_pass.h"
+#include "engine/render/detail/mesh_pass.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/render_settings.h"
 
 namespace dl {

@@ -1,10 +1,12 @@
-#include "engine/render/gpu_meshes.h"
+#include "engine/render/detail/gpu_meshes.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/render/detail/gl_vertex_array.h"
 
 namespace dl {
 namespace {
@@ -19,10 +21,6 @@ static_assert(sizeof(PackedVertex) == 36);
 
 uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-const void* offsetPtr(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
 }
 
 void deleteMesh(GpuMesh& gpu) {
@@ -79,9 +77,15 @@ void GpuMeshCache::upload(GpuMesh& gpu, const Mesh& mesh) {
 
   bool fresh = gpu.vao == 0;
   if (fresh) {
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vertexBuffer);
-    glGenBuffers(1, &gpu.indexBuffer);
+    GlVertexArray array = createGlVertexArray(
+        sizeof(PackedVertex), {{0, 3, 0}, {1, 3, 12}, {2, 2, 24}, {3, 4, 32, true}}, true);
+    gpu.vao = array.vao, gpu.vertexBuffer = array.vertexBuffer, gpu.indexBuffer = array.indexBuffer;
+    // The instance attributes (model matrix, colour, extras) point into the shared instance
+    // buffer at draw time (bindMeshInstances).
+    for (unsigned loc = 4; loc <= 9; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
   }
   GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
   glBindVertexArray(gpu.vao);
@@ -91,21 +95,6 @@ void GpuMeshCache::upload(GpuMesh& gpu, const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
                usage);
-  if (fresh) {
-    const GLsizei stride = sizeof(PackedVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetPtr(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetPtr(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetPtr(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetPtr(32));
-    for (GLuint loc = 4; loc <= 9; ++loc) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribDivisor(loc, 1);
-    }
-  }
   glBindVertexArray(0);
   gpu.version = mesh.version;
   ++uploads_;
@@ -125,9 +114,9 @@ void GpuMeshCache::collect() {
 void bindMeshInstances(const GpuMesh& mesh, unsigned instanceBuffer, size_t byteOffset) {
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const GLsizei stride = sizeof(InstanceData);
-  for (GLuint i = 0; i < 6; ++i)
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, offsetPtr(byteOffset + i * 16));
+  setGlAttributes(sizeof(InstanceData),
+                  {{4, 4, 0}, {5, 4, 16}, {6, 4, 32}, {7, 4, 48}, {8, 4, 64}, {9, 4, 80}},
+                  byteOffset, true);
 }
 
 }  // namespace dl

@@ -1,4 +1,4 @@
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 
 #include <epoxy/gl.h>
 

@@ -3,9 +3,9 @@
 // drawn farthest first, each one's particles sorted back to front.
 #include <vector>
 
-#include "engine/render/frame_view.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gpu_textures.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/gpu_textures.h"
 
 namespace dl {
 

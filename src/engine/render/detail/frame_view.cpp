@@ -1,4 +1,4 @@
-#include "engine/render/frame_view.h"
+#include "engine/render/detail/frame_view.h"
 
 #include <algorithm>
 #include <cmath>

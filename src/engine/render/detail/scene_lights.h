@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/vec.h"
-#include "engine/render/frame_view.h"
+#include "engine/render/detail/frame_view.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sky: a vertical gradient drawn behind everything, from the horizon colour up to the top
 // colour, darkening toward the ground colour below the horizon.
-#include "engine/render/frame_view.h"
+#include "engine/render/detail/frame_view.h"
 #include "engine/render/gl_context.h"
 
 namespace dl {

@@ -1,4 +1,4 @@
-#include "engine/render/particle_pass.h"
+#include "engine/render/detail/particle_pass.h"
 
 #include <epoxy/gl.h>
 
@@ -7,7 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/detail/gl_vertex_array.h"
 #include "engine/render/particle_emitter.h"
 
 namespace dl {
@@ -45,10 +46,6 @@ uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-const void* offsetPtr(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 ParticlePass::ParticlePass() {
@@ -58,14 +55,8 @@ ParticlePass::ParticlePass() {
   uRight_ = glGetUniformLocation(program_, "uRight");
   uUp_ = glGetUniformLocation(program_, "uUp");
   uTex_ = glGetUniformLocation(program_, "uTex");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribDivisor(0, 1);
-  glEnableVertexAttribArray(1);
-  glVertexAttribDivisor(1, 1);
+  GlVertexArray array = createGlVertexArray(0, {});
+  vao_ = array.vao, buffer_ = array.vertexBuffer;
   glBindVertexArray(0);
 }
 
@@ -125,8 +116,7 @@ int ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Fram
   const GLsizei stride = sizeof(GpuParticle);
   for (const Range& r : ranges) {
     size_t base = r.first * sizeof(GpuParticle);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, offsetPtr(base));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetPtr(base + 16));
+    setGlAttributes(stride, {{0, 4, 0}, {1, 4, 16, true}}, base, true);
     const TexturePtr& tex = r.emitter->texture ? r.emitter->texture : defaultTexture;
     glBindTexture(GL_TEXTURE_2D, textures.get(tex));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(r.count));

@@ -1,4 +1,4 @@
-#include "engine/render/scene_lights.h"
+#include "engine/render/detail/scene_lights.h"
 
 #include <algorithm>
 

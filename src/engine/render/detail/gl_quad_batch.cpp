@@ -1,4 +1,4 @@
-#include "engine/render/gl_quad_batch.h"
+#include "engine/render/detail/gl_quad_batch.h"
 
 #include <epoxy/gl.h>
 
@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/detail/gl_vertex_array.h"
+#include "engine/render/detail/gpu_textures.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gpu_textures.h"
 
 namespace dl {
 namespace {
@@ -44,10 +45,6 @@ struct QuadVertex {
 
 uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-const void* offsetPtr(size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
 }
 
 }  // namespace
@@ -86,17 +83,9 @@ GlQuadBatch::GlQuadBatch() : impl_(std::make_unique<Impl>()) {
   if (!m.program) return;
   m.uSize = glGetUniformLocation(m.program, "uSize");
   m.uTex = glGetUniformLocation(m.program, "uTex");
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.buffer);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.buffer);
-  const GLsizei stride = sizeof(QuadVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offsetPtr(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetPtr(8));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetPtr(16));
+  GlVertexArray array =
+      createGlVertexArray(sizeof(QuadVertex), {{0, 2, 0}, {1, 2, 8}, {2, 4, 16, true}});
+  m.vao = array.vao, m.buffer = array.vertexBuffer;
   glBindVertexArray(0);
 }
 
