@@ -65,10 +65,11 @@ dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObj
 
 // One wheel: the axle node (the visible suspension) with the wheel mesh node on it. The mesh
 // node's sphere collides only while the rider is thrown off.
-void wheel(dl::Engine& e, const std::string& name, dl::GameObject& root, float z, float radius,
-           float width, const dl::MaterialPtr& rubber, dl::Ref<dl::GameObject>& wheelRef,
-           dl::Ref<dl::GameObject>& axleRef) {
-  dl::GameObject& axle = node(e, "Axle" + name, root, {0.0f, 0.0f, z});
+// `at` and `upright` place the axle in its parent's frame.
+void wheel(dl::Engine& e, const std::string& name, dl::GameObject& parent, const dl::Vec3& at,
+           const dl::Quat& upright, float radius, float width, const dl::MaterialPtr& rubber,
+           dl::Ref<dl::GameObject>& wheelRef, dl::Ref<dl::GameObject>& axleRef) {
+  dl::GameObject& axle = node(e, "Axle" + name, parent, at, upright);
   dl::GameObject& mesh = node(e, "Wheel" + name, axle, {0.0f, 0.0f, 0.0f});
   // The tyre's cylinder lies along the axle (x); the wheel node itself spins about x.
   show(node(e, "Tyre", mesh, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
@@ -150,22 +151,27 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
         where.riderMaterial ? where.riderMaterial : paint("Rider", {0.15f, 0.3f, 0.75f, 1.0f});
     const dl::MaterialPtr dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
     const dl::MaterialPtr chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
-    dl::GameObject& mainBody = node(e, "Body", root, {0.0f, 0.0f, 0.0f});
-    show(node(e, "Frame", mainBody, f.chassisCenter),
+    // The body leans and pitches about the rear tyre's contact point, so a wheelie lifts the
+    // front and a lean tips the whole bike, wheels included, about its tyres. `onBody` places a
+    // part on it by its position in the bike's frame.
+    const dl::Vec3 pivot{0.0f, -r, -halfBase};
+    dl::GameObject& mainBody = node(e, "Body", root, pivot);
+    auto onBody = [&](const std::string& name, const dl::Vec3& at,
+                      const dl::Quat& rotation = {1, 0, 0, 0}) -> dl::GameObject& {
+      return node(e, name, mainBody, at - pivot, rotation);
+    };
+    show(onBody("Frame", f.chassisCenter),
          dl::makeBox({0.12f, f.chassisSize.y * 0.6f, f.chassisSize.z * 0.8f}), dark);
-    show(node(e, "Tank", mainBody, {0.0f, 0.72f, 0.2f}), dl::makeBox({0.3f, 0.22f, 0.5f}),
-         bodyPaint);
-    show(node(e, "Seat", mainBody, {0.0f, 0.78f, -0.3f}), dl::makeBox({0.26f, 0.1f, 0.55f}), dark);
-    show(node(e, "Fork", mainBody, {0.0f, 0.45f, halfBase - 0.1f}, dl::Euler(-25, 0, 0)),
-         dl::makeCylinder(0.04f, 0.9f, 10), chrome);
-    show(node(e, "Mudguard", mainBody, {0.0f, 0.55f, -halfBase + 0.15f}, dl::Euler(20, 0, 0)),
+    show(onBody("Tank", {0.0f, 0.72f, 0.2f}), dl::makeBox({0.3f, 0.22f, 0.5f}), bodyPaint);
+    show(onBody("Seat", {0.0f, 0.78f, -0.3f}), dl::makeBox({0.26f, 0.1f, 0.55f}), dark);
+    show(onBody("Mudguard", {0.0f, 0.55f, -halfBase + 0.15f}, dl::Euler(20, 0, 0)),
          dl::makeBox({0.18f, 0.04f, 0.5f}), bodyPaint);
     dl::GameObject& handlebar =
-        node(e, "Handlebar", mainBody, {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
+        onBody("Handlebar", {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
     show(node(e, "Bar", handlebar, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
          dl::makeCylinder(0.025f, 0.7f, 8), chrome);
     // Stand-in for the rider until the rider model sits here.
-    dl::GameObject& rider = node(e, "Rider", mainBody, {0.0f, 0.95f, -0.15f});
+    dl::GameObject& rider = onBody("Rider", {0.0f, 0.95f, -0.15f});
     show(node(e, "RiderTorso", rider, {0.0f, 0.35f, 0.05f}, dl::Euler(20, 0, 0)),
          dl::makeCapsule(0.18f, 0.8f), riderPaint);
     show(node(e, "RiderHead", rider, {0.0f, 0.85f, 0.15f}), dl::makeSphere(0.15f), riderPaint);
@@ -173,11 +179,22 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     bike.bikeSetting.bikeSteer = handlebar;
     bike.bikeSetting.bikerMan = rider;
 
+    // The rear axle rides on the body; the front one on the handlebar, so it turns with the
+    // steering about the raked head axis and its suspension runs along the fork.
     ConnectWheel& w = bike.bikeWheels.wheels;
-    wheel(e, "Front", root, halfBase, r, f.wheelWidth, dark, w.wheelFront, w.AxleFront);
-    wheel(e, "Back", root, -halfBase, r, f.wheelWidth, dark, w.wheelBack, w.AxleBack);
+    const dl::Quat barRotation = handlebar.transform().localRotation();
+    const dl::Vec3 barInBike = pivot + handlebar.transform().localPosition();
+    const dl::Vec3 frontInBar =
+        glm::inverse(barRotation) * (dl::Vec3{0.0f, 0.0f, halfBase} - barInBike);
+    wheel(e, "Front", handlebar, frontInBar, glm::inverse(barRotation), r, f.wheelWidth, dark,
+          w.wheelFront, w.AxleFront);
+    // The fork runs from the bar down to the front axle and turns with them.
+    show(node(e, "Fork", handlebar, frontInBar * 0.5f),
+         dl::makeCylinder(0.04f, glm::length(frontInBar), 10), chrome);
+    wheel(e, "Back", mainBody, dl::Vec3{0.0f, 0.0f, -halfBase} - pivot, {1, 0, 0, 0}, r,
+          f.wheelWidth, dark, w.wheelBack, w.AxleBack);
 
-    dl::GameObject& tail = node(e, "BrakeLight", mainBody, {0.0f, 0.7f, -halfBase + 0.05f});
+    dl::GameObject& tail = onBody("BrakeLight", {0.0f, 0.7f, -halfBase + 0.05f});
     auto& lamp = tail.addComponent<dl::Light>();
     lamp.type = dl::LightType::Point;
     lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
@@ -185,8 +202,10 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     lamp.range = 3.0f;
     bike.bikeLights.brakeLights = {lamp};
 
-    bike.bikeParticles.shiftParticle1 = exhaust(e, "Exhaust1", mainBody, {0.12f, 0.35f, -0.6f});
-    bike.bikeParticles.shiftParticle2 = exhaust(e, "Exhaust2", mainBody, {-0.12f, 0.35f, -0.6f});
+    bike.bikeParticles.shiftParticle1 =
+        exhaust(e, "Exhaust1", mainBody, dl::Vec3{0.12f, 0.35f, -0.6f} - pivot);
+    bike.bikeParticles.shiftParticle2 =
+        exhaust(e, "Exhaust2", mainBody, dl::Vec3{-0.12f, 0.35f, -0.6f} - pivot);
 
     // Template of the per-wheel dust and smoke: never shown itself.
     dl::GameObject& dust = node(e, "SurfaceEffectTemplate", root, {0.0f, 0.0f, 0.0f});

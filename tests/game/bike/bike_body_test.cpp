@@ -116,6 +116,30 @@ TEST_F(BikeBody, BodyLeansIntoTurnsWithSpeed) {
   EXPECT_NEAR(dl::Mathf::DeltaAngle(0.0f, lean.z), bike().MotorRotation, 1.0f);
 }
 
+TEST_F(BikeBody, WheelsLeanWithTheBodyAndTheFrontWheelSteers) {
+  makeBike();
+  steps(20);
+  const dl::Vec3 rearAxis0 = bike().wheels[1].wheel->transform().right();
+  const dl::Vec3 frontForward0 = bike().wheels[0].wheel->transform().forward();
+  bike().steer = 1.0f;
+  hold(0.0f, 1.0f);
+  setForwardSpeed(60.0f);
+  steps(25);
+  // The front wheel turns with the handlebar, to the side the bike steers.
+  const dl::Vec3 frontForward = bike().wheels[0].wheel->transform().forward();
+  const dl::Vec3 bodyForward = forward();
+  const float turned = glm::degrees(std::acos(
+      std::clamp(glm::dot(glm::normalize(frontForward), glm::normalize(bodyForward)), -1.f, 1.f)));
+  EXPECT_GT(turned, 3.0f);
+  EXPECT_GT(glm::dot(frontForward - frontForward0, bike().transform().right()), 0.0f);
+  // The rear wheel's axle tilts with the leaned body while the rigid body stays upright.
+  ASSERT_GT(std::fabs(bike().MotorRotation), 3.0f);
+  const float tilt = glm::degrees(std::asin(std::clamp(
+      glm::dot(bike().wheels[1].wheel->transform().right(), bike().transform().up()), -1.f, 1.f)));
+  EXPECT_NEAR(std::fabs(tilt), std::fabs(bike().MotorRotation), 1.0f);
+  EXPECT_NEAR(glm::dot(rearAxis0, dl::kVecUp), 0.0f, 1e-3f);
+}
+
 TEST_F(BikeBody, SpeedLinesFlickerAbove100AndGoOffBelow) {
   makeBike();
   dl::GameObject& lines = *bike().SpeedEffect;
