@@ -1,8 +1,12 @@
 // Whole rides of the shipped levels, headless, on an exact clock.
+#include <algorithm>
+#include <fstream>
+
 #include "e2e/ride_support.h"
 #include "engine/ui/widgets.h"
 #include "game/autopilot/autopilot.h"
 #include "game/frontend/star_fx_controller.h"
+#include "game/level/level_folder.h"
 
 namespace dl::test {
 namespace {
@@ -94,6 +98,20 @@ TEST_F(Ride, TwoRunsWithTheSameInputEndInTheSameState) {
   EXPECT_NE(a, 0u);
 }
 
+// Two runs in one process can agree and still both differ from yesterday's: this one compares
+// with a hash recorded in the repository. When the ride changes on purpose (physics, tuning, the
+// autopilot, a level), write the new value into the file in a commit that says why.
+TEST_F(Ride, RacingLevelOneUnderTheAutopilotEndsInTheRecordedState) {
+  std::ifstream in(DIRTLINE_SOURCE_DIR "/tests/e2e/recorded_state_hash.txt");
+  std::string line, recorded;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') recorded = line;
+  ASSERT_FALSE(recorded.empty()) << "tests/e2e/recorded_state_hash.txt holds no hash";
+  GameRunProbe probe;
+  EXPECT_EQ(hexHash(probe.hashAfter(0, 1, 40.0)), recorded)
+      << "the ride changed; if that is on purpose, record the new hash";
+}
+
 }  // namespace
 }  // namespace dl::test
 
@@ -111,11 +129,24 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
       << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryLevel,
-                         ::testing::Values(std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3},
-                                           std::pair{0, 4}, std::pair{0, 5}, std::pair{1, 1},
-                                           std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4},
-                                           std::pair{1, 5}, std::pair{2, 1}),
+// The table is the level folder itself, so a level added to assets/levels is ridden too.
+std::vector<std::pair<int, int>> shippedLevels() {
+  std::vector<std::pair<int, int>> found;
+  for (const game::LevelFile& file : game::loadLevelFolder(game::defaultLevelFolder()).levels)
+    found.emplace_back(static_cast<int>(file.mode), file.level);
+  return found;
+}
+
+TEST(ShippedLevelFolder, HoldsEveryLevelOfEveryMode) {
+  // Guards the table above against an empty or unreadable folder, which would ride nothing.
+  auto levels = shippedLevels();
+  EXPECT_GE(levels.size(), 11u);
+  for (int mode : {0, 1, 2})
+    EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](auto l) { return l.first == mode; }))
+        << "no level of mode " << mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryLevel, ::testing::ValuesIn(shippedLevels()),
                          [](const auto& info) {
                            return "mode" + std::to_string(info.param.first) + "_level" +
                                   std::to_string(info.param.second);
