@@ -16,12 +16,12 @@
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
 #include "game/camera/look_camera.h"
-#include "game/scenes/bike_builder.h"
-#include "game/level/level_builder.h"
-#include "game/scenes/managers.h"
 #include "game/frontend/ride_hud.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/level/level_builder.h"
+#include "game/scenes/bike_builder.h"
+#include "game/scenes/managers.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 
@@ -98,22 +98,13 @@ void buildEnvironment(dl::Engine& e) {
   light.shadows = true;
 }
 
-}  // namespace
-
-void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
-  buildPersistentManagers(e);
-  buildEnvironment(e);
-  static const std::vector<LevelFile> none;
-  const std::vector<LevelFile>& levels = options.levels ? *options.levels : none;
+// The level to ride: racing and mega-ramp levels sit in their mode's list at their number; pro
+// mode rides the scene's preset record. A missing level falls back to level 1 of the mode as the
+// preset, so the ride still has a track. Only that one level is built.
+BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
+                              const std::vector<LevelFile>& levels) {
   const int mode = GameConstant::selectedMode;
   const int number = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
-
-  dl::GameObject& managerObject = e.createObject("GamePlayManager");
-  auto& c = managerObject.addComponent<GamePlayScript_Handler>();
-
-  // Levels: only the one to ride is built. Racing and mega-ramp levels sit in their mode's list
-  // at their number; pro mode rides the scene's preset record. A missing level falls back to
-  // level 1 of the mode as the preset, so the ride still has a track.
   const LevelFile* file = findLevel(levels, mode, mode == 2 ? 1 : number);
   bool preset = mode == 2 || !file;
   if (!file) {
@@ -133,8 +124,26 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   }
   c.currentArchitecture = built.architecture;
   c.totalTime = built.timeLimit.value_or(90.0f);
+  return built;
+}
 
-  // The bike, dressed in the chosen looks, facing along the start.
+// The bike, dressed in the chosen looks, facing along the start; hidden until the controller
+// places it.
+BikeControl& buildRideBike(dl::Engine& e, GamePlayScript_Handler& c, const BikeBuild& where) {
+  BikeControl& bike = buildBike(e, arcadeBikeTuning(), where);
+  dl::GameObject& bikeObject = bike.gameObject();
+  bikeObject.addComponent<FinishLineHandler>();
+  // Low gravity: inside a gravity zone the bike floats on 70 % of its weight.
+  auto& lift = bikeObject.addComponent<dl::ConstantForce>();
+  if (auto* body = bikeObject.getComponent<dl::RigidBody>())
+    lift.force = {0, 0.7f * 9.81f * body->mass(), 0};
+  lift.setEnabled(false);
+  bikeObject.setActive(false);
+  c.Bikes = {bikeObject};
+  return bike;
+}
+
+BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built) {
   c.bikeMaterial = std::make_shared<dl::Material>();
   c.bikeMaterial->name = "BikeBody";
   c.riderMaterial = std::make_shared<dl::Material>();
@@ -148,31 +157,11 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   }
   where.bodyMaterial = c.bikeMaterial;
   where.riderMaterial = c.riderMaterial;
-  BikeControl& bike = buildBike(e, arcadeBikeTuning(), where);
-  dl::GameObject& bikeObject = bike.gameObject();
-  bikeObject.addComponent<FinishLineHandler>();
-  // Low gravity: inside a gravity zone the bike floats on 70 % of its weight.
-  auto& lift = bikeObject.addComponent<dl::ConstantForce>();
-  if (auto* body = bikeObject.getComponent<dl::RigidBody>())
-    lift.force = {0, 0.7f * 9.81f * body->mass(), 0};
-  lift.setEnabled(false);
-  bikeObject.setActive(false);  // placed and shown by the controller
-  c.Bikes = {bikeObject};
+  return where;
+}
 
-  // Cameras: the follow camera draws unless a higher one is active.
-  dl::GameObject& mainCam = e.createObject("MainCamera");
-  addCamera(mainCam, 0, 60);
-  mainCam.addComponent<dl::AudioListener>();
-  auto& follow = mainCam.addComponent<BikeCamera>();
-  follow.target = bikeObject;
-  follow.distance = 6.0f;
-  follow.height = 1.4f;
-  follow.Angle = 14.0f;
-  follow.lineOfSightMask = ~(1u << 8);  // everything but the bike's own layer
-  for (dl::Transform* t : bikeObject.transform().children())
-    if (dl::Transform* rider = t->find("Rider")) follow.BikerMan = rider->gameObject();
-  mainCam.transform().setPosition(where.position + dl::Vec3(0, 3, -7));
-  // Its first child is the rain; the boost's speed streaks fly past in front of it.
+// The camera's first child is the rain; the boost's speed streaks fly past in front of it.
+void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Handler& c) {
   dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 6, 6}, {90, 0, 0});
   drops.rate = 300;
   drops.startColor = {0.75f, 0.8f, 0.9f, 0.45f};
@@ -190,10 +179,33 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   streaks.startSize = 0.06f;
   streaks.endSize = 0.02f;
   streaks.gravity = {0, 0, 0};
-  dl::GameObject& boostFx = streaks.gameObject();
-  c.mainCamera = mainCam;
-  c.boostEffect = boostFx;
+  c.boostEffect = streaks.gameObject();
+}
 
+// The follow camera draws unless a higher one is active.
+BikeCamera& buildFollowCamera(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& bikeObject,
+                              const BikeBuild& where) {
+  dl::GameObject& mainCam = e.createObject("MainCamera");
+  addCamera(mainCam, 0, 60);
+  mainCam.addComponent<dl::AudioListener>();
+  auto& follow = mainCam.addComponent<BikeCamera>();
+  follow.target = bikeObject;
+  follow.distance = 6.0f;
+  follow.height = 1.4f;
+  follow.Angle = 14.0f;
+  follow.lineOfSightMask = ~(1u << 8);  // everything but the bike's own layer
+  for (dl::Transform* t : bikeObject.transform().children())
+    if (dl::Transform* rider = t->find("Rider")) follow.BikerMan = rider->gameObject();
+  mainCam.transform().setPosition(where.position + dl::Vec3(0, 3, -7));
+  addCameraEffects(e, mainCam, c);
+  c.mainCamera = mainCam;
+  return follow;
+}
+
+// The air camera trails the bike over jumps; the star camera looks back at the start line for
+// the completion screen.
+void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& bikeObject,
+                      const BikeBuild& where) {
   dl::GameObject& air = e.createObject("AirCamera");
   addCamera(air, 5, 55);
   air.addComponent<LookCamera>();
@@ -209,16 +221,30 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   star.addComponent<LookCamera>();
   star.setActive(false);
   c.starCamera = star;
+}
 
+void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built) {
+  dl::GameObject& pilot = e.createObject("Autopilot");
+  auto& a = pilot.addComponent<Autopilot>();
+  a.bike = bike;
+  a.centerLine = built.centerLine;
+  pilot.addComponent<DialogAnswerer>();
+}
+
+}  // namespace
+
+void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
+  buildPersistentManagers(e);
+  buildEnvironment(e);
+  static const std::vector<LevelFile> none;
+  auto& c = e.createObject("GamePlayManager").addComponent<GamePlayScript_Handler>();
+  BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none);
+  BikeBuild where = bikePlacement(c, built);
+  BikeControl& bike = buildRideBike(e, c, where);
+  BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
+  buildShowCameras(e, c, bike.gameObject(), where);
   buildRideHud(e, c, follow);
-
-  if (options.autoplay) {
-    dl::GameObject& pilot = e.createObject("Autopilot");
-    auto& a = pilot.addComponent<Autopilot>();
-    a.bike = bike;
-    a.centerLine = built.centerLine;
-    pilot.addComponent<DialogAnswerer>();
-  }
+  if (options.autoplay) buildAutopilot(e, bike, built);
 }
 
 }  // namespace game
