@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/tween/tween_manager.h"
 
 namespace dl {
 namespace {
@@ -15,9 +14,7 @@ Engine* Engine::current() {
 }
 
 Engine::Engine()
-    : device_(std::make_unique<HeadlessDevice>()),
-      prefs_(std::make_unique<MemoryPrefs>()),
-      tweens_(std::make_unique<TweenManager>()) {
+    : device_(std::make_unique<HeadlessDevice>()), prefs_(std::make_unique<MemoryPrefs>()) {
   g_current = this;
   setRoutineClock(&time_);
 }
@@ -31,7 +28,6 @@ Engine::~Engine() {
     destroyNow(*o);
   objects_.clear();
   routines_.stopAll();
-  tweens_.reset();
   for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
     for (auto& [type, sys] : systems_)
       if (sys.get() == *it) sys.reset();
@@ -259,7 +255,8 @@ void Engine::step(float realDt) {
     if (c->live_ && c->started_) c->frameStep();
   }
   routines_.resumeDue(time_);
-  tweens_->update(time_.deltaTime_, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->tween(time_.deltaTime_, dt);
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->animate(time_.deltaTime_);
   for (size_t i = 0; i < components_.size(); ++i) {

@@ -11,7 +11,7 @@
 //      each system's physicsStep (the physics step and its trigger callbacks)
 //   5. start of components created during the fixed steps, then every component's frameStep
 //   6. timed sequences whose waits are over resume
-//   7. tweens advance (game or real time)
+//   7. systems tween (the tween manager advances by game or real time)
 //   8. systems animate (animator, inverse kinematics)
 //   9. every component's lateFrameStep
 //  10. systems render
@@ -96,7 +96,8 @@ class Engine {
   void setDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
   Prefs& prefs() { return *prefs_; }
   void setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
-  TweenManager& tweens() { return *tweens_; }
+  // The tween system (engine/tween), created on first use.
+  TweenManager& tweens();
   RoutineScheduler& routines() { return routines_; }
 
   // --- systems
@@ -147,7 +148,6 @@ class Engine {
   std::unique_ptr<Device> device_;
   std::unique_ptr<Prefs> prefs_;
   RoutineScheduler routines_;
-  std::unique_ptr<TweenManager> tweens_;
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;  // order of creation
 };

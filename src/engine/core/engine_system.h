@@ -1,5 +1,6 @@
 #pragma once
-// A module of the engine that takes part in the frame (physics, animation, rendering, audio).
+// A module of the engine that takes part in the frame (physics, tweens, animation, rendering,
+// audio).
 // Systems are created on first use by engine.system<T>() and live as long as the engine.
 
 namespace dl {
@@ -14,6 +15,8 @@ class EngineSystem {
   // After every component's fixed step, once per fixed step (dt = 0.02 s of game time):
   // the physics step and its trigger callbacks.
   virtual void physicsStep(float /*dt*/) {}
+  // After timed sequences resume: the tweens, by game time (dt) or real time (realDt).
+  virtual void tween(float /*dt*/, float /*realDt*/) {}
   // After tweens: the animator and its inverse-kinematics callbacks.
   virtual void animate(float /*dt*/) {}
   // After the late frame step.

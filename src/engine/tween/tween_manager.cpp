@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 
 namespace dl {
@@ -265,6 +266,11 @@ Tween* TweenManager::find(uint64_t id) const {
     if (it != list->end() && (*it)->id == id) return (*it)->dead ? nullptr : it->get();
   }
   return nullptr;
+}
+
+// The engine's accessor lives here, with the system it makes, so the core never includes tween.
+TweenManager& Engine::tweens() {
+  return system<TweenManager>();
 }
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 #pragma once
-// Runs every tween of the game. The engine calls update() once per frame (after timed sequences);
-// each tween advances by game time or, if marked real-time, by real time.
+// Runs every tween of the game. It is an engine system: the engine's frame calls its tween step
+// (update()) once per frame, after timed sequences; each tween advances by game time or, if
+// marked real-time, by real time. engine.tweens() creates it on first use.
 //
 // Rules the game can rely on:
 // - A finite tween's last write is its exact end value (a yoyo with an even number of plays: its
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/math/vec.h"
 #include "engine/tween/shake.h"
 #include "engine/tween/tween.h"
@@ -24,9 +26,10 @@
 
 namespace dl {
 
-class TweenManager {
+class TweenManager : public EngineSystem {
  public:
   TweenManager() = default;
+  explicit TweenManager(Engine&) {}
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
@@ -60,6 +63,7 @@ class TweenManager {
 
   // Advances every tween. A call from inside a tween callback is ignored.
   void update(float gameDt, float realDt);
+  void tween(float gameDt, float realDt) override { update(gameDt, realDt); }
 
   // Stops every tween of the target (none for a null target) and returns how many. With
   // complete, each first writes its end value and runs onComplete (unless its owner is gone).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween_manager.h"
 #include "support/engine_fixture.h"
 
 namespace dl {
@@ -60,6 +61,37 @@ TEST_F(Lifecycle, CallbacksRunInFrameOrder) {
   j.clear();
   engine.step(0.01f);  // not enough game time for a fixed step
   EXPECT_EQ(j, (std::vector<std::string>{"p:frame", "animate", "p:late", "render"}));
+}
+
+// A component whose timed sequence notes every frame it resumes in.
+class Ticker : public Component {
+ public:
+  explicit Ticker(std::vector<std::string>* journal) : journal_(journal) {}
+  Routine Ticks() {
+    for (;;) {
+      co_await NextFrame{};
+      journal_->push_back("routine");
+    }
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(Lifecycle, SequencesResumeBeforeTweensWhichRunBeforeTheAnimator) {
+  engine.system<JournalSystem>().journal = &j;
+  GameObject& o = engine.createObject("probe");
+  o.addComponent<Probe>(&j);
+  auto& ticker = o.addComponent<Ticker>(&j);
+  ticker.startRoutine(ticker.Ticks());
+  engine.tweens().tweenFloat([](float) {}, 0.0f, 1.0f, 10.0f).onUpdate([&] {
+    j.push_back("tween");
+  });
+  engine.step(0.02f);
+  j.clear();
+  engine.step(0.01f);
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"p:frame", "routine", "tween", "animate", "p:late", "render"}));
 }
 
 TEST_F(Lifecycle, BuildDefersAwakeUntilFieldsAreFilled) {
