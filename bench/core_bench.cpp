@@ -22,15 +22,18 @@ class Waiter : public dl::Component {
 
 void BM_EmptyFrame(benchmark::State& state) {
   dl::Engine engine;
-  for (auto _ : state) engine.step(1.0f / 60.0f);
+  for (auto _ : state)
+    engine.step(1.0f / 60.0f);
 }
 BENCHMARK(BM_EmptyFrame);
 
 void BM_FrameWithSteppingObjects(benchmark::State& state) {
   dl::Engine engine;
-  for (int i = 0; i < state.range(0); ++i) engine.createObject("o").addComponent<Spinner>();
+  for (int i = 0; i < state.range(0); ++i)
+    engine.createObject("o").addComponent<Spinner>();
   engine.step(1.0f / 60.0f);
-  for (auto _ : state) engine.step(1.0f / 60.0f);
+  for (auto _ : state)
+    engine.step(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithSteppingObjects)->Arg(1000);
@@ -38,8 +41,10 @@ BENCHMARK(BM_FrameWithSteppingObjects)->Arg(1000);
 void BM_FrameWithPendingSequences(benchmark::State& state) {
   dl::Engine engine;
   auto& owner = engine.createObject("w").addComponent<Waiter>();
-  for (int i = 0; i < state.range(0); ++i) owner.startRoutine(Waiter::waitLong());
-  for (auto _ : state) engine.step(1.0f / 60.0f);
+  for (int i = 0; i < state.range(0); ++i)
+    owner.startRoutine(Waiter::waitLong());
+  for (auto _ : state)
+    engine.step(1.0f / 60.0f);
   state.counters["pending"] = static_cast<double>(engine.routines().pending());
 }
 BENCHMARK(BM_FrameWithPendingSequences)->Arg(10000);

@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/bike/bike_control.h"
-#include "game/scenes/game_scenes.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/audio/sound_manager_script.h"
-#include "game/scenes/game_scenes.h"
-#include "game/frontend/ui_kit.h"
 #include "game/economy/my_store_handler.h"
+#include "game/frontend/ui_kit.h"
+#include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/anim/animation.h"
 #include "game/camera/bike_camera.h"
+#include "game/frontend/star_fx_controller.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/frontend/ui_kit.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/game_play_script_handler.h"
 
 namespace game {
@@ -247,8 +247,8 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   stars.setActive(false);
   c.starsController = stars;
   c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -375}, {900, 70}, 48);
-  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -470}, {300, 70}, 40,
-            {1, 1, 1, 0.6f}, true);
+  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -470}, {300, 70}, 40, {1, 1, 1, 0.6f},
+            true);
   c.Coins =
       kit.label(box, "Coins", "0", Anchor::Top, {120, -465}, {360, 80}, 64, Palette::gold, true);
   buttonRow(kit, box,

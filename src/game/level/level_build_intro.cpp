@@ -5,8 +5,8 @@
 #include "engine/anim/animation.h"
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
-#include "game/level/level_build_parts.h"
 #include "game/gameplay/level_architechture.h"
+#include "game/level/level_build_parts.h"
 
 namespace game::level_build {
 namespace {

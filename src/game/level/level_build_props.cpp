@@ -5,11 +5,11 @@
 #include "engine/anim/animation.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/rigid_body.h"
+#include "game/gameplay/distructable.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_meshes.h"
 #include "game/level/level_tags.h"
 #include "game/level/track_look.h"
-#include "game/gameplay/distructable.h"
 
 namespace game::level_build {
 namespace {

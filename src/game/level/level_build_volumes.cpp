@@ -4,12 +4,12 @@
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "game/camera/gravitycamera_handler.h"
+#include "game/gameplay/check_point_respawn.h"
+#include "game/gameplay/get_check_point.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_meshes.h"
 #include "game/level/level_tags.h"
 #include "game/level/track_look.h"
-#include "game/gameplay/check_point_respawn.h"
-#include "game/gameplay/get_check_point.h"
 
 namespace game::level_build {
 namespace {

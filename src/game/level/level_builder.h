@@ -10,8 +10,8 @@
 
 #include "engine/core/engine.h"
 #include "game/autopilot/autopilot.h"
-#include "game/level/level_file.h"
 #include "game/gameplay/level_architechture.h"
+#include "game/level/level_file.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
-#include "game/scenes/managers.h"
 #include "game/frontend/plain_menu.h"
-#include "game/scenes/ride_scene.h"
 #include "game/frontend/ui_kit.h"
+#include "game/scenes/managers.h"
+#include "game/scenes/ride_scene.h"
 
 namespace game {
 namespace {

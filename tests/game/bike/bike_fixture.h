@@ -12,8 +12,8 @@
 #include "engine/physics/rigid_body.h"
 #include "game/bike/bike_control.h"
 #include "game/scenes/bike_builder.h"
-#include "support/test_track.h"
 #include "support/engine_fixture.h"
+#include "support/test_track.h"
 
 namespace game::test {
 

@@ -11,8 +11,8 @@
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
 #include "game/scenes/bike_builder.h"
-#include "support/test_track.h"
 #include "support/engine_fixture.h"
+#include "support/test_track.h"
 
 namespace game::test {
 

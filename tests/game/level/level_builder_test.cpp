@@ -13,12 +13,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "game/camera/gravitycamera_handler.h"
-#include "game/level/level_builder.h"
-#include "game/level/level_folder.h"
-#include "game/level/level_parser.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/distructable.h"
 #include "game/gameplay/get_check_point.h"
+#include "game/level/level_builder.h"
+#include "game/level/level_folder.h"
+#include "game/level/level_parser.h"
 #include "support/engine_fixture.h"
 
 namespace game {
