@@ -55,7 +55,8 @@ struct Backend {
 const std::vector<Backend>& backends() {
   static const std::vector<Backend> list = {
       {"SDL", std::regex(R"(^SDL2?[/_.])"), {"engine/platform/", "engine/audio/"}},
-      {"OpenGL", std::regex(R"(^(GL/|epoxy/|GLES))"),
+      {"OpenGL",
+       std::regex(R"(^(GL/|epoxy/|GLES))"),
        {"engine/render/", "engine/ui/", "engine/platform/"}},
       {"EGL", std::regex(R"(^EGL/)"), {"engine/render/", "engine/platform/"}},
       {"Bullet",

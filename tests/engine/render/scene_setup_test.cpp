@@ -4,9 +4,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/detail/draw_list.h"
 #include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/scene_lights.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/detail/scene_lights.h"
 #include "support/engine_fixture.h"
 
 namespace dl {
