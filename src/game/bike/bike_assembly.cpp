@@ -6,7 +6,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
-#include "game/gameplay/game_play_script_handler.h"
+#include "game/gameplay/ride_links.h"
 
 namespace game {
 
@@ -90,8 +90,8 @@ WheelComponent BikeControl::SetWheelComponent(dl::Ref<dl::GameObject> wheel,
 
 void BikeControl::start() {
   guarded("BikeControl", "start", [&] {
-    auto& gph = need(GamePlayScript_Handler::gph, "the gameplay controller");
-    FOV = need(gph.mainCamera, "gameplay mainCamera").getComponent<dl::Camera>();
+    RideLinks& ride = need(RideLinks::current(), "the gameplay controller");
+    FOV = need(ride.rideMainCamera(), "gameplay mainCamera").getComponent<dl::Camera>();
   });
 }
 

@@ -12,7 +12,7 @@
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
 #include "game/bike/skidmark_switch.h"
-#include "game/gameplay/game_play_script_handler.h"
+#include "game/gameplay/ride_links.h"
 
 namespace game {
 
@@ -49,8 +49,8 @@ void tweenFov(dl::Engine& engine, dl::Camera& camera, float to, float seconds) {
 void setBoostEffect(bool on) {
   // The boost effect belongs to the ride scene; a bike outside it (a preview, a test track)
   // has none to show.
-  if (auto* gph = GamePlayScript_Handler::gph.get())
-    if (dl::GameObject* effect = gph->boostEffect.get()) effect->setActive(on);
+  if (RideLinks* ride = RideLinks::current())
+    if (dl::GameObject* effect = ride->rideBoostEffect()) effect->setActive(on);
 }
 
 float clampVolume(float v) {

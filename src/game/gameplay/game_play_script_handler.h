@@ -14,11 +14,15 @@
 #include "engine/ui/widgets.h"
 #include "game/gameplay/level_architechture.h"
 #include "game/gameplay/reward_type.h"
+#include "game/gameplay/ride_links.h"
 
 namespace game {
 
-class GamePlayScript_Handler : public dl::Component {
+class GamePlayScript_Handler : public dl::Component, public RideLinks {
  public:
+  dl::GameObject* rideMainCamera() const override { return mainCamera.get(); }
+  dl::GameObject* rideBoostEffect() const override { return boostEffect.get(); }
+  dl::GameObject* rideBike() const override { return Bikes.empty() ? nullptr : Bikes[0].get(); }
   using ObjectRef = dl::Ref<dl::GameObject>;
 
   // --- scene data and ride state, in the scene's order
