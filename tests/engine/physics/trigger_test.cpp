@@ -100,6 +100,21 @@ TEST_F(TriggerTest, ARemovedSideProducesOneLeave) {
   }
 }
 
+TEST_F(TriggerTest, AnObjectDestroyedInACallbackHearsNoMoreEventsOfThatStep) {
+  // The body enters two zones in one step; its first enter destroys it (a catch removing the
+  // bike). The second zone's event is already queued but must not reach the dying object.
+  zone({0, 0, 0}, "First");
+  zone({0.2f, 0, 0}, "Second");
+  Recorder& bike = player({0, 0, 0});
+  Events heard;  // outlives the bike
+  bike.onEnter = [&](Collider& other) {
+    heard.push_back(other.tag());
+    if (heard.size() == 1) engine.destroy(bike.gameObject());
+  };
+  steps(1);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
 TEST_F(TriggerTest, PickupDeactivatedInItsOwnEnter) {
   Recorder& pickup = zone({0, 0, 0}, "TimePick");
   pickup.onEnter = [&](Collider&) { pickup.gameObject().setActive(false); };
