@@ -4,6 +4,7 @@
 
 #include "engine/math/mathf.h"
 #include "game/level/level_geometry.h"
+#include "game/level/level_limits.h"
 #include "game/level/level_tags.h"
 
 namespace game {
@@ -19,6 +20,8 @@ class Checker {
   explicit Checker(const LevelFile& level) : level_(level) {}
 
   LevelIssues run() {
+    level_limits::checkLimits(level_, issues_);
+    if (!issues_.empty()) return std::move(issues_);  // the other checks are linear in the counts
     start();
     surfaces();
     triggers();

@@ -1,5 +1,7 @@
 #include "game/level/level_json_reader.h"
 
+#include "game/level/level_limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -67,8 +69,9 @@ void JsonObjectReader::wrongType(const std::string& place, const char* expected,
 }
 
 bool JsonObjectReader::inRange(const std::string& place, float v, Range range) const {
-  if (!std::isfinite(v)) {
-    error(place, "the number is too large");
+  if (!std::isfinite(v) || std::fabs(v) > level_limits::kMaxCoordinate) {
+    error(place, "the number is too large (a level stays within " +
+                     show(level_limits::kMaxCoordinate) + " m of its origin)");
     return false;
   }
   if (range == Range::Positive && !(v > 0)) {
@@ -101,8 +104,11 @@ std::optional<int> JsonObjectReader::integer(const std::string& key) {
     wrongType(at(key), "a whole number", *v);
     return std::nullopt;
   }
-  if (v->is_number_unsigned() ? v->get<uint64_t>() > 1000000u
-                              : std::llabs(v->get<int64_t>()) > 1000000) {
+  // Compared without negating: -INT64_MIN has no value.
+  const bool tooLarge = v->is_number_unsigned()
+                            ? v->get<uint64_t>() > 1000000u
+                            : v->get<int64_t>() < -1000000 || v->get<int64_t>() > 1000000;
+  if (tooLarge) {
     error(at(key), "the number is too large");
     return std::nullopt;
   }

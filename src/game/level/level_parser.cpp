@@ -1,19 +1,49 @@
 #include "game/level/level_parser.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "game/level/level_checker.h"
 #include "game/level/level_json_reader.h"
+#include "game/level/level_limits.h"
 #include "game/level/level_syntax.h"
 #include "game/level/level_tags.h"
 
 namespace game {
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
-
 using R = JsonObjectReader;
+
+std::string tooLarge() {
+  return "the file is too large for a level (over " +
+         std::to_string(level_limits::kMaxFileBytes >> 10) + " KB)";
+}
+
+// Why `path` is not a level file that can be read, told apart so the author knows what to fix
+// (a FIFO is never opened: it would wait for a writer).
+std::optional<std::string> notAFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (link.type() == fs::file_type::not_found) return "no such file";
+  const fs::file_status target = fs::status(path, ec);
+  switch (target.type()) {
+    case fs::file_type::regular:
+      return std::nullopt;
+    case fs::file_type::not_found:
+      return "a link to nothing (" + fs::read_symlink(path, ec).string() + ")";
+    case fs::file_type::directory:
+      return "a folder, not a level file";
+    case fs::file_type::fifo:
+    case fs::file_type::socket:
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "not a plain file (a pipe, socket or device)";
+    default:
+      return "cannot read it" + (ec ? ": " + ec.message() : std::string());
+  }
+}
 
 // Sets `target` when the key is present and valid.
 template <class T, class U>
@@ -248,6 +278,12 @@ void readLevel(R& r, LevelFile& level) {
 
 LevelResult parseLevelText(const std::string& text, const std::string& file) {
   LevelResult result;
+  if (text.size() > level_limits::kMaxFileBytes) {
+    result.issues.push_back({file, "", 0, 0, tooLarge()});
+    return result;
+  }
+  // Checked before parsing: the parser would build every level of a deep nest first.
+  if (level_limits::nestingTooDeep(text, file, result.issues)) return result;
   try {
     std::optional<Json> root = parseLevelJson(text, file, result.issues);
     if (!root) return result;
@@ -274,17 +310,18 @@ LevelResult parseLevelText(const std::string& text, const std::string& file) {
 
 LevelResult parseLevel(const std::filesystem::path& path) {
   std::string file = path.string();
+  if (auto why = notAFile(path)) return {std::nullopt, {{file, "", 0, 0, *why}}};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return {std::nullopt, {{file, "", 0, 0, "no such file"}}};
   auto bytes = std::filesystem::file_size(path, ec);
-  if (ec || bytes > kMaxFileBytes)
-    return {std::nullopt, {{file, "", 0, 0, "the file is too large for a level (over 8 MB)"}}};
+  if (ec || bytes > level_limits::kMaxFileBytes)
+    return {std::nullopt, {{file, "", 0, 0, tooLarge()}}};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, {{file, "", 0, 0, "cannot open the file"}}};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseLevelText(text.str(), file);
+  // Read at most one byte past the limit: the file may have grown since it was measured.
+  std::string text(std::min<std::uintmax_t>(bytes, level_limits::kMaxFileBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return parseLevelText(text, file);
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 // Checking a folder of level files together, and the shipped levels themselves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -82,6 +84,19 @@ TEST_F(LevelFolderTest, EmptyOrMissingFolderIsAnIssue) {
   LevelIssues missing = checkLevelFolder(dir_ / "nowhere");
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].message, "no such folder");
+}
+
+TEST_F(LevelFolderTest, ThingsNamedLikeLevelsThatAreNotFilesAreToldApart) {
+  fs::create_directory(dir_ / "folder.json");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);  // never opened: it would block
+  fs::create_symlink(dir_ / "gone", dir_ / "dangling.json");
+  LevelIssues issues = checkLevelFolder(dir_);
+  std::map<std::string, std::string> byFile;
+  for (const LevelIssue& i : issues)
+    byFile[fs::path(i.file).filename().string()] = i.message;
+  EXPECT_NE(byFile["folder.json"].find("a folder"), std::string::npos) << byFile["folder.json"];
+  EXPECT_NE(byFile["pipe.json"].find("not a plain file"), std::string::npos);
+  EXPECT_NE(byFile["dangling.json"].find("a link to nothing"), std::string::npos);
 }
 
 TEST(ShippedLevels, EveryFilePassesTheCheck) {

@@ -94,7 +94,39 @@ const BadFile kBadFiles[] = {
     {"unclosed string", [] { return raw("{\n\"name\": \"oops\n}"); }, "", 2, 14, "syntax error"},
     {"empty file", [] { return raw(""); }, "", 1, 1, "syntax error"},
     {"broken UTF-8", [] { return raw("{ \"name\": \"\xff\" }"); }, "", 1, 12, "syntax error"},
-    {"deep nesting", [] { return std::string(100000, '['); }, "", 1, 100001, "syntax error"},
+    {"deep nesting", [] { return std::string(100000, '['); }, "", 1, 25, "nested deeper than 24"},
+    {"deep nesting in a note",
+     [] { return "{\"_note\": " + std::string(3000000, '[') + std::string(3000000, ']') + "}"; },
+     "", 0, 0, "too large"},
+    {"deep nesting in a small note",
+     [] { return "{\n\"_note\": \"[[\", \"_n\": " + std::string(30, '{') + "}"; }, "", 2, 45,
+     "nested deeper"},
+    {"mode of the smallest 64-bit integer",
+     [] { return raw(R"({"mode": -9223372036854775808, "level": 1})"); }, "/mode", 0, 0,
+     "too large"},
+    {"coordinate far from the origin",
+     [] { return edited([](Json& j) {
+            j["start"]["position"] = {0, 1, 1e30};
+          }); },
+     "/start/position/2", 0, 0, "too large"},
+    {"too many ramps",
+     [] {
+       return edited([](Json& j) {
+         for (int i = 0; i < 301; ++i)
+           j["ramps"].push_back({{"position", {0, 0, i}}, {"length", 10}, {"height", 1}});
+       });
+     },
+     "/ramps", 0, 0, "301 ramps is too many for a level (at most 300)"},
+    {"props stacked on one spot",
+     [] {
+       return edited([](Json& j) {
+         Json prop = {{"position", {3, 0, 20}},
+                      {"pieces", {{{"offset", {0, 0.5, 0}}, {"size", {1, 1, 1}}, {"mass", 5}}}}};
+         j["props"] = {prop, prop};
+         j["props"][1]["position"] = {3.2, 0, 20.1};
+       });
+     },
+     "/props/1/position", 0, 0, "stands on the spot of /props/0"},
     {"not an object", [] { return raw("[1, 2]"); }, "", 0, 0, "one JSON object"},
     {"duplicate key", [] { return raw(R"({"mode": 0, "ramps": [{"height": 1, "height": 2}]})"); },
      "/ramps/0/height", 0, 0, "appears twice"},
