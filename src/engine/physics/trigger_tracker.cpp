@@ -27,6 +27,12 @@ int touchingPoint(const btPersistentManifold& m) {
 
 }  // namespace
 
+size_t TriggerTracker::PairKeyHash::operator()(const PairKey& k) const {
+  const auto a = reinterpret_cast<uintptr_t>(k.trigger);
+  const auto b = reinterpret_cast<uintptr_t>(k.other);
+  return std::hash<uintptr_t>{}(a ^ (b * 0x9E3779B97F4A7C15ull + 0x7F4A7C15ull + (a << 6)));
+}
+
 void TriggerTracker::scan(btDispatcher& dispatcher) {
   ++stamp_;
   const int n = dispatcher.getNumManifolds();
@@ -48,14 +54,9 @@ void TriggerTracker::scan(btDispatcher& dispatcher) {
     if (!other) continue;
     const void* key = x.kind == phys::Kind::Body ? static_cast<const void*>(x.body)
                                                  : static_cast<const void*>(x.collider);
-    Pair* pair = nullptr;
-    for (Pair& candidate : pairs_) {
-      if (candidate.trigger == t.collider && candidate.otherKey == key) {
-        pair = &candidate;
-        break;
-      }
-    }
-    if (pair) {
+    auto found = index_.find(PairKey{t.collider, key});
+    if (found != index_.end()) {
+      Pair* pair = &pairs_[found->second];
       pair->stamp = stamp_;
       if (pair->enterEvent >= 0 && index >= 0 && index < pair->otherIndex) {
         pair->other = other;  // a lower collider of the body entered in the same step
@@ -65,6 +66,7 @@ void TriggerTracker::scan(btDispatcher& dispatcher) {
       continue;
     }
     GameObject* side = x.kind == phys::Kind::Body ? &x.body->gameObject() : &other->gameObject();
+    index_.emplace(PairKey{t.collider, key}, pairs_.size());
     pairs_.push_back({t.collider, key, other, side, stamp_, index < 0 ? 0 : index,
                       static_cast<int>(queue_.size())});
     queue_.push_back({t.collider, other, side, true});
@@ -78,7 +80,11 @@ void TriggerTracker::scan(btDispatcher& dispatcher) {
 void TriggerTracker::leave(size_t i) {
   const Pair& p = pairs_[i];
   if (!suppressed_) queue_.push_back({p.trigger, p.other, p.otherSide, false});
-  pairs_[i] = pairs_.back();
+  index_.erase(PairKey{p.trigger, p.otherKey});
+  if (i + 1 != pairs_.size()) {
+    pairs_[i] = pairs_.back();
+    index_[PairKey{pairs_[i].trigger, pairs_[i].otherKey}] = i;
+  }
   pairs_.pop_back();
 }
 

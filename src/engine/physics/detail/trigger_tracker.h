@@ -11,6 +11,7 @@
 // collider or body delivers the leaves of its pairs at once, while both colliders still exist.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class btDispatcher;
@@ -48,10 +49,21 @@ class TriggerTracker {
     GameObject* otherSide;
     bool enter;
   };
+  // A (trigger, other side) pair as a hash key: every contact of a scan finds its pair in
+  // constant time, however many triggers touch at once.
+  struct PairKey {
+    const Collider* trigger;
+    const void* other;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    size_t operator()(const PairKey& k) const;
+  };
   void leave(size_t pairIndex);
   void deliver(const Event& e);
 
-  std::vector<Pair> pairs_;
+  std::vector<Pair> pairs_;  // in the order they entered (the order leaves are delivered in)
+  std::unordered_map<PairKey, size_t, PairKeyHash> index_;  // pair -> its place in pairs_
   std::vector<Event> queue_;
   uint32_t stamp_ = 0;
   uint64_t events_ = 0;
