@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "app/presentation.h"
+#include "app/run_checks.h"
 #include "app/run_stats.h"
 #include "app/script.h"
 #include "app/state_hash.h"
+#include "app/text_file.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -20,16 +22,17 @@
 namespace dl {
 namespace {
 
+constexpr size_t kMaxScriptBytes = 1u << 20;
+
 std::optional<Script> loadScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "dirtline: cannot read script %s\n", path.c_str());
+  std::string why;
+  std::optional<std::string> text = readTextFile(path, kMaxScriptBytes, why);
+  if (!text) {
+    std::fprintf(stderr, "dirtline: cannot read script %s: %s\n", path.c_str(), why.c_str());
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<ScriptError> errors;
-  auto script = parseScript(path, text.str(), errors);
+  auto script = parseScript(path, *text, errors);
   for (const ScriptError& e : errors)
     std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
   return script;
@@ -42,6 +45,7 @@ std::unique_ptr<Prefs> openPrefs(const AppOptions& o) {
   std::optional<std::filesystem::path> override;
   if (!o.dataDir.empty()) override = o.dataDir;
   auto dir = resolveDataDir(override);
+  if (!dir && override) return nullptr;  // a folder the player named is not usable: refused
   if (!dir) {
     log("dirtline: no data folder; progress of this run will not be kept");
     return std::make_unique<MemoryPrefs>();
@@ -65,7 +69,13 @@ int runGame(const AppOptions& o) {
 
   game::GameConstant::ResetForNewRun();
   Engine engine;
-  engine.setPrefs(openPrefs(o));
+  std::unique_ptr<Prefs> prefs = openPrefs(o);
+  if (!prefs) {
+    std::fprintf(stderr, "dirtline: --data-dir %s is not a folder that can be used\n",
+                 o.dataDir.c_str());
+    return 2;
+  }
+  engine.setPrefs(std::move(prefs));
   std::unique_ptr<Presentation> view =
       o.headless ? makeHeadlessPresentation(o) : makeWindowPresentation(engine, o);
   if (!view) {
@@ -75,7 +85,8 @@ int runGame(const AppOptions& o) {
   game::GameSetup setup;
   setup.levelsDir = o.levelsDir;
   setup.autoplay = o.autoplay;
-  game::registerGameScenes(engine, setup);
+  auto folder = game::registerGameScenes(engine, setup);
+  if (auto refused = refuseUnplayableRun(o, *folder)) return *refused;
   if (o.rideMode) {
     game::GameConstant::selectedMode = *o.rideMode;
     engine.prefs().setInt(game::keys::kSelectedLevel.str(), o.rideLevel);

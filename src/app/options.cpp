@@ -20,7 +20,18 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   app.add_option("--seconds", o.seconds, "Stop after S seconds of real time")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // Written so that nan and inf, which would never end the run, are refused too.
+            double v = 0;
+            try {
+              v = std::stod(text);
+            } catch (...) {
+              return "not a number: " + text;
+            }
+            return v > 0 && v <= 1e9 ? "" : "S must be above 0 and at most 1e9: " + text;
+          },
+          "SECONDS"));
   app.add_option("--data-dir", o.dataDir, "Folder of the player's saved progress");
   app.add_option("--levels", o.levelsDir, "Folder of level files")->check(CLI::ExistingDirectory);
   app.add_option("--width", o.width, "Window or picture width")->check(CLI::Range(320, 7680));
@@ -30,6 +41,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--stats", o.printStats,
                "Print frame times, game time per wall-clock second, start-up time and peak memory");
   auto* check = app.add_subcommand("check-levels", "Check every level file; non-zero on errors");
+  check->fallthrough();  // `check-levels --levels DIR` as well as `--levels DIR check-levels`
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

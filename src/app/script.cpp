@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "app/script_numbers.h"
+
 #include <sstream>
 #include <unordered_map>
 
@@ -92,10 +94,8 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
       errors.push_back({number, "missing argument: " + line});
       continue;
     }
-    double value = 0;
-    if (c.words[0] == "wait" && c.words[1] != "active" && c.words[1] != "inactive" &&
-        !parseNumber(c.words[2], value)) {
-      errors.push_back({number, "not a number: " + c.words[2]});
+    if (auto bad = checkScriptNumbers(c)) {
+      errors.push_back({number, *bad});
       continue;
     }
     if (c.words[0] == "key" && keyFromName(c.words[2]) == Key::None) {
@@ -273,7 +273,7 @@ void ScriptRunner::setPref(Engine& engine, const ScriptCommand& c) {
   else if (!parseNumber(w[4], v))
     fail(c, "not a number: " + w[4]);
   else if (w[2] == "int")
-    p.setInt(w[3], static_cast<int32_t>(v));
+    p.setInt(w[3], scriptInt(w[4]).value_or(0));  // the range was checked when read
   else
     p.setFloat(w[3], static_cast<float>(v));
 }

@@ -19,6 +19,21 @@ TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
       {"expect text A/B \"open", 1, "unclosed quote"},
       {"\n\nwait game soon", 3, "not a number"},
       {"key tap nokey", 1, "unknown key"},
+      // Numbers that would never end a wait or would overflow.
+      {"wait frames 1e300", 1, "whole number from 0"},
+      {"wait frames nan", 1, "whole number from 0"},
+      {"wait frames 2147483648", 1, "whole number from 0"},
+      {"wait frames -1", 1, "whole number from 0"},
+      {"wait game nan", 1, "not a number"},
+      {"wait game inf", 1, "not a number"},
+      {"wait real 1e7", 1, "from 0 to 1000000"},
+      {"wait active A/B nan", 1, "not a number"},
+      {"wait inactive A/B -3", 1, "from 0 to 1000000"},
+      {"set pref int coins 1e300", 1, "32-bit int"},
+      {"set pref int coins 2147483648", 1, "32-bit int"},
+      {"set pref int coins 1.5", 1, "32-bit int"},
+      {"set pref float volume nan", 1, "finite number"},
+      {"set pref float volume 1e39", 1, "finite number"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptError> errors;
@@ -65,6 +80,20 @@ TEST_F(ScriptRun, ClicksWaitsAndExpectations) {
   EXPECT_NEAR(engine.time().realtimeSinceStartup(), 1.0, test::kFrame);
   ASSERT_EQ(r.failures().size(), 1u);
   EXPECT_EQ(r.failures()[0].line, 7);
+}
+
+TEST_F(ScriptRun, NumbersAtTheEdgesOfTheirRangesAreKept) {
+  ScriptRunner r = start(
+      "wait frames 0\n"
+      "wait game 0\n"
+      "set pref int high 2147483647\n"
+      "set pref int low -2147483648\n"
+      "set pref float v 0.25\n");
+  run(r, 10);
+  EXPECT_TRUE(r.finished());
+  EXPECT_EQ(engine.prefs().getInt("high"), 2147483647);
+  EXPECT_EQ(engine.prefs().getInt("low"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(engine.prefs().getFloat("v"), 0.25f);
 }
 
 TEST_F(ScriptRun, WaitActiveTimesOutWithAFailure) {
