@@ -30,8 +30,12 @@ class Device {
   bool quitRequested_ = false;
 };
 
-// True for well-formed http:// or https:// links without spaces or control characters.
+// True for well-formed http:// or https:// links in valid UTF-8 without spaces, control
+// characters or right-to-left marks and overrides.
 bool isOpenableUrl(const std::string& url);
+// `text` with every byte outside printable ASCII (and the backslash) written as \xNN, so a link
+// or name from outside can never split or disguise a log line.
+std::string escapedForLog(const std::string& text);
 
 class HeadlessDevice final : public Device {
  public:

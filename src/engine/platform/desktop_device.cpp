@@ -61,7 +61,7 @@ void DesktopDevice::setSleepTimeout(int seconds) {
 bool DesktopDevice::openUrl(const std::string& url) {
   reapFinished();
   if (!isOpenableUrl(url)) {
-    log("refused to open link: " + url);
+    log("refused to open link: " + escapedForLog(url));
     return false;
   }
   if (opener_.empty()) return false;

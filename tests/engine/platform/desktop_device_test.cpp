@@ -70,6 +70,23 @@ TEST_F(OpenUrlTest, OnlyHttpAndHttpsAreOpened) {
   EXPECT_EQ(opened(), "http://example.com/path|1");
 }
 
+TEST_F(OpenUrlTest, ControlAndRightToLeftCharactersAreRefusedAndLoggedEscaped) {
+  for (const char* bad : {"https://example.com/a\nrefused to open link: fake",
+                          "https://example.com/\x7f", "https://example.com/\xc2\x85",
+                          "https://\xe2\x80\xaemoc.elgoog",    // right-to-left override
+                          "https://example.com/\xe2\x81\xa7",  // first strong isolate
+                          "https://example.com/\xff", "https://example.com/\xc0\xaf"}) {
+    clearLog();
+    EXPECT_FALSE(device.openUrl(bad)) << bad;
+    EXPECT_TRUE(logContains("refused to open link: https://")) << bad;
+    EXPECT_FALSE(logContains("\n")) << bad;
+  }
+  EXPECT_TRUE(logContains("\\xc0\\xaf"));
+  EXPECT_EQ(device.waitForOpeners(), 0);
+  EXPECT_TRUE(device.openUrl("https://example.com/caf\xc3\xa9"));  // plain non-ASCII is fine
+  EXPECT_EQ(device.waitForOpeners(), 1);
+}
+
 TEST_F(OpenUrlTest, MissingOpenerIsReportedNotFatal) {
   device.setOpenerCommand({"dirtline-no-such-opener"});
   EXPECT_FALSE(device.openUrl("https://example.com"));
