@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/economy/coin_sum.h"
 #include "game/state/stored_keys.h"
 
 namespace game {
@@ -26,9 +27,7 @@ void MyStoreHandler::setTotalCoins(int32_t temp) {
 }
 
 void MyStoreHandler::AddCoins(int32_t temp) {
-  // Plain int arithmetic on purpose: no clamping; wrap-around is done unsigned to stay defined.
-  int32_t balance =
-      static_cast<int32_t>(static_cast<uint32_t>(getTotalCoins()) + static_cast<uint32_t>(temp));
+  int32_t balance = coinSum(getTotalCoins(), temp);
   setTotalCoins(balance);
   dl::log("coins =" + std::to_string(balance));
 }

@@ -2,7 +2,8 @@
 // The coin wallet: the one keeper of the player's balance (stored under "totalCoins_Earned",
 // read and written on every call, never cached) and of the price and reward tables. Lives for
 // the whole run; a copy that a reloaded scene brings destroys itself, so the first wallet and its
-// tables stay in charge. The balance is a plain signed number: spenders check affordability.
+// tables stay in charge. The balance is a signed number, not clamped at 0 (spenders check
+// affordability); sums stop at the ends of its range instead of wrapping.
 #include <cstdint>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/bike/bike_control.h"
+#include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
 #include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -74,7 +75,7 @@ void GamePlayScript_Handler::CompleteHandler() {
   int start = wallet ? wallet->getTotalCoins() : 0;
   engine()
       .tweens()
-      .tweenInt([this](int coins) { Calculete(coins); }, start, start + kCoinsPerLevel,
+      .tweenInt([this](int coins) { Calculete(coins); }, start, coinSum(start, kCoinsPerLevel),
                 kCountUpSeconds)
       .owner(*this)
       .target(this);

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "game/ads/dezov_avu_zaziruz.h"
+#include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -79,7 +80,7 @@ void GamePlayScript_Handler::TimeReward() {
 void GamePlayScript_Handler::CoinsReward() {
   auto& wallet = MyStoreHandler::myStoreInstance;
   if (!wallet) return;
-  int total = wallet->getTotalCoins() + kRewardCoins;
+  int total = coinSum(wallet->getTotalCoins(), kRewardCoins);
   if (Coins) Coins->text = std::to_string(total);
   wallet->setTotalCoins(total);
 }

@@ -39,6 +39,17 @@ TEST_F(WalletTest, BalanceLivesInTheStore) {
   EXPECT_EQ(wallet.getTotalCoins(), -40);
 }
 
+TEST_F(WalletTest, SumsStopAtTheEndsOfTheRange) {
+  MyStoreHandler& wallet = addWallet();
+  wallet.setTotalCoins(2147483647 - 500);
+  wallet.AddCoins(2000);
+  EXPECT_EQ(stored(), 2147483647);
+  EXPECT_TRUE(dl::logContains("coins =2147483647"));
+  wallet.setTotalCoins(-2147483647 + 10);
+  wallet.AddCoins(-2000);
+  EXPECT_EQ(stored(), -2147483647 - 1);
+}
+
 TEST_F(WalletTest, BuyProductOnlyTestsAffordability) {
   MyStoreHandler& wallet = addWallet();
   wallet.setTotalCoins(4999);

@@ -79,6 +79,14 @@ TEST_F(LevelEndTest, CoinsCountUpIntoTheWallet) {
   EXPECT_EQ(s.wallet->getTotalCoins(), 2500);
 }
 
+TEST_F(LevelEndTest, ABalanceNearTheTopStopsThereInsteadOfWrapping) {
+  buildAndRide({.wallet = true, .coins = 2147483647 - 1000});
+  complete();
+  stepGameSeconds(2);
+  EXPECT_EQ(s.wallet->getTotalCoins(), 2147483647);
+  EXPECT_EQ(gph().Coins->text, "2147483647");
+}
+
 TEST_F(LevelEndTest, CoinSoundOnEverySeventhRefresh) {
   buildAndRide({.sound = true, .wallet = true});
   auto* effects = s.sound->effectsChannel();

@@ -19,6 +19,13 @@ TEST_F(RideRewardsTest, RewardFollowsTheVideoAskedForLast) {
   EXPECT_EQ(gph().Coins->text, "4500");
 }
 
+TEST_F(RideRewardsTest, CoinRewardNearTheTopStopsThere) {
+  buildAndRide({.mode = 2, .wallet = true, .coins = 2147483647 - 10});
+  gph().WatchVideoForCoins();
+  gph().RewardedVideoComplete1();
+  EXPECT_EQ(s.wallet->getTotalCoins(), 2147483647);
+}
+
 TEST_F(RideRewardsTest, ExtraTimeRestartsTheClockWithFortySeconds) {
   buildAndRide({.mode = 2});
   gph().totalTime = -0.02f;
