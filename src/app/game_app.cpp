@@ -82,6 +82,8 @@ int runGame(const AppOptions& o) {
     std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
     return 1;
   }
+  if (auto reading = parseWallReading(o.now))
+    engine.device().setWallClock(std::make_unique<ManualWallClock>(reading->utc, reading->offset));
   game::GameSetup setup;
   setup.levelsDir = o.levelsDir;
   setup.autoplay = o.autoplay;

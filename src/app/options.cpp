@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/wall_clock.h"
+
 namespace dl {
 
 std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
@@ -34,6 +36,13 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
           "SECONDS"));
   app.add_option("--data-dir", o.dataDir, "Folder of the player's saved progress");
   app.add_option("--levels", o.levelsDir, "Folder of level files")->check(CLI::ExistingDirectory);
+  app.add_option("--now", o.now,
+                 "Stand the wall clock at this local time, e.g. 2030-01-10T12:00 (UTC) or "
+                 "2030-01-10T12:00+02:00; it does not move during the run")
+      ->check([](const std::string& text) {
+        std::string error;
+        return parseWallReading(text, &error) ? std::string() : error;
+      });
   app.add_option("--width", o.width, "Window or picture width")->check(CLI::Range(320, 7680));
   app.add_option("--height", o.height, "Window or picture height")->check(CLI::Range(240, 4320));
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");

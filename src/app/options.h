@@ -17,6 +17,7 @@ struct AppOptions {
   std::optional<double> seconds;  // --seconds S of real (frame) time
   std::string dataDir;            // --data-dir DIR
   std::string levelsDir;          // --levels DIR (default: the shipped assets/levels)
+  std::string now;                // --now 2030-01-10T12:00[+hh:mm]: the wall clock stands there
   int width = 1280, height = 720;
   bool fullscreen = false;
   float frameTime = 1.0f / 60.0f;  // s per headless frame

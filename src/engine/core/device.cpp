@@ -72,6 +72,7 @@ bool HeadlessDevice::openUrl(const std::string& url) {
     log("refused to open link: " + escapedForLog(url));
     return false;
   }
+  log("opened link: " + url);
   openedUrls.push_back(url);
   return true;
 }

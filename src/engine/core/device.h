@@ -2,9 +2,12 @@
 // Facts and services of the device the game runs on. The desktop implementation lives in
 // engine/platform; HeadlessDevice serves tests and headless runs.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/core/wall_clock.h"
 
 namespace dl {
 
@@ -19,6 +22,12 @@ class Device {
   virtual void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // The wall clock: the system's unless replaced (tests and --now put a manual one in).
+  WallClock& wallClock() const { return *wallClock_; }
+  void setWallClock(std::unique_ptr<WallClock> clock) {
+    if (clock) wallClock_ = std::move(clock);
+  }
+
   // Random integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int randomRange(int minInclusive, int maxExclusive);
   float randomRange(float minInclusive, float maxInclusive);
@@ -28,6 +37,7 @@ class Device {
  private:
   std::mt19937_64 rng_{20261223};
   bool quitRequested_ = false;
+  std::unique_ptr<WallClock> wallClock_ = std::make_unique<SystemWallClock>();
 };
 
 // True for well-formed http:// or https:// links in valid UTF-8 without spaces, control
@@ -44,6 +54,7 @@ class HeadlessDevice final : public Device {
   void setSystemMemoryMB(int mb) { memoryMB_ = mb; }
   void vibrate() override { ++vibrations; }
   void setSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+  // Opens nothing: logs "opened link: " and the link, and keeps it in openedUrls.
   bool openUrl(const std::string& url) override;
 
   int vibrations = 0;

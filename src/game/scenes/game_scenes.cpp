@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/plain_menu.h"
+#include "game/frontend/splash_video.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/ride_scene.h"
@@ -11,11 +12,6 @@ namespace game {
 namespace {
 
 // The splash: the title on a dark screen for one frame, then the menu.
-class SplashLoader : public dl::Component {
- protected:
-  void start() override { engine().loadScene(kMenuScene); }
-};
-
 void buildSplash(dl::Engine& e) {
   buildPersistentManagers(e);
   ui::Kit kit(e);
@@ -23,7 +19,7 @@ void buildSplash(dl::Engine& e) {
   kit.panel(canvas, "Backdrop", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
   kit.label(canvas, "Title", "DIRTLINE", ui::Anchor::Center, {0, 0}, {1400, 240}, 200,
             ui::Palette::accent, true);
-  canvas.addComponent<SplashLoader>();
+  canvas.addComponent<SplashVideo>();
 }
 
 }  // namespace

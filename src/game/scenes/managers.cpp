@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
+#include "game/economy/time_management.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ void buildPersistentManagers(dl::Engine& engine) {
   wallet.totalRewardsPerLevel = {0, 2000, 2000, 2000, 2000, 2000, 2000};
   wallet.costOfProduct = {0, 3000, 6000, 10000, 15000, 25000};
   wallet.videoReward = 500;
+
+  engine.createObject("TimeManager").addComponent<TimeManagement>();
 }
 
 }  // namespace game

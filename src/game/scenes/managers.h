@@ -1,7 +1,7 @@
 #pragma once
-// The run-long managers every scene brings: the sound manager with its channels and clips, and
-// the coin wallet with its tables. The first copy of each survives scene changes; copies that
-// later scenes bring remove themselves.
+// The run-long managers every scene brings: the sound manager with its channels and clips, the
+// coin wallet with its tables, and the daily bonus's time keeper. The first copy of each survives
+// scene changes; copies that later scenes bring remove themselves.
 #include "engine/core/engine.h"
 #include "game/scenes/game_sounds.h"
 

@@ -1,0 +1,12 @@
+#include "game/frontend/splash_video.h"
+
+#include "engine/core/engine.h"
+#include "game/scenes/game_scenes.h"
+
+namespace game {
+
+void SplashVideo::start() {
+  engine().loadScene(kMenuScene);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/frontend/texture_off_set.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/texture_offset.h"
+
+namespace game {
+
+void TextureOffSet::start() {
+  rend = getComponent<dl::MeshRenderer>();
+}
+
+void TextureOffSet::fixedStep() {
+  if (dl::MeshRenderer* r = rend.get())
+    dl::setMainTextureOffset(*r, engine().time().time() * double(scrollSpeed), 0.0);
+}
+
+}  // namespace game
