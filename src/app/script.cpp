@@ -48,7 +48,9 @@ int minWords(const std::vector<std::string>& w) {
   if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
   if (c == "key") return (sub == "down" || sub == "up" || sub == "tap") ? 3 : -1;
   if (c == "expect") {
-    if (sub == "active" || sub == "inactive") return 3;
+    if (sub == "active" || sub == "inactive" || sub == "interactable" || sub == "notinteractable" ||
+        sub == "nopref" || sub == "log" || sub == "nolog")
+      return 3;
     if (sub == "text") return 4;
     if (sub == "pref") return 5;
     return -1;
@@ -223,11 +225,30 @@ void ScriptRunner::expect(Engine& engine, const ScriptCommand& c) {
     GameObject* o = engine.find(w[2], true);
     bool active = o && o->activeInHierarchy();
     if (active != (w[1] == "active")) fail(c, "expected " + w[2] + " to be " + w[1]);
+  } else if (w[1] == "interactable" || w[1] == "notinteractable") {
+    expectInteractable(engine, c);
+  } else if (w[1] == "log" || w[1] == "nolog") {
+    if (logContains(w[2]) != (w[1] == "log"))
+      fail(c, std::string(w[1] == "log" ? "no" : "a") + " log line contains \"" + w[2] + "\"");
+  } else if (w[1] == "nopref") {
+    if (engine.prefs().hasKey(w[2])) fail(c, "stored key " + w[2] + " is present");
   } else if (w[1] == "text") {
     expectText(engine, c);
   } else {
     expectPref(engine, c);
   }
+}
+
+void ScriptRunner::expectInteractable(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  GameObject* o = object(engine, c, w[2]);
+  if (!o) return;
+  Button* b = o->getComponent<Button>();
+  bool can = b && b->interactable && o->activeInHierarchy();
+  if (!b)
+    fail(c, w[2] + " is not a button");
+  else if (can != (w[1] == "interactable"))
+    fail(c, "expected " + w[2] + " to be " + w[1]);
 }
 
 void ScriptRunner::expectText(Engine& engine, const ScriptCommand& c) {

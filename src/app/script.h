@@ -10,6 +10,9 @@
 //   tap NAME    a keyboard key ("g", "escape", "left shift") expect active PATH | expect inactive
 //   PATH expect text PATH "TEXT" expect pref int|float|string KEY VALUE set pref int|float|string
 //   KEY VALUE screenshot FILE log "TEXT"
+//   expect interactable PATH | expect notinteractable PATH   a button that can (cannot) be clicked
+//   expect nopref KEY                             the stored key is absent
+//   expect log "TEXT" | expect nolog "TEXT"       some (no) line of the log so far contains TEXT
 //
 // A failed expectation is reported with its line and the script goes on; the run fails at the
 // end when any expectation failed.
@@ -61,6 +64,7 @@ class ScriptRunner {
   void key(Engine& engine, const ScriptCommand& c);
   void expect(Engine& engine, const ScriptCommand& c);
   void expectText(Engine& engine, const ScriptCommand& c);
+  void expectInteractable(Engine& engine, const ScriptCommand& c);
   void expectPref(Engine& engine, const ScriptCommand& c);
   void setPref(Engine& engine, const ScriptCommand& c);
   void screenshot(Engine& engine, const ScriptCommand& c);

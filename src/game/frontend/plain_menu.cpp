@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
+#include "game/frontend/daily_bonus_panel.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
@@ -126,6 +127,7 @@ void buildPlainMenu(dl::Engine& engine) {
   kit.label(canvas, "Help",
             "Arrows or WASD ride - Space handbrake - Shift boost - C view - Esc quit",
             Anchor::Bottom, {0, 50}, {1600, 60}, 34, {1, 1, 1, 0.6f});
+  buildDailyBonusDialog(kit, canvas, menuObject, click);
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"
+#include "game/frontend/rate_dialog.h"
+#include "game/frontend/screen_dressing.h"
 #include "game/frontend/star_fx_controller.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/frontend/ui_kit.h"
@@ -21,6 +24,10 @@ std::function<void()> call(void (Ctl::*op)()) {
   return [op] {
     if (Ctl* c = Ctl::gph.get()) (c->*op)();
   };
+}
+
+void clickSound() {
+  if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->buttonClickSound();
 }
 
 // The last countdown picture ("GO!") stays switched on when the countdown ends; it takes
@@ -67,6 +74,8 @@ Dialog dialog(ui::Kit& kit, dl::GameObject& parent, const std::string& name,
   kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76, titleColor, true);
   if (!message.empty())
     kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
+  fadeIn(shade, Palette::dim.a);
+  popIn(box);
   shade.setActive(false);
   return {&shade, &box};
 }
@@ -222,6 +231,8 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   c.LevelCompleteCanvas = screen;
   dl::GameObject& box =
       kit.panel(screen, "Panel", Anchor::Center, {0, 0}, {1100, 880}, Palette::panel);
+  fadeIn(screen, Palette::dim.a);
+  riseIn(box, 900);
   c.level_complete = box;
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {1100, 14}, Palette::gold);
   auto heading = [&](const char* name, const char* text, dl::Color color) {
@@ -255,15 +266,16 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
             {{"Home", "HOME", Palette::neutral, call(&Ctl::home)},
              {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
+  glow(box.transform().find("Next")->gameObject(), 0.3f);
   kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -580}, {560, 80},
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
   screen.setActive(false);
 
-  Dialog rate = dialog(kit, canvas, "RateDialog", "ENJOYING THE RIDE?",
-                       "Tell others what you think of the game.", Palette::gold, {900, 480});
-  buttonRow(kit, *rate.box,
-            {{"Rate", "RATE", Palette::go, call(&Ctl::rateUSButton)},
-             {"NotNow", "NOT NOW", Palette::neutral, call(&Ctl::not_now_rate)}});
+  Dialog rate =
+      dialog(kit, canvas, "RateDialog", "ENJOYING THE RIDE?", "", Palette::gold, {1000, 620});
+  buildRateContent(
+      kit, *rate.shade, *rate.box,
+      {clickSound, call(&Ctl::rateUSButton), call(&Ctl::not_now_rate), call(&Ctl::not_now_rate)});
   c.rate_us_dialoug = *rate.shade;
 }
 

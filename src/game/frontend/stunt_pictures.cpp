@@ -63,4 +63,20 @@ dl::TexturePtr starPicture() {
   return tex;
 }
 
+dl::TexturePtr starOutlinePicture() {
+  const int n = 128;
+  auto tex = std::make_shared<dl::Texture>("star outline", n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float fx = x - n * 0.5f + 0.5f, fy = n * 0.5f - y - 0.5f;
+      float outer = starCoverage(fx, fy, n * 0.48f, n * 0.2f, 5, -dl::Mathf::PI / 2);
+      float inner = starCoverage(fx, fy, n * 0.40f, n * 0.16f, 5, -dl::Mathf::PI / 2);
+      float rim = outer - inner;
+      tex->setPixel(x, y, {0.75f, 0.75f, 0.78f, rim + inner * 0.18f});
+    }
+  }
+  tex->repeat = false;
+  return tex;
+}
+
 }  // namespace game

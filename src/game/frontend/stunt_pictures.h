@@ -10,5 +10,7 @@ namespace game {
 const std::vector<dl::TexturePtr>& stuntPictures();
 // A five-pointed gold star on a clear background.
 dl::TexturePtr starPicture();
+// The same star's outline in grey with a faint fill: a star not (yet) given.
+dl::TexturePtr starOutlinePicture();
 
 }  // namespace game

@@ -1,0 +1,110 @@
+#include "game/frontend/bonus_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/mathf.h"
+
+namespace game {
+namespace {
+
+using dl::Color;
+
+// Coverage of a signed distance (negative inside) with one pixel of soft edge.
+float cover(float distance) {
+  return dl::Mathf::Clamp01(0.5f - distance);
+}
+
+// Signed distance from a rounded rectangle centred at the origin.
+float roundedBox(float x, float y, float halfW, float halfH, float radius) {
+  float qx = std::fabs(x) - (halfW - radius), qy = std::fabs(y) - (halfH - radius);
+  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// Signed distance from the segment a-b, less half its thickness.
+float segment(float x, float y, dl::Vec2 a, dl::Vec2 b, float thickness) {
+  dl::Vec2 p{x, y}, ab = b - a;
+  float t = dl::Mathf::Clamp01(glm::dot(p - a, ab) / glm::dot(ab, ab));
+  return glm::length(p - (a + ab * t)) - thickness * 0.5f;
+}
+
+Color over(const Color& below, const Color& above, float alpha) {
+  float a = alpha * above.a;
+  Color c = Color::lerp(below, above, below.a > 0 ? a : 1.0f);
+  c.a = below.a + a * (1 - below.a);
+  return c;
+}
+
+}  // namespace
+
+dl::TexturePtr bonusCardPicture(const Color& top, const Color& bottom) {
+  const int w = 128, h = 176;
+  auto tex = std::make_shared<dl::Texture>("bonus card", w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float fx = x - w * 0.5f + 0.5f, fy = y - h * 0.5f + 0.5f;
+      float d = roundedBox(fx, fy, w * 0.5f - 1, h * 0.5f - 1, 16);
+      Color c = Color::lerp(top, bottom, float(y) / (h - 1));
+      float rim = dl::Mathf::Clamp01(1.0f - std::fabs(d + 3.0f) / 2.5f);
+      c = Color::lerp(c, {1, 1, 1, 1}, rim * 0.45f);
+      c.a = cover(d);
+      tex->setPixel(x, y, c);
+    }
+  }
+  tex->repeat = false;
+  return tex;
+}
+
+dl::TexturePtr coinPicture() {
+  const int n = 96;
+  auto tex = std::make_shared<dl::Texture>("coin", n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float fx = x - n * 0.5f + 0.5f, fy = y - n * 0.5f + 0.5f;
+      float r = std::hypot(fx, fy);
+      float d = r - n * 0.46f;
+      Color c{0.85f, 0.6f, 0.1f, 1};                                     // rim
+      if (r < n * 0.38f) c = {1.0f, 0.82f, 0.25f, 1};                    // face
+      if (std::fabs(r - n * 0.28f) < 2.0f) c = {0.9f, 0.65f, 0.12f, 1};  // inner ring
+      float shine =
+          dl::Mathf::Clamp01(1.0f - std::hypot(fx + n * 0.14f, fy + n * 0.14f) / (n * 0.16f));
+      c = Color::lerp(c, {1, 1, 0.9f, 1}, shine * 0.7f);
+      c.a = cover(d);
+      tex->setPixel(x, y, c);
+    }
+  }
+  tex->repeat = false;
+  return tex;
+}
+
+dl::TexturePtr bikePicture(const Color& color) {
+  const int w = 160, h = 100;
+  auto tex = std::make_shared<dl::Texture>("bike", w, h);
+  const dl::Vec2 rear{38, 70}, front{124, 70};
+  const float tyre = 25;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      Color c{0, 0, 0, 0};
+      for (dl::Vec2 wheel : {rear, front}) {
+        float r = glm::length(dl::Vec2{fx, fy} - wheel);
+        c = over(c, {0.08f, 0.08f, 0.09f, 1}, cover(std::fabs(r - tyre + 5) - 5));  // tyre
+        c = over(c, {0.7f, 0.7f, 0.72f, 1}, cover(r - 6));                          // hub
+      }
+      // Frame, swing arm, fork, seat and the tank.
+      float frame =
+          std::min({segment(fx, fy, rear, {72, 52}, 7), segment(fx, fy, {72, 52}, {112, 30}, 8),
+                    segment(fx, fy, {112, 30}, front, 7), segment(fx, fy, {60, 36}, {100, 34}, 14),
+                    segment(fx, fy, {34, 34}, {70, 38}, 9)});
+      c = over(c, color, cover(frame));
+      float bars = segment(fx, fy, {104, 18}, {118, 22}, 6);
+      c = over(c, {0.15f, 0.15f, 0.16f, 1}, cover(bars));
+      tex->setPixel(x, y, c);
+    }
+  }
+  tex->repeat = false;
+  return tex;
+}
+
+}  // namespace game

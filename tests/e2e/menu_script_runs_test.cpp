@@ -1,0 +1,85 @@
+// The program run as a player starts it (its command line, a data folder that persists between
+// runs, a wall clock set with --now), driven by the scripts in tests/e2e/scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+
+namespace dl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  const char* script;
+  const char* now;
+};
+
+class ProgramRuns : public ::testing::Test {
+ protected:
+  ProgramRuns() {
+    setLogEcho(false);
+    dataDir_ = fs::path(DIRTLINE_BINARY_DIR) / "test-data" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
+  }
+  ~ProgramRuns() override { setLogEcho(true); }
+
+  // The exit status of `dirtline --headless --now NOW --data-dir DIR --script SCRIPT`.
+  int run(const ProgramRun& r) {
+    clearLog();  // each run's "expect log" sees its own lines only
+    std::string script = std::string(DIRTLINE_SOURCE_DIR) + "/tests/e2e/scripts/" + r.script;
+    std::vector<std::string> args = {"dirtline",   "--headless",      "--now",    r.now,
+                                     "--data-dir", dataDir_.string(), "--script", script};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+      argv.push_back(a.data());
+    AppOptions options;
+    if (auto code = parseOptions(static_cast<int>(argv.size()), argv.data(), options)) return *code;
+    return runGame(options);
+  }
+
+  fs::path dataDir_;
+};
+
+TEST_F(ProgramRuns, DailyBonusDayByDayOnOneDataFolder) {
+  const ProgramRun runs[] = {
+      {"daily_bonus_first_claim.script", "2030-01-10T12:00"},
+      {"daily_bonus_next_day.script", "2030-01-11T18:00"},        // 30 h later
+      {"daily_bonus_two_days_later.script", "2030-01-13T20:00"},  // 50 h after that
+      {"daily_bonus_same_day.script", "2030-01-14T06:00"},        // 10 h after a claim
+  };
+  for (const ProgramRun& r : runs)
+    EXPECT_EQ(run(r), 0) << r.script << " at " << r.now;
+}
+
+TEST_F(ProgramRuns, DailyBonusDamagedOrStaleClaimTimes) {
+  for (const char* script :
+       {"daily_bonus_damaged_times.script", "daily_bonus_future_time.script"}) {
+    fs::remove_all(dataDir_);
+    EXPECT_EQ(run({script, "2030-01-10T12:00"}), 0) << script;
+  }
+}
+
+TEST_F(ProgramRuns, DailyBonusBikeEntry) {
+  EXPECT_EQ(run({"daily_bonus_bike.script", "2030-01-10T12:00"}), 0);
+}
+
+TEST_F(ProgramRuns, SplashReachesTheMenu) {
+  EXPECT_EQ(run({"splash.script", "2030-01-10T12:00"}), 0);
+}
+
+TEST_F(ProgramRuns, ABadNowIsRefusedWithAReason) {
+  testing::internal::CaptureStderr();
+  EXPECT_NE(run({"splash.script", "2030-02-30T12:00"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no such day"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dl
