@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct ProgramRun {
   const char* script;
   const char* now;
+  std::vector<std::string> more = {};  // further arguments
 };
 
 class ProgramRuns : public ::testing::Test {
@@ -37,6 +38,7 @@ class ProgramRuns : public ::testing::Test {
     std::string script = std::string(DIRTLINE_SOURCE_DIR) + "/tests/e2e/scripts/" + r.script;
     std::vector<std::string> args = {"dirtline",   "--headless",      "--now",    r.now,
                                      "--data-dir", dataDir_.string(), "--script", script};
+    args.insert(args.end(), r.more.begin(), r.more.end());
     std::vector<char*> argv;
     for (std::string& a : args)
       argv.push_back(a.data());
@@ -73,6 +75,13 @@ TEST_F(ProgramRuns, DailyBonusBikeEntry) {
 
 TEST_F(ProgramRuns, SplashReachesTheMenu) {
   EXPECT_EQ(run({"splash.script", "2030-01-10T12:00"}), 0);
+}
+
+TEST_F(ProgramRuns, RatePromptAfterLevelFour) {
+  for (const char* script : {"rate_three_stars.script", "rate_four_stars.script"}) {
+    fs::remove_all(dataDir_);
+    EXPECT_EQ(run({script, "2030-01-10T12:00", {"--ride", "0", "4", "--autoplay"}}), 0) << script;
+  }
 }
 
 TEST_F(ProgramRuns, ABadNowIsRefusedWithAReason) {

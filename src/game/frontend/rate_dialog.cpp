@@ -1,5 +1,7 @@
 #include "game/frontend/rate_dialog.h"
 
+#include <algorithm>
+
 #include "game/frontend/rate_system.h"
 #include "game/frontend/stunt_pictures.h"
 
@@ -19,16 +21,20 @@ std::function<void()> then(const std::function<void()>& first, std::function<voi
 }  // namespace
 
 RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject& box,
-                             const RateDialogActions& a) {
+                             const std::string& title, const RateDialogActions& a) {
+  // It usually opens over another screen: a box that hides what is below reads better.
+  if (auto* image = box.getComponent<dl::Image>()) image->color.a = std::max(image->color.a, 0.97f);
   auto& rate = host.addComponent<RateSystem>();
   dl::Ref<RateSystem> ref(rate);
   rate.ClickedStar = starPicture();
   rate.UnclickedStar = starOutlinePicture();
 
   dl::GameObject& ask = kit.rect(box, "RateUsBox", Anchor::Stretch, {0, 0}, {0, 0});
-  kit.label(ask, "Message", "Tap the stars to rate the game.", Anchor::Center, {0, 125}, {900, 60},
+  if (!title.empty())
+    kit.label(ask, "Title", title, Anchor::Top, {0, -70}, {900, 100}, 76, Palette::gold, true);
+  kit.label(ask, "Message", "Tap the stars to rate the game.", Anchor::Center, {0, 105}, {900, 60},
             42);
-  dl::GameObject& stars = kit.rect(ask, "Stars", Anchor::Center, {0, 10}, {850, 150});
+  dl::GameObject& stars = kit.rect(ask, "Stars", Anchor::Center, {0, -5}, {850, 150});
   for (int i = 1; i <= RateSystem::kStars; ++i) {
     dl::GameObject& star = kit.panel(stars, "Star" + std::to_string(i), Anchor::Center,
                                      {(i - 3) * 170.0f, 0}, {140, 140}, Palette::text);

@@ -1,7 +1,7 @@
 #pragma once
 // The rating dialog's content as both scenes lay it out, inside a dialog box of at least
-// 1000 x 620 whose top 140 units hold the box's title: the rating panel (five stars, submit,
-// not now) and the thank-you panel (continue). Showing the host opens it afresh.
+// 1000 x 620: the rating panel (its title in the top 140 units, five stars, submit, not now)
+// and the thank-you panel (continue). Showing the host opens it afresh.
 #include <functional>
 #include <string>
 
@@ -19,8 +19,8 @@ struct RateDialogActions {
 };
 
 // The dialog's RateSystem goes on `host`, the object that is shown and hidden; the panels go
-// into `box`.
+// into `box`. An empty title leaves the top of the box to the box's own.
 RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject& box,
-                             const RateDialogActions& actions);
+                             const std::string& title, const RateDialogActions& actions);
 
 }  // namespace game

@@ -271,10 +271,9 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
   screen.setActive(false);
 
-  Dialog rate =
-      dialog(kit, canvas, "RateDialog", "ENJOYING THE RIDE?", "", Palette::gold, {1000, 620});
+  Dialog rate = dialog(kit, canvas, "RateDialog", "", "", Palette::gold, {1000, 620});
   buildRateContent(
-      kit, *rate.shade, *rate.box,
+      kit, *rate.shade, *rate.box, "ENJOYING THE RIDE?",
       {clickSound, call(&Ctl::rateUSButton), call(&Ctl::not_now_rate), call(&Ctl::not_now_rate)});
   c.rate_us_dialoug = *rate.shade;
 }
