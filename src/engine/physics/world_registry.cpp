@@ -67,6 +67,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   RigidBody::Impl* b = rb.impl();
   if (!b || !b->inWorld()) return;
   triggers.bodyRemoved(rb);
+  releaseJointsOf(rb);
   world.removeRigidBody(b->body.get());
   b->world = nullptr;
   eraseValue(bodies, &rb);

@@ -87,6 +87,7 @@ void PhysicsWorld::Impl::syncBeforeStep() {
 
   for (Collider* c : rebuild)
     if (c->impl() && c->impl()->registered) reattach(*c);
+  joinWaitingJoints();
 }
 
 void PhysicsWorld::Impl::simulateWheels(float dt) {

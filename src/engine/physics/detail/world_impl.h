@@ -20,6 +20,7 @@ inline int depthOf(const Transform& t) {
 }  // namespace phys
 
 class Collider;
+class Joint;
 class RigidBody;
 class Transform;
 class WheelCollider;
@@ -48,6 +49,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> statics;      // own collision objects without a body (triggers too)
   std::vector<Collider*> riders;       // triggers carried by a body
   std::vector<WheelCollider*> wheels;  // live wheels
+  std::vector<Joint*> joints;          // enabled joints, joined or waiting for their bodies
   bool bodiesSorted = true;
   bool wheelsDirty = true;
   TriggerTracker triggers;
@@ -60,6 +62,12 @@ struct PhysicsWorld::Impl {
   void removeCollider(Collider& c);
   void addWheel(WheelCollider& w);
   void removeWheel(WheelCollider& w);
+  // Joints (joint_registry.cpp): constraints are made before a step once both bodies are in the
+  // world, and dropped when either body leaves it.
+  void addJoint(Joint& j);
+  void removeJoint(Joint& j);
+  void joinWaitingJoints();
+  void releaseJointsOf(const RigidBody& rb);
   // Puts a registered collider where it belongs now (another body, or static).
   void reattach(Collider& c);
   // Body in the world nearest up the hierarchy from `t` (itself included), or null.
