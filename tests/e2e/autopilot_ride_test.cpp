@@ -5,6 +5,7 @@
 #include "e2e/ride_support.h"
 #include "engine/ui/widgets.h"
 #include "game/autopilot/autopilot.h"
+#include "game/bike/bike_animation.h"
 #include "game/frontend/star_fx_controller.h"
 #include "game/level/level_folder.h"
 
@@ -124,9 +125,27 @@ class EveryLevel : public GameRun, public ::testing::WithParamInterface<std::pai
 TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
   auto [mode, level] = GetParam();
   startRide(mode, level, true);
-  EXPECT_TRUE(runUntil([&] { return active("RideCanvas/LevelComplete"); }, 200.0))
+  bool thrown = false;
+  EXPECT_TRUE(runUntil(
+      [&] {
+        // Thrown while riding for the finish (what happens past the end volume is no ride).
+        const game::BikeControl* b = bike();
+        thrown = thrown || (b && b->crash && controller() && controller()->IsGameStarted);
+        return active("RideCanvas/LevelComplete");
+      },
+      200.0))
       << "mode " << mode << " level " << level
       << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
+  runUntil([] { return false; }, 4.0);  // the count-up and the stars
+  ASSERT_NE(controller(), nullptr);
+  EXPECT_EQ(controller()->noOfAtemts->text, "1st Attempt!!");
+  // The rider rode it all on the bike, and sits on it at the end.
+  EXPECT_FALSE(thrown);
+  const game::BikeAnimation* rider = engine().findObjectOfType<game::BikeAnimation>();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_FALSE(rider->thrown());
+  ASSERT_TRUE(rider->player);
+  EXPECT_EQ(rider->player->transform().parent(), &bike()->bikeSetting.MainBody->transform());
 }
 
 // The table is the level folder itself, so a level added to assets/levels is ridden too.

@@ -2,6 +2,7 @@
 // Runs the whole game headless in a test, the way the program does, on an exact clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,10 +30,12 @@ class GameRun : public ::testing::Test {
   ~GameRun() override { setLogEcho(true); }
   void TearDown() override { engine_.reset(); }
 
-  // Registers the scenes and goes straight into a ride of `mode`, level `level`.
-  void startRide(int mode, int level, bool autoplay) {
+  // Registers the scenes and goes straight into a ride of `mode`, level `level` (from the level
+  // files in `levels`, or the shipped ones).
+  void startRide(int mode, int level, bool autoplay, const std::filesystem::path& levels = {}) {
     game::GameSetup setup;
     setup.autoplay = autoplay;
+    setup.levelsDir = levels;
     folder_ = game::registerGameScenes(engine(), setup);
     game::GameConstant::selectedMode = mode;
     engine().prefs().setInt(game::keys::kSelectedLevel.str(), level);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/ads/dezov_avu_zaziruz.h"
+#include "game/bike/bike_animation.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
 
@@ -40,6 +41,9 @@ void CheckPoint_Respawn::onTriggerEnter(dl::Collider& other) {
 }
 
 void CheckPoint_Respawn::revive() {
+  // A rider still lying from a crash is seated at once, not after his rest.
+  if (vehicle)
+    if (auto* rider = vehicle->getComponent<BikeAnimation>()) rider->EndCrash();
   if (vehicle) {
     if (Respawn_Pos)
       vehicle->transform().setPositionAndRotation(Respawn_Pos->transform().position(),

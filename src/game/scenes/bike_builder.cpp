@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "game/bike/gizmo_object.h"
 #include "game/scenes/bike_sounds.h"
+#include "game/scenes/rider_builder.h"
 
 namespace game {
 
@@ -147,8 +148,6 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     // Visible body: leaned and pitched by the frame step; the rider and handlebar ride on it.
     const dl::MaterialPtr bodyPaint =
         where.bodyMaterial ? where.bodyMaterial : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
-    const dl::MaterialPtr riderPaint =
-        where.riderMaterial ? where.riderMaterial : paint("Rider", {0.15f, 0.3f, 0.75f, 1.0f});
     const dl::MaterialPtr dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
     const dl::MaterialPtr chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
     // The body leans and pitches about the rear tyre's contact point, so a wheelie lifts the
@@ -170,11 +169,18 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
         onBody("Handlebar", {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
     show(node(e, "Bar", handlebar, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
          dl::makeCylinder(0.025f, 0.7f, 8), chrome);
-    // Stand-in for the rider until the rider model sits here.
-    dl::GameObject& rider = onBody("Rider", {0.0f, 0.95f, -0.15f});
-    show(node(e, "RiderTorso", rider, {0.0f, 0.35f, 0.05f}, dl::Euler(20, 0, 0)),
-         dl::makeCapsule(0.18f, 0.8f), riderPaint);
-    show(node(e, "RiderHead", rider, {0.0f, 0.85f, 0.15f}), dl::makeSphere(0.15f), riderPaint);
+    // The rider: hips on the seat, feet on the pegs, hands on the grips.
+    RiderBuild riderBuild;
+    riderBuild.fit.seat = dl::Vec3{0.0f, 0.86f, -0.32f} - pivot;
+    riderBuild.fit.chest = dl::Vec3{0.0f, 1.4f, -0.05f} - pivot;
+    riderBuild.fit.leftPeg = dl::Vec3{-0.2f, 0.08f, -0.12f} - pivot;
+    riderBuild.fit.rightPeg = dl::Vec3{0.2f, 0.08f, -0.12f} - pivot;
+    riderBuild.fit.leftGrip = {-0.3f, 0.0f, -0.03f};
+    riderBuild.fit.rightGrip = {0.3f, 0.0f, -0.03f};
+    riderBuild.suit = where.riderMaterial;
+    riderBuild.look = where.riderLook;
+    riderBuild.bikeLayer = f.layer;
+    dl::GameObject& rider = buildRider(e, bike, mainBody, handlebar, riderBuild);
     bike.bikeSetting.MainBody = mainBody;
     bike.bikeSetting.bikeSteer = handlebar;
     bike.bikeSetting.bikerMan = rider;

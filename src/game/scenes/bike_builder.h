@@ -49,6 +49,7 @@ struct BikeBuild {
   // Shared looks of the body and the rider (the ride dresses them); null: plain paint.
   dl::MaterialPtr bodyMaterial;
   dl::MaterialPtr riderMaterial;
+  int riderLook = 0;  // helmet, gloves and boots: GameConstant::GorilaNo in a ride
 };
 
 // Creates the bike in `engine` and returns its controller. Runs as one build, so the bike is

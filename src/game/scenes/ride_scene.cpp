@@ -22,6 +22,8 @@
 #include "game/level/level_builder.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/rider_builder.h"
+#include "game/scenes/skidmarks_object.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 
@@ -157,6 +159,7 @@ BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built) {
   }
   where.bodyMaterial = c.bikeMaterial;
   where.riderMaterial = c.riderMaterial;
+  where.riderLook = GameConstant::GorilaNo;
   return where;
 }
 
@@ -193,7 +196,8 @@ BikeCamera& buildFollowCamera(dl::Engine& e, GamePlayScript_Handler& c, dl::Game
   follow.distance = 6.0f;
   follow.height = 1.4f;
   follow.Angle = 14.0f;
-  follow.lineOfSightMask = ~(1u << 8);  // everything but the bike's own layer
+  // Everything but the bike's own layer and the rider's ragdoll.
+  follow.lineOfSightMask = ~((1u << 8) | (1u << kRagdollLayer));
   for (dl::Transform* t : bikeObject.transform().children())
     if (dl::Transform* rider = t->find("Rider")) follow.BikerMan = rider->gameObject();
   mainCam.transform().setPosition(where.position + dl::Vec3(0, 3, -7));
@@ -236,6 +240,7 @@ void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built) {
 void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   buildPersistentManagers(e);
   buildEnvironment(e);
+  buildSkidmarks(e);
   static const std::vector<LevelFile> none;
   auto& c = e.createObject("GamePlayManager").addComponent<GamePlayScript_Handler>();
   BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none);

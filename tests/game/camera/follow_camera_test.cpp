@@ -4,6 +4,7 @@
 
 #include "camera_fixture.h"
 #include "engine/physics/physics_world.h"
+#include "game/bike/bike_animation.h"
 #include "game/bike/police_lights.h"
 #include "game/camera/smooth_damp.h"
 
@@ -160,6 +161,8 @@ TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {
   cam.target = bike.gameObject();
   cam.StartCam();
   frame();
+  // A crash set by hand: the rider's animation, which would end it, stays out of it.
+  bike.getComponent<BikeAnimation>()->setEnabled(false);
   bike.crash = true;
   std::vector<double> releases;
   const double start = engine.time().time();
