@@ -7,6 +7,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/economy/claim_time.h"
+#include "game/economy/coin_sum.h"
 #include "game/economy/constants.h"
 #include "game/economy/my_store_handler.h"
 #include "game/economy/time_management.h"
@@ -102,12 +103,11 @@ void DailyBonus::GiveBonus(int bonusID) {
     if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
       wallet->AddCoins(bonus.integer);
     } else {
-      // No wallet in this scene: the same sum straight on the stored balance (wrapping, as the
-      // wallet's own does, instead of overflowing).
+      // No wallet in this scene: the wallet's sum straight on the stored balance.
       dl::Prefs& p = engine().prefs();
-      uint32_t sum = static_cast<uint32_t>(p.getInt(keys::kTotalCoins.str(), 0)) +
-                     static_cast<uint32_t>(bonus.integer);
-      p.setInt(keys::kTotalCoins.str(), static_cast<int32_t>(sum));
+      p.setInt(
+          keys::kTotalCoins.str(),
+          coinSum(p.getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback), bonus.integer));
     }
   } else {
     engine().prefs().setInt(keys::car(bonus.integer), 1);
