@@ -77,14 +77,26 @@ DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::Game
   const dl::Vec2 size{1240, 580};
   dl::GameObject& shade =
       kit.panel(canvas, "DailyBonus", Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
-  dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
+  dl::Color boxColor = Palette::panel;
+  boxColor.a = 0.97f;  // it opens over the menu: hide what is below
+  dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, boxColor);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, Palette::gold);
+  kit.label(box, "HowTo", "Tap today's card to claim it.", Anchor::Bottom, {0, 40}, {1000, 50}, 34,
+            {1, 1, 1, 0.6f});
   kit.label(box, "Title", "DAILY BONUS", Anchor::Top, {0, -60}, {size.x - 60, 100}, 80,
             Palette::gold, true);
   fadeIn(shade, Palette::dim.a);
   popIn(box);
   DailyBonus& bonus =
-      buildDailyBonusContent(kit, host, shade, box, menuDailyBonusEntries(), -50, std::move(click));
+      buildDailyBonusContent(kit, host, shade, box, menuDailyBonusEntries(), -50, click);
+  // The panel can also open with nothing to claim (the welcome bonus shows it whatever the day's
+  // check found): a way out, which leaves the offer as it stands.
+  dl::Ref<dl::GameObject> panel(shade);
+  kit.button(box, "Later", "LATER", Anchor::TopRight, {-24, -34}, {170, 70}, Palette::neutral,
+             [panel, click] {
+               if (click) click();
+               if (panel) panel->setActive(false);
+             });
   shade.setActive(false);
   return bonus;
 }

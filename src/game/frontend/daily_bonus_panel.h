@@ -22,7 +22,8 @@ struct DailyBonusEntry {
 std::vector<DailyBonusEntry> menuDailyBonusEntries();
 
 // The whole dialog as the menu shows it: a shade named "DailyBonus" on `canvas` with a titled
-// box, hidden; its DailyBonus component goes on `host`.
+// box and a LATER button that closes it unclaimed, hidden; its DailyBonus component goes on
+// `host`.
 DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& host,
                                   std::function<void()> click);
 
