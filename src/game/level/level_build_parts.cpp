@@ -43,8 +43,8 @@ dl::BoxCollider& trigger(dl::GameObject& o, const dl::Vec3& size, const dl::Vec3
   return box;
 }
 
-void arch(Context& c, const std::string& name, const dl::Vec3& position, float yaw, float width,
-          float height, dl::MaterialPtr banner) {
+dl::GameObject& arch(Context& c, const std::string& name, const dl::Vec3& position, float yaw,
+                     float width, float height, dl::MaterialPtr banner) {
   dl::GameObject& gate = object(c, name, position, dl::Euler(0, yaw, 0));
   const dl::Vec3 post{0.6f, height, 0.6f};
   for (float side : {-1.0f, 1.0f}) {
@@ -55,6 +55,7 @@ void arch(Context& c, const std::string& name, const dl::Vec3& position, float y
   }
   shownBox(c, gate.transform(), "Banner", {0, height - 0.7f, 0}, {width + 2.2f, 1.4f, 0.4f},
            std::move(banner));
+  return gate;
 }
 
 }  // namespace game::level_build

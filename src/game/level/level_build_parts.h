@@ -36,8 +36,8 @@ dl::BoxCollider& trigger(dl::GameObject& o, const dl::Vec3& size,
                          const dl::Vec3& center = {0, 0, 0});
 
 // A gate over the track: two posts beside a `width` wide way and a banner across the top.
-void arch(Context& c, const std::string& name, const dl::Vec3& position, float yaw, float width,
-          float height, dl::MaterialPtr banner);
+dl::GameObject& arch(Context& c, const std::string& name, const dl::Vec3& position, float yaw,
+                     float width, float height, dl::MaterialPtr banner);
 
 void buildTrack(Context& c);    // ground, guard rails, ramps and their stunt volumes
 void buildVolumes(Context& c);  // trigger volumes, pickups, gravity zones, checkpoints, catches

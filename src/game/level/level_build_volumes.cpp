@@ -4,6 +4,7 @@
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "game/camera/gravitycamera_handler.h"
+#include "game/frontend/texture_off_set.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/get_check_point.h"
 #include "game/level/level_build_parts.h"
@@ -52,8 +53,10 @@ void timeLook(Context& c, dl::GameObject& v) {
 // The chequered gate and a chequered line on the ground, at the volume's bottom.
 void finishLook(Context& c, size_t index, const TriggerVolume& t) {
   dl::Vec3 base = t.box.position - dl::Vec3(0, t.box.size.y * 0.5f, 0);
-  arch(c, "FinishGate " + std::to_string(index), base, t.box.yaw, t.box.size.x, 6.0f,
-       track_look::material("checker"));
+  dl::GameObject& gate = arch(c, "FinishGate " + std::to_string(index), base, t.box.yaw,
+                              t.box.size.x, 6.0f, track_look::material("checker"));
+  // The chequers run along the banner.
+  gate.transform().find("Banner")->gameObject().addComponent<TextureOffSet>();
   dl::GameObject& line =
       object(c, "FinishLine", base + dl::Vec3(0, 0.03f, 0), dl::Euler(0, t.box.yaw, 0));
   look(line, tiledBox({t.box.size.x, 0.04f, 2.0f}), track_look::material("checker"), false);
