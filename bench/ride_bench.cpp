@@ -6,6 +6,9 @@
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/bike/bike_animation.h"
+#include "game/bike/skidmarks.h"
+#include "game/bike/wheel_skidmarks.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
@@ -14,7 +17,22 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Switches the rider's animation and the tyre marks off, for the ride as it was without them.
+void withoutRider(dl::Engine& engine) {
+  // The rider's object goes, with its bones' bodies, joints and limb meshes.
+  for (auto* a : engine.findObjectsOfType<game::BikeAnimation>()) {
+    a->setEnabled(false);
+    if (a->player) a->player->setActive(false);
+  }
+  for (auto* m : engine.findObjectsOfType<game::Skidmarks>())
+    m->setEnabled(false);
+  for (auto* w : engine.findObjectsOfType<game::WheelSkidmarks>())
+    w->setEnabled(false);
+}
+
+// Argument 1: the whole ride; 0: without the rider's animation and the tyre marks.
 void BM_RideFrame(benchmark::State& state) {
+  const bool rider = state.range(0) != 0;
   dl::setLogEcho(false);
   game::GameConstant::ResetForNewRun();
   dl::Engine engine;
@@ -26,6 +44,7 @@ void BM_RideFrame(benchmark::State& state) {
   // Past the intro and the countdown: the bike is riding.
   for (int i = 0; i < 60 * 12; ++i)
     engine.step(kFrame);
+  if (!rider) withoutRider(engine);
   int64_t frames = 0;
   for (auto _ : state) {
     engine.step(kFrame);
@@ -35,6 +54,7 @@ void BM_RideFrame(benchmark::State& state) {
       engine.loadScene(game::kRideScene);
       for (int i = 0; i < 60 * 12; ++i)
         engine.step(kFrame);
+      if (!rider) withoutRider(engine);
       state.ResumeTiming();
     }
   }
@@ -43,6 +63,6 @@ void BM_RideFrame(benchmark::State& state) {
   state.counters["hash"] = static_cast<double>(dl::rideStateHash(engine) % 1000000);
   dl::setLogEcho(true);
 }
-BENCHMARK(BM_RideFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RideFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -65,10 +65,12 @@ void Animator::setIKRotationWeight(IKGoal goal, float weight) {
 
 void Animator::setIKPosition(IKGoal goal, const Vec3& worldPosition) {
   goals_[index(goal)].position = worldPosition;
+  goals_[index(goal)].positionSet = true;
 }
 
 void Animator::setIKRotation(IKGoal goal, const Quat& worldRotation) {
   goals_[index(goal)].rotation = worldRotation;
+  goals_[index(goal)].rotationSet = true;
 }
 
 void Animator::addIKHandler(Component& handler) {
@@ -171,12 +173,9 @@ void Animator::applyPose() {
 }
 
 void Animator::runIK() {
-  for (size_t g = 0; g < kIKGoals; ++g) {
-    if (const GameObject* end = ikChains[g].end.get()) {
-      goals_[g].position = end->transform().position();
-      goals_[g].rotation = end->transform().rotation();
-    }
-  }
+  // A target not set in this pass is where the pose put the chain's end: nothing to solve.
+  for (Goal& g : goals_)
+    g.positionSet = g.rotationSet = false;
   // Handlers on this object first, then the added ones; an animator switched off by a handler
   // solves nothing this frame.
   for (const auto& c : gameObject().components())
@@ -193,11 +192,14 @@ void Animator::runIK() {
     GameObject* end = chain.end.get();
     if (!upper || !lower || !end) continue;
     const Goal& goal = goals_[g];
-    solveTwoBone(upper->transform(), lower->transform(), end->transform(), goal.position,
-                 root * chain.bendHint, goal.positionWeight);
-    if (goal.rotationWeight > 0)
-      end->transform().setRotation(
-          Slerp(end->transform().rotation(), goal.rotation, goal.rotationWeight));
+    TwoBoneGoal solve;
+    if (goal.positionSet) solve = {&goal.position, goal.positionWeight, nullptr, 0.0f};
+    if (goal.rotationSet) {
+      solve.rotation = &goal.rotation;
+      solve.rotationWeight = goal.rotationWeight;
+    }
+    solve.bendHint = root * chain.bendHint;
+    solveTwoBone(upper->transform(), lower->transform(), end->transform(), solve);
   }
 }
 

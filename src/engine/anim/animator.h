@@ -6,12 +6,13 @@
 // Each frame, in the engine's animate stage and only while the animator is enabled:
 //   1. state weights move toward the weights their parameter tests ask for (over `blendTime`);
 //   2. every bone is set to its rest pose plus the blended state offsets;
-//   3. goal targets are reset to where the pose put each chain's end, then the IK handlers'
-//      animatorIK runs (components on the animator's object, then added handlers), which may set
-//      goal weights and targets;
-//   4. each goal with a position weight is solved by the two-bone solver, then its end bone takes
-//      the goal rotation by the rotation weight.
-// Goal weights persist between frames; goal targets do not (an unset goal holds the pose).
+//   3. the IK handlers' animatorIK runs (components on the animator's object, then added
+//      handlers), which may set goal weights and targets;
+//   4. each goal whose position was set is solved by the two-bone solver, blended by its
+//      position weight; then, if its rotation was set, its end bone takes that rotation by the
+//      rotation weight.
+// Goal weights persist between frames; goal targets do not (a goal not set this pass holds the
+// pose, as if its target were where the pose put the chain's end).
 // While disabled the bones are left alone, so a ragdoll can move them.
 #include <array>
 #include <string>
@@ -31,7 +32,7 @@ enum class IKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 inline constexpr int kIKGoals = 4;
 
 // A limb solved for one goal: the upper bone (hip, shoulder), the lower bone (knee, elbow) and
-// the end (ankle, wrist).
+// the end (ankle, wrist), each the parent of the next, without scale.
 struct IKChain {
   Ref<GameObject> upper, lower, end;
   Vec3 bendHint{0, 0, 1};  // direction, local to the animator's object, the middle joint bends to
@@ -88,6 +89,7 @@ class Animator : public Component {
     float positionWeight = 0, rotationWeight = 0;
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
+    bool positionSet = false, rotationSet = false;  // this pass; an unset target holds the pose
   };
   struct Rest {
     Vec3 position{0};

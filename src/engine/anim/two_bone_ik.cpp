@@ -20,24 +20,19 @@ Vec3 orthogonalUnit(const Vec3& v, const Vec3& axis) {
   return len > kEpsilon ? o / len : Vec3{0};
 }
 
-}  // namespace
-
-void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, const Vec3& target,
-                  const Vec3& bendHint, float weight) {
-  weight = Mathf::Clamp01(weight);
-  if (weight <= 0) return;
-  const Vec3 a = upper.position();
-  const Vec3 b = lower.position();
-  const Vec3 c = end.position();
+// The rotation of the upper bone that brings the end toward `target` (identity when there is
+// nothing to do); `knee` is where the middle joint goes.
+Quat reachUpper(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& goal, const Vec3& bendHint,
+                float& distance, Vec3& dir, Vec3& knee) {
   const float upperLength = glm::length(b - a);
   const float lowerLength = glm::length(c - b);
-  if (upperLength < kEpsilon || lowerLength < kEpsilon) return;
-
-  const Vec3 goal = glm::mix(c, target, weight);
-  Vec3 toGoal = goal - a;
-  float distance = glm::length(toGoal);
-  if (distance < kEpsilon) return;
-  const Vec3 dir = toGoal / distance;
+  const Vec3 toGoal = goal - a;
+  distance = glm::length(toGoal);
+  if (upperLength < kEpsilon || lowerLength < kEpsilon || distance < kEpsilon) {
+    distance = 0;
+    return Quat(1, 0, 0, 0);
+  }
+  dir = toGoal / distance;
   // Just short of full reach, so the middle joint never locks straight and flips.
   distance = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
                         (upperLength + lowerLength) * 0.9999f);
@@ -57,12 +52,49 @@ void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, cons
                        (2 * upperLength * distance),
                    -1.0f, 1.0f);
   const float sinRoot = std::sqrt(std::max(0.0f, 1 - cosRoot * cosRoot));
-  const Vec3 knee = a + (dir * cosRoot + bend * sinRoot) * upperLength;
+  knee = a + (dir * cosRoot + bend * sinRoot) * upperLength;
+  return FromToRotation(b - a, knee - a);
+}
 
-  upper.setRotation(FromToRotation(b - a, knee - a) * upper.rotation());
-  const Vec3 endNow = end.position();
-  const Vec3 reach = a + dir * distance;
-  lower.setRotation(FromToRotation(endNow - knee, reach - knee) * lower.rotation());
+}  // namespace
+
+void solveTwoBone(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal) {
+  if (lower.parent() != &upper || end.parent() != &lower) return;
+  const float wp = goal.position ? Mathf::Clamp01(goal.positionWeight) : 0.0f;
+  const float wr = goal.rotation ? Mathf::Clamp01(goal.rotationWeight) : 0.0f;
+  if (wp <= 0 && wr <= 0) return;
+
+  // The chain's world pose from one walk up the hierarchy: the upper bone's parent.
+  const Transform* parent = upper.parent();
+  const Vec3 parentPos = parent ? parent->position() : Vec3(0);
+  const Quat parentRot = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+  Quat upperRot = parentRot * upper.localRotation();
+  const Vec3 a = parentPos + parentRot * upper.localPosition();
+  const Vec3 b = a + upperRot * lower.localPosition();
+  Quat lowerRot = upperRot * lower.localRotation();
+  const Vec3 c = b + lowerRot * end.localPosition();
+
+  if (wp > 0) {
+    float distance = 0;
+    Vec3 dir{0}, knee{0};
+    const Quat turnUpper =
+        reachUpper(a, b, c, glm::mix(c, *goal.position, wp), goal.bendHint, distance, dir, knee);
+    if (distance > 0) {
+      upperRot = turnUpper * upperRot;
+      lowerRot = turnUpper * lowerRot;
+      const Vec3 endNow = a + turnUpper * (c - a);  // carried along by the upper bone
+      const Vec3 reach = a + dir * distance;
+      const Quat turnLower = FromToRotation(endNow - knee, reach - knee);
+      lowerRot = turnLower * lowerRot;
+      upper.setLocalRotation(glm::normalize(glm::inverse(parentRot) * upperRot));
+      lower.setLocalRotation(glm::normalize(glm::inverse(upperRot) * lowerRot));
+    }
+  }
+  if (wr > 0) {
+    const Quat endRot = lowerRot * end.localRotation();
+    end.setLocalRotation(
+        glm::normalize(glm::inverse(lowerRot) * Slerp(endRot, *goal.rotation, wr)));
+  }
 }
 
 }  // namespace dl

@@ -78,11 +78,11 @@ void PhysicsWorld::Impl::joinWaitingJoints() {
       ji.constraint->setEnabled(!(ji.own->isKinematic() && ji.connected->isKinematic()));
       continue;
     }
-    RigidBody* own = j->gameObject().getComponent<RigidBody>();
+    // The cheap test first: an inert ragdoll's joints wait here every step.
     RigidBody* other = j->connectedBody.get();
-    if (!own || !other || own == other || !own->impl() || !own->impl()->inWorld() ||
-        !other->impl() || !other->impl()->inWorld())
-      continue;
+    if (!other || !other->impl() || !other->impl()->inWorld()) continue;
+    RigidBody* own = j->gameObject().getComponent<RigidBody>();
+    if (!own || own == other || !own->impl() || !own->impl()->inWorld()) continue;
     ji.constraint = makeConstraint(*j, *own, *other);
     if (!ji.constraint) continue;
     ji.own = own;

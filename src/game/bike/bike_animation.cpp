@@ -34,19 +34,35 @@ void BikeAnimation::awake() {
   pose_.clear();
   for (dl::Transform* b : bones)
     pose_.push_back({b->gameObject(), b->localPosition(), b->localRotation()});
+  for (dl::RigidBody* rb : rider->getComponentsInChildren<dl::RigidBody>(true))
+    bodies_.emplace_back(rb);
+  for (dl::Collider* c : rider->getComponentsInChildren<dl::Collider>(true))
+    colliders_.emplace_back(c);
   DisableRagdoll(true);
   if (myBike) bikeRigidbody = myBike->getComponent<dl::RigidBody>();
   if (dl::Animator* a = animator.get()) a->addIKHandler(*this);
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-  dl::GameObject* rider = player.get();
-  if (!rider) return;
-  for (dl::RigidBody* rb : rider->getComponentsInChildren<dl::RigidBody>(true))
+  // Riding asks for an inert ragdoll every frame: only a change does any work.
+  if (ragdollState_ == (active ? 1 : 0)) return;
+  ragdollState_ = active ? 1 : 0;
+  // An inert ragdoll's bodies also leave the physics world: they would only be moved along with
+  // the bike every step. Colliders go before their bodies and come after them, so that none is
+  // ever handed to the bike's body on the way.
+  if (!active)
+    for (const dl::Ref<dl::Collider>& c : colliders_)
+      if (c) c->setEnabled(false);
+  for (const dl::Ref<dl::RigidBody>& rb : bodies_) {
+    if (!rb) continue;
     rb->setKinematic(!active);
-  for (dl::Collider* c : rider->getComponentsInChildren<dl::Collider>(true))
-    c->setEnabled(active);
-  if (active) loose_ = true;
+    rb->setEnabled(active);
+  }
+  if (active) {
+    for (const dl::Ref<dl::Collider>& c : colliders_)
+      if (c) c->setEnabled(true);
+    loose_ = true;
+  }
 }
 
 void BikeAnimation::frameStep() {
@@ -96,8 +112,8 @@ void BikeAnimation::throwRider() {
   // Thrown with the bike's motion, not dropped on the spot.
   if (leaving && bikeRigidbody) {
     const dl::Vec3 v = bikeRigidbody->velocity();
-    for (dl::RigidBody* rb : rider.getComponentsInChildren<dl::RigidBody>(true))
-      rb->setVelocity(v);
+    for (const dl::Ref<dl::RigidBody>& rb : bodies_)
+      if (rb) rb->setVelocity(v);
   }
   if (dl::Animator* a = animator.get()) a->setEnabled(false);
   BikeScript->crash = true;

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
@@ -83,7 +84,11 @@ class BikeAnimation : public dl::Component {
   void animatorParameters(float dt);
 
   std::vector<BonePose> pose_;  // every bone below `player`, local, at set-up
-  bool loose_ = false;          // the bones may have been moved by the ragdoll since seated
+  // The ragdoll's parts, found once at set-up (the rider's tree does not change).
+  std::vector<dl::Ref<dl::RigidBody>> bodies_;
+  std::vector<dl::Ref<dl::Collider>> colliders_;
+  bool loose_ = false;     // the bones may have been moved by the ragdoll since seated
+  int ragdollState_ = -1;  // 1 live, 0 inert, -1 not set yet
 };
 
 }  // namespace game

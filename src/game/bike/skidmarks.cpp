@@ -162,7 +162,13 @@ void Skidmarks::attachEmitters() {
 }
 
 void Skidmarks::lateFrameStep() {
-  attachEmitters();
+  // The search visits every component of the scene, so it runs in the first frame and then
+  // every few frames: a wheel made later (the ride's bike is placed after this builder's first
+  // frame) gets its emitter within a quarter second.
+  if (!skidmake || ++framesSinceSearch_ >= kWheelSearchFrames) {
+    attachEmitters();
+    framesSinceSearch_ = 0;
+  }
   if (!updated) return;
   updated = false;
   rebuildMesh();

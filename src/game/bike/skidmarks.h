@@ -54,6 +54,8 @@ class Skidmarks : public dl::Component {
   void rebuildMesh();
   // Puts an emitter on every physics wheel of the scene that has none yet.
   void attachEmitters();
+  // Frames between two searches for wheels without an emitter.
+  static constexpr int kWheelSearchFrames = 15;
 
   dl::Mesh* mesh() const;
   int32_t segmentCount() const { return segments_; }
@@ -65,6 +67,7 @@ class Skidmarks : public dl::Component {
 
  private:
   int32_t segments_ = 0;
+  int framesSinceSearch_ = 0;
 };
 
 }  // namespace game

@@ -167,7 +167,7 @@ TEST_F(SkidmarksTest, EmittersGoOnEveryWheelIncludingOnesMadeLater) {
   stepFrames(1);
   EXPECT_NE(early.getComponent<WheelSkidmarks>(), nullptr);
   dl::GameObject& late = wheelObject("Late");  // a bike placed after the first frame
-  stepFrames(2);
+  stepFrames(Skidmarks::kWheelSearchFrames);
   EXPECT_NE(late.getComponent<WheelSkidmarks>(), nullptr);
   EXPECT_EQ(early.getComponents<WheelSkidmarks>().size(), 1u);  // one each, never more
 }
