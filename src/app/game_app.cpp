@@ -9,6 +9,7 @@
 #include "app/run_checks.h"
 #include "app/run_stats.h"
 #include "app/script.h"
+#include "app/services_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
 #include "engine/core/data_dir.h"
@@ -38,18 +39,19 @@ std::optional<Script> loadScript(const std::string& path) {
   return script;
 }
 
-// The player's saved progress. Headless runs keep theirs in memory unless given a folder, so
-// they repeat exactly and never touch the player's data.
-std::unique_ptr<Prefs> openPrefs(const AppOptions& o) {
-  if (o.headless && o.dataDir.empty()) return std::make_unique<MemoryPrefs>();
+// The player's data folder. Headless runs have none unless given one, so they repeat exactly and
+// never touch the player's data.
+std::optional<std::filesystem::path> playerDataDir(const AppOptions& o) {
+  if (o.headless && o.dataDir.empty()) return std::nullopt;
   std::optional<std::filesystem::path> override;
   if (!o.dataDir.empty()) override = o.dataDir;
   auto dir = resolveDataDir(override);
-  if (!dir && override) return nullptr;  // a folder the player named is not usable: refused
-  if (!dir) {
-    log("dirtline: no data folder; progress of this run will not be kept");
-    return std::make_unique<MemoryPrefs>();
-  }
+  if (!dir) log("dirtline: no data folder; progress of this run will not be kept");
+  return dir;
+}
+
+std::unique_ptr<Prefs> openPrefs(const std::optional<std::filesystem::path>& dir) {
+  if (!dir) return std::make_unique<MemoryPrefs>();
   return openPlayerPrefs(*dir);
 }
 
@@ -69,13 +71,15 @@ int runGame(const AppOptions& o) {
 
   game::GameConstant::ResetForNewRun();
   Engine engine;
-  std::unique_ptr<Prefs> prefs = openPrefs(o);
-  if (!prefs) {
+  std::optional<std::filesystem::path> dataDir = playerDataDir(o);
+  if (!dataDir && !o.dataDir.empty()) {
+    // A folder the player named is not usable: refused rather than silently not kept.
     std::fprintf(stderr, "dirtline: --data-dir %s is not a folder that can be used\n",
                  o.dataDir.c_str());
     return 2;
   }
-  engine.setPrefs(std::move(prefs));
+  engine.setPrefs(openPrefs(dataDir));
+  RunServices services(engine, o, dataDir);
   std::unique_ptr<Presentation> view =
       o.headless ? makeHeadlessPresentation(o) : makeWindowPresentation(engine, o);
   if (!view) {
@@ -87,6 +91,7 @@ int runGame(const AppOptions& o) {
   game::GameSetup setup;
   setup.levelsDir = o.levelsDir;
   setup.autoplay = o.autoplay;
+  setup.acceptVideos = autopilotAcceptsVideos(o);
   auto folder = game::registerGameScenes(engine, setup);
   if (auto refused = refuseUnplayableRun(o, *folder)) return *refused;
   if (o.rideMode) {

@@ -35,6 +35,10 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
           },
           "SECONDS"));
   app.add_option("--data-dir", o.dataDir, "Folder of the player's saved progress");
+  app.add_option("--ads", o.ads,
+                 "How shown test ads end: watch (to the end), close (early), nofill (none load); "
+                 "headless default watch, with a window the player closes them")
+      ->check(CLI::IsMember({"watch", "close", "nofill"}));
   app.add_option("--levels", o.levelsDir, "Folder of level files")->check(CLI::ExistingDirectory);
   app.add_option("--now", o.now,
                  "Stand the wall clock at this local time, e.g. 2030-01-10T12:00 (UTC) or "

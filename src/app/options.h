@@ -16,6 +16,7 @@ struct AppOptions {
   std::optional<int> frames;      // --frames N
   std::optional<double> seconds;  // --seconds S of real (frame) time
   std::string dataDir;            // --data-dir DIR
+  std::string ads;                // --ads watch|close|nofill (headless default: watch)
   std::string levelsDir;          // --levels DIR (default: the shipped assets/levels)
   std::string now;                // --now 2030-01-10T12:00[+hh:mm]: the wall clock stands there
   int width = 1280, height = 720;

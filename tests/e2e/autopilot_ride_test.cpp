@@ -76,6 +76,8 @@ TEST_F(Ride, PausingForFiveSecondsThenResumingRidesOn) {
 TEST_F(Ride, TheProClockRunsOutOnARiderWhoOnlyBrakesAndOffersExtraTime) {
   startRide(2, 1, false);
   runScript(
+      "wait active RideCanvas/BoostOffer\n"
+      "click RideCanvas/BoostOffer/Panel/Decline\n"
       "key down down\n"
       "wait active RideCanvas/TimeOffer 200\n"
       "expect text RideCanvas/Clock \"0 : 00\"\n"

@@ -1,39 +1,73 @@
 #include "game/ads/dezov_avu_zaziruz.h"
 
 #include "engine/core/log.h"
+#include "game/ads/ad_mob_manager.h"
 
 namespace game {
+namespace {
+
+AdMobManager* manager() {
+  AdMobManager* m = AdMobManager::sharedManager();
+  if (!m) DezovAvuZaziruz::log("no AdMobManager in this run: request refused");
+  return m;
+}
+
+}  // namespace
 
 void DezovAvuZaziruz::log(const std::string& msg) {
   dl::log(kLogPrefix + msg);
 }
 
-// No ad manager is wired yet: each request is logged and goes no further, which is what a
-// refused request looks like to the ride (it changes nothing there).
-void DezovAvuZaziruz::ShowBannerAd(AdSize, AdPosition) {
+void DezovAvuZaziruz::InitializeAds(bool consent, std::function<void()> callBack) {
+  log("Initialize Calling");
+  if (AdMobManager* m = manager()) m->initializeAds(consent, std::move(callBack));
+  log("Initialize Called");
+}
+
+void DezovAvuZaziruz::ShowBannerAd(AdSize size, AdPosition position) {
   log("ShowBanner Called");
+  if (AdMobManager* m = manager()) m->ShowBannerAd(size, position);
 }
 
 void DezovAvuZaziruz::HideBannerAd() {
   log("HideBanner Called");
+  if (AdMobManager* m = manager()) m->HideBannerAd();
 }
 
-void DezovAvuZaziruz::ShowRectBanner(AdSize, AdPosition) {
+void DezovAvuZaziruz::ShowRectBanner(AdSize size, AdPosition position) {
   log("ShowLargeBanner Called");
+  if (AdMobManager* m = manager()) m->ShowLargeBannerAd(size, position);
 }
 
 void DezovAvuZaziruz::HideLargeBanner() {
   log("HideLargeBanner Called");
+  if (AdMobManager* m = manager()) m->HideLargeBannerAd();
 }
 
 void DezovAvuZaziruz::ShowInterstitialAd() {
   log("InterstitialAd Called");
+  AdMobManager* m = manager();
+  if (m && m->isInterstitialAdAvailable()) m->ShowInterstitialAd();
 }
 
-void DezovAvuZaziruz::ShowRewardedAd(std::function<void()> /*callback*/,
+void DezovAvuZaziruz::ShowRewardedAd(std::function<void()> callback,
                                      std::function<void()> noVideoAvailable) {
   log("RewardedAd Called");
-  if (noVideoAvailable) noVideoAvailable();
+  AdMobManager* m = manager();
+  if (m && m->isRewardedAdAvailable())
+    m->ShowRewardedAd(std::move(callback));
+  else if (noVideoAvailable)
+    noVideoAvailable();
+}
+
+bool DezovAvuZaziruz::isRewardedInterAdAvailable() {
+  AdMobManager* m = manager();
+  return m && m->isRewardedInterstitialAdAvailable();
+}
+
+void DezovAvuZaziruz::ShowRewardedInterstitial(IRewardedInterstitialHandler* handler) {
+  log("RewardedInterstitialAd Called");
+  if (AdMobManager* m = manager()) m->ShowRewardedInterstitialAd(handler);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// The one door through which game code asks for advertising. Every call writes its diagnostic
-// line; the ad manager it forwards to joins later, so for now the requests end here and nothing
-// is shown. Callers keep calling these names when the manager arrives.
+// The one door through which game code asks for advertising. Every operation writes its
+// diagnostic line and forwards to the run's single ad manager (AdMobManager), sometimes after an
+// availability check. All calls are made on the main thread and return at once. Without an ad
+// manager in the run a request is logged as refused and goes no further.
 #include <functional>
 #include <string>
 
@@ -16,17 +17,22 @@ class DezovAvuZaziruz {
   // Writes the prefix followed directly by `msg`.
   static void log(const std::string& msg);
 
+  // Starts the ad service with the player's consent; `callBack` runs once it is ready. Until
+  // then every other request is refused by the manager.
+  static void InitializeAds(bool consent, std::function<void()> callBack);
   static void ShowBannerAd(AdSize size, AdPosition position);
   static void HideBannerAd();
   // The rectangle banner slot, independent of the smart banner.
   static void ShowRectBanner(AdSize size, AdPosition position);
   static void HideLargeBanner();
+  // Shows a loaded interstitial; with none loaded, asks for one and shows nothing.
   static void ShowInterstitialAd();
-  // `callback` runs only when the player earned the reward (later, on the main thread). With no
-  // video to show, `noVideoAvailable` (when given) runs at once instead; until an ad manager
-  // is wired in, no video is ever available.
+  // `callback` runs only when the player earned the reward: once, on the main thread, in a
+  // later frame. With no video loaded, `noVideoAvailable` (when given) runs at once instead.
   static void ShowRewardedAd(std::function<void()> callback,
                              std::function<void()> noVideoAvailable = {});
+  static bool isRewardedInterAdAvailable();
+  static void ShowRewardedInterstitial(IRewardedInterstitialHandler* handler);
 };
 
 }  // namespace game

@@ -2,12 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/consent_script.h"
 #include "game/gameplay/game_play_script_handler.h"
 
 namespace game {
 namespace {
 
-bool shown(const dl::Ref<dl::GameObject>& o) {
+bool shown(const dl::GameObject* o) {
   return o && o->activeInHierarchy();
 }
 
@@ -24,29 +25,36 @@ bool press(dl::GameObject* dialog, const char* path) {
 
 void DialogAnswerer::frameStep() {
   GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
-  if (!c) return;
-  dl::GameObject* objective = engine().find("RideCanvas/ObjectiveDialog");
+  ConsentScript* consent = ConsentScript::instance.get();
+  dl::GameObject* question = consent ? consent->consentDialog() : nullptr;
   struct Choice {
     dl::GameObject* dialog;
     const char* button;
+    bool videoOffer;
   } choices[] = {
-      {shown(c->WatchVideoDialogue_Time) ? c->WatchVideoDialogue_Time.get() : nullptr,
-       "Panel/Decline"},
-      {shown(c->WatchVideoDialogue_Revive) ? c->WatchVideoDialogue_Revive.get() : nullptr,
-       "Panel/Decline"},
-      {shown(c->WatchVideoDialogue_Nos) ? c->WatchVideoDialogue_Nos.get() : nullptr,
-       "Panel/Decline"},
-      {objective, "Panel/Ok"},
+      {question, "Panel/Yes", false},
+      {c ? c->WatchVideoDialogue_Time.get() : nullptr, "Panel/Decline", true},
+      {c ? c->WatchVideoDialogue_Revive.get() : nullptr, "Panel/Decline", true},
+      {c ? c->WatchVideoDialogue_Nos.get() : nullptr, "Panel/Decline", true},
+      {c ? engine().find("RideCanvas/ObjectiveDialog") : nullptr, "Panel/Ok", false},
   };
   double now = engine().time().realtimeSinceStartup();
   for (const Choice& choice : choices) {
-    if (!choice.dialog) continue;
+    if (!shown(choice.dialog)) continue;
     if (seen_ != choice.dialog) {
       seen_ = choice.dialog;
-      seenSince_ = now;
+      nextAnswerAt_ = now + reactionTime;
+      tries_ = 0;
       return;
     }
-    if (now - seenSince_ >= reactionTime && press(choice.dialog, choice.button)) seen_ = nullptr;
+    if (now < nextAnswerAt_) return;
+    if (choice.videoOffer && acceptVideos && tries_ < videoTries &&
+        press(choice.dialog, "Panel/Watch")) {
+      ++tries_;
+      nextAnswerAt_ = now + retrySeconds;  // the video plays, or none was ready
+      return;
+    }
+    if (press(choice.dialog, choice.button)) seen_ = nullptr;
     return;
   }
   seen_ = nullptr;

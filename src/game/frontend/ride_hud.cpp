@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "game/ads/banner_layout.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"
 #include "game/frontend/rate_dialog.h"
@@ -18,6 +19,8 @@ namespace {
 using ui::Anchor;
 using ui::Palette;
 using Ctl = GamePlayScript_Handler;
+// The top smart banner's strip stays clear of the clock and the buttons along the top edge.
+constexpr float kBannerRoom = kSmartBannerHeight;
 
 // Every button of a ride goes through the controller that is current when it is pressed.
 std::function<void()> call(void (Ctl::*op)()) {
@@ -159,10 +162,10 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
                           Palette::gold, true);
   c.boostButton = boost;
   camera.BikeUI.NosButton = boost;
-  kit.button(extras, "Camera", "VIEW", Anchor::TopRight, {-200, -40}, {140, 100}, Palette::neutral,
-             onCam([](BikeCamera& b) { b.CameraSwitch(); }));
-  kit.button(extras, "Pause", "II", Anchor::TopRight, {-40, -40}, {120, 100}, Palette::neutral,
-             call(&Ctl::pause_game_play));
+  kit.button(extras, "Camera", "VIEW", Anchor::TopRight, {-200, -40 - kBannerRoom}, {140, 100},
+             Palette::neutral, onCam([](BikeCamera& b) { b.CameraSwitch(); }));
+  kit.button(extras, "Pause", "II", Anchor::TopRight, {-40, -40 - kBannerRoom}, {120, 100},
+             Palette::neutral, call(&Ctl::pause_game_play));
   c.controls = controls;
   c.gp_1 = steer;
   c.gp_2 = pedals;
@@ -175,10 +178,10 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
 }
 
 void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
-  c.TimeText =
-      kit.label(canvas, "Clock", "", Anchor::Top, {0, -30}, {420, 100}, 80, Palette::text, true);
-  dl::Text& hurry = kit.label(canvas, "TimeTicker", "HURRY UP!", Anchor::Top, {0, -130}, {500, 60},
-                              44, Palette::stop, true);
+  c.TimeText = kit.label(canvas, "Clock", "", Anchor::Top, {0, -30 - kBannerRoom}, {420, 100}, 80,
+                         Palette::text, true);
+  dl::Text& hurry = kit.label(canvas, "TimeTicker", "HURRY UP!", Anchor::Top,
+                              {0, -130 - kBannerRoom}, {500, 60}, 44, Palette::stop, true);
   c.timeTicker = hurry.gameObject();
   hurry.gameObject().setActive(false);
 
@@ -189,7 +192,7 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   c.stuntMsg = stuntPictures();
 
   dl::Text& saved = kit.label(canvas, "PositionSaved", "CHECKPOINT - POSITION SAVED", Anchor::Top,
-                              {0, -200}, {1000, 70}, 48, Palette::go, true);
+                              {0, -200 - kBannerRoom}, {1000, 70}, 48, Palette::go, true);
   c.positionSavedText = saved.gameObject();
   saved.gameObject().setActive(false);
 
@@ -311,8 +314,9 @@ void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top
              });
   objective.shade->setActive(true);
 
-  dl::GameObject& skip = kit.button(top, "Skip", "SKIP >", Anchor::TopRight, {-40, -160}, {220, 90},
-                                    Palette::neutral, call(&Ctl::SkipButtonClicked));
+  dl::GameObject& skip =
+      kit.button(top, "Skip", "SKIP >", Anchor::TopRight, {-40, -160 - kBannerRoom}, {220, 90},
+                 Palette::neutral, call(&Ctl::SkipButtonClicked));
   c.skipbutton = skip;
 
   dl::GameObject& cover =

@@ -37,6 +37,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   IsGameStarted = false;
   level_complete_or_fail_event = true;
   setActive(timeTicker, false);
+  closeRewardOffers();
 
   GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
 
@@ -125,6 +126,7 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   IsGameStarted = false;
   setActive(timeTicker, false);
   level_complete_or_fail_event = true;
+  closeRewardOffers();
 
   if (auto& sound = SoundManager_Script::_instance) {
     sound->gp_Sound_Stop();

@@ -46,6 +46,13 @@ void GamePlayScript_Handler::askForVideo() {
 
 void GamePlayScript_Handler::RewardedVideoComplete1() {
   dl::log("game play csript k lye");
+  // A level end closed the ride's offers: a reward that arrives after it must not restart the
+  // clock or move the bike behind the completion or fail screen. Only the coin offer lives on
+  // that screen.
+  if (level_complete_or_fail_event && Videoreward != RewardType::Coins) {
+    dl::log("reward dropped: the level has ended");
+    return;
+  }
   // Read now, so the reward is the one of the video asked for last.
   switch (Videoreward) {
     case RewardType::Nos:
@@ -61,6 +68,18 @@ void GamePlayScript_Handler::RewardedVideoComplete1() {
       CoinsReward();
       break;
   }
+}
+
+void GamePlayScript_Handler::openBoostOfferOrCountDown() {
+  if (!offerBoostBeforeStart || !WatchVideoDialogue_Nos) return ReadyOneTwoThreeGo();
+  setBikeKinematic(true);  // held at the start until the offer is answered
+  WatchVideoDialogue_Nos->setActive(true);
+}
+
+void GamePlayScript_Handler::closeRewardOffers() {
+  for (ObjectRef* offer :
+       {&WatchVideoDialogue_Time, &WatchVideoDialogue_Revive, &WatchVideoDialogue_Nos})
+    if (*offer) (*offer)->setActive(false);
 }
 
 void GamePlayScript_Handler::After_WatchVideoNos() {

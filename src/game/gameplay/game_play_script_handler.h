@@ -74,6 +74,9 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   std::vector<ObjectRef> countstart;  // the four countdown pictures, in order
   dl::Ref<LevelArchitechture> currentArchitecture;
   bool isCutSceneSkipped = false;
+  // Scene flow: the boost offer opens when the bike is placed, and its buttons start the
+  // countdown (so one countdown runs). Without it the countdown starts at once.
+  bool offerBoostBeforeStart = false;
 
   // --- set-up and start
   void LightingModified();
@@ -138,6 +141,8 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   dl::Routine interstitialAfterDelay();
   dl::Routine pauseSequence();
   void askForVideo();
+  void openBoostOfferOrCountDown();
+  void closeRewardOffers();  // a level end: no offer stays open behind its dialog
   void applyRenderingPreset();
   void applyLooks();
   void activateLevelRoot();

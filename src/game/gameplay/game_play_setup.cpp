@@ -162,7 +162,7 @@ void GamePlayScript_Handler::VehicleIntialize() {
   if (skipbutton) skipbutton->setActive(false);
   // The delayed call, the cut scene's end and the skip button may all arrive: the first places.
   if (spawnonce) return;
-  ReadyOneTwoThreeGo();
+  openBoostOfferOrCountDown();
   dl::GameObject* bike = Bikes.empty() ? nullptr : Bikes[0].get();
   if (bike) {
     if (currentArchitecture && currentArchitecture->spawnPoint)

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/service_config.h"
 #include "game/frontend/plain_menu.h"
 #include "game/frontend/splash_video.h"
 #include "game/frontend/ui_kit.h"
@@ -34,11 +35,13 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
     buildPersistentManagers(e);
     buildPlainMenu(e);
   });
-  bool autoplay = setup.autoplay;
-  engine.registerScene(kRideScene, [folder, autoplay](dl::Engine& e) {
+  loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);
+  bool autoplay = setup.autoplay, acceptVideos = setup.acceptVideos;
+  engine.registerScene(kRideScene, [folder, autoplay, acceptVideos](dl::Engine& e) {
     RideSceneOptions options;
     options.levels = &folder->levels;
     options.autoplay = autoplay;
+    options.acceptVideos = acceptVideos;
     buildRideScene(e, options);
   });
   return folder;

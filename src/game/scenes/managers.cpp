@@ -1,6 +1,11 @@
 #include "game/scenes/managers.h"
 
 #include "engine/audio/audio_source.h"
+#include "game/ads/ad_mob_manager.h"
+#include "game/ads/ad_overlay.h"
+#include "game/ads/app_open_ad_manager.h"
+#include "game/ads/consent_dialog.h"
+#include "game/ads/service_config.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
 #include "game/economy/time_management.h"
@@ -26,6 +31,22 @@ SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& s) 
   return manager;
 }
 
+void buildAdManagers(dl::Engine& engine) {
+  const ServiceConfig& config = ServiceConfig::current();
+  auto& ads = engine.createObject("AdManager").addComponent<AdMobManager>();
+  ads.interID = config.adUnits.interstitial;
+  ads.bannerID = config.adUnits.banner;
+  ads.BigBannerID = config.adUnits.largeBanner;
+  ads.rewardedID = config.adUnits.rewarded;
+  ads.rewardedInterstitialID = config.adUnits.rewardedInterstitial;
+  ads.RequiredRewardedInter = config.requiredRewardedInter;
+  engine.createObject("AppOpenAdManager")
+      .addComponent<AppOpenAdManager>()
+      .setAdUnit(config.adUnits.appOpen);
+  buildConsent(engine, config.links);
+  buildAdOverlay(engine);
+}
+
 void buildPersistentManagers(dl::Engine& engine) {
   buildSoundManager(engine, gameSounds());
 
@@ -37,6 +58,8 @@ void buildPersistentManagers(dl::Engine& engine) {
   wallet.videoReward = 500;
 
   engine.createObject("TimeManager").addComponent<TimeManagement>();
+
+  buildAdManagers(engine);
 }
 
 }  // namespace game

@@ -227,12 +227,12 @@ void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& 
   c.starCamera = star;
 }
 
-void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built) {
+void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built, bool acceptVideos) {
   dl::GameObject& pilot = e.createObject("Autopilot");
   auto& a = pilot.addComponent<Autopilot>();
   a.bike = bike;
   a.centerLine = built.centerLine;
-  pilot.addComponent<DialogAnswerer>();
+  pilot.addComponent<DialogAnswerer>().acceptVideos = acceptVideos;
 }
 
 }  // namespace
@@ -249,7 +249,8 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
   buildShowCameras(e, c, bike.gameObject(), where);
   buildRideHud(e, c, follow);
-  if (options.autoplay) buildAutopilot(e, bike, built);
+  c.offerBoostBeforeStart = true;
+  if (options.autoplay) buildAutopilot(e, bike, built, options.acceptVideos);
 }
 
 }  // namespace game

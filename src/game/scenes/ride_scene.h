@@ -11,6 +11,7 @@ namespace game {
 struct RideSceneOptions {
   const std::vector<LevelFile>* levels = nullptr;  // every good level file
   bool autoplay = false;                           // the autopilot rides and answers dialogs
+  bool acceptVideos = false;                       // ... and asks for the offers' videos
 };
 
 void buildRideScene(dl::Engine& engine, const RideSceneOptions& options);

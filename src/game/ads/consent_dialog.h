@@ -1,0 +1,12 @@
+#pragma once
+// The consent object of the run: a canvas with ConsentScript whose first child is the dialog
+// (the question, Yes and No, and links to the privacy policy and the terms).
+#include "engine/core/engine.h"
+
+namespace game {
+
+struct ServiceLinks;
+
+void buildConsent(dl::Engine& engine, const ServiceLinks& links);
+
+}  // namespace game
