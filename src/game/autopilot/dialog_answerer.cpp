@@ -31,11 +31,16 @@ void DialogAnswerer::frameStep() {
     dl::GameObject* dialog;
     const char* button;
     bool videoOffer;
-  } choices[] = {
-      {question, "Panel/Yes", false},
+  };
+  // Declining, the boost offer goes first: answered within the bike's placement delay, the ride
+  // starts when it would without the offer. Asking for videos, the consent question goes first:
+  // no video loads before the ad service has started.
+  Choice boost{c ? c->WatchVideoDialogue_Nos.get() : nullptr, "Panel/Decline", true};
+  Choice choices[] = {
+      acceptVideos ? Choice{question, "Panel/Yes", false} : boost,
+      acceptVideos ? boost : Choice{question, "Panel/Yes", false},
       {c ? c->WatchVideoDialogue_Time.get() : nullptr, "Panel/Decline", true},
       {c ? c->WatchVideoDialogue_Revive.get() : nullptr, "Panel/Decline", true},
-      {c ? c->WatchVideoDialogue_Nos.get() : nullptr, "Panel/Decline", true},
       {c ? engine().find("RideCanvas/ObjectiveDialog") : nullptr, "Panel/Ok", false},
   };
   double now = engine().time().realtimeSinceStartup();

@@ -70,10 +70,23 @@ void GamePlayScript_Handler::RewardedVideoComplete1() {
   }
 }
 
-void GamePlayScript_Handler::openBoostOfferOrCountDown() {
-  if (!offerBoostBeforeStart || !WatchVideoDialogue_Nos) return ReadyOneTwoThreeGo();
-  setBikeKinematic(true);  // held at the start until the offer is answered
+void GamePlayScript_Handler::openBoostOffer() {
+  if (!offerBoostBeforeStart || !WatchVideoDialogue_Nos) return;
   WatchVideoDialogue_Nos->setActive(true);
+  boostOfferOpen_ = true;
+}
+
+void GamePlayScript_Handler::countDownUnlessBoostOfferOpen() {
+  if (boostOfferOpen_)
+    setBikeKinematic(true);  // held at the start until the offer is answered
+  else
+    ReadyOneTwoThreeGo();
+}
+
+void GamePlayScript_Handler::countDownAfterBoostOffer() {
+  boostOfferOpen_ = false;
+  // Answered before the bike was placed: the placement starts the countdown.
+  if (spawnonce) ReadyOneTwoThreeGo();
 }
 
 void GamePlayScript_Handler::closeRewardOffers() {
@@ -86,7 +99,7 @@ void GamePlayScript_Handler::After_WatchVideoNos() {
   if (WatchVideoDialogue_Nos) WatchVideoDialogue_Nos->setActive(false);
   GameConstant::nosCount = kRewardNos;
   if (boostText) boostText->text = std::to_string(GameConstant::nosCount);
-  ReadyOneTwoThreeGo();
+  countDownAfterBoostOffer();
 }
 
 void GamePlayScript_Handler::TimeReward() {
@@ -106,7 +119,7 @@ void GamePlayScript_Handler::CoinsReward() {
 
 void GamePlayScript_Handler::SkipButton_NosDuialgue() {
   if (WatchVideoDialogue_Nos) WatchVideoDialogue_Nos->setActive(false);
-  ReadyOneTwoThreeGo();
+  countDownAfterBoostOffer();
 }
 
 void GamePlayScript_Handler::SkipButton_Time() {

@@ -74,8 +74,9 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   std::vector<ObjectRef> countstart;  // the four countdown pictures, in order
   dl::Ref<LevelArchitechture> currentArchitecture;
   bool isCutSceneSkipped = false;
-  // Scene flow: the boost offer opens when the bike is placed, and its buttons start the
-  // countdown (so one countdown runs). Without it the countdown starts at once.
+  // Scene flow: the boost offer opens as the ride scene starts; the countdown waits for its
+  // answer (and for the bike's placement), so one countdown runs. Without it the countdown
+  // starts at the placement.
   bool offerBoostBeforeStart = false;
 
   // --- set-up and start
@@ -141,8 +142,10 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   dl::Routine interstitialAfterDelay();
   dl::Routine pauseSequence();
   void askForVideo();
-  void openBoostOfferOrCountDown();
-  void closeRewardOffers();  // a level end: no offer stays open behind its dialog
+  void openBoostOffer();
+  void countDownUnlessBoostOfferOpen();  // at the placement
+  void countDownAfterBoostOffer();       // the offer was answered
+  void closeRewardOffers();              // a level end: no offer stays open behind its dialog
   void applyRenderingPreset();
   void applyLooks();
   void activateLevelRoot();
@@ -152,6 +155,7 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   void analyticsForMode(const char* racing, const char* diruZare) const;
 
   bool spawnonce = false;                 // the bike has been placed
+  bool boostOfferOpen_ = false;           // the countdown waits for the boost offer's answer
   int delay = 0;                          // coin-figure refreshes since the scene started
   dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
 };

@@ -76,6 +76,7 @@ void GamePlayScript_Handler::start() {
   // The look was chosen in awake from the value before this refresh (a fresh run shows bike 0).
   GameConstant::vehicleNo =
       engine().prefs().getInt(keys::kSelectedCar.str(), keys::kSelectedCar.fallback);
+  openBoostOffer();
 
   if (currentArchitecture && currentArchitecture->containsCutScene)
     startRoutine(currentArchitecture->cutSceneInitilized());
@@ -162,7 +163,7 @@ void GamePlayScript_Handler::VehicleIntialize() {
   if (skipbutton) skipbutton->setActive(false);
   // The delayed call, the cut scene's end and the skip button may all arrive: the first places.
   if (spawnonce) return;
-  openBoostOfferOrCountDown();
+  countDownUnlessBoostOfferOpen();
   dl::GameObject* bike = Bikes.empty() ? nullptr : Bikes[0].get();
   if (bike) {
     if (currentArchitecture && currentArchitecture->spawnPoint)
