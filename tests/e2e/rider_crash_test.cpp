@@ -35,6 +35,8 @@ class RiderRide : public GameRun {
   void fullThrottle(const std::filesystem::path& levels) {
     startRide(0, 1, false, levels);
     runScript(
+        "wait active RideCanvas/BoostOffer 20\n"
+        "click RideCanvas/BoostOffer/Panel/Decline\n"
         "wait active RideCanvas/ObjectiveDialog 20\n"
         "click RideCanvas/ObjectiveDialog/Panel/Ok\n"
         "wait active RideCanvas/Controls 30\n"
