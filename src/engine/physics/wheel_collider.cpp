@@ -17,23 +17,31 @@
 //    (implicit, stable for any rate). The brake can take at most ΔL = T_brake·h of spin momentum
 //    in a step: if ΔL ≥ |ω|·I the wheel locks (ω = 0) and the rest, (ΔL − |ω|·I)/r, is the most
 //    the locked tyre may push on the ground; otherwise ω −= sign(ω)·ΔL/I. A brake therefore
-//    never reverses the spin.
+//    never reverses the spin. On a kinematic (held) body the motor adds nothing, and a wheel on
+//    the ground rolls with the body, ω = v_x/r: a held bike does not wind its wheel up.
 //
 // 3. Predicted velocities. The solve works on the velocities that include what Bullet adds later
 //    in the same step, v' = v + h·(g + F/m) and w' = w + h·I_body⁻¹·τ. Cancelling only the
 //    current velocity would let gravity creep in at g·sinθ·h per step on a slope.
 //
-// 4. Suspension: a spring from full extension with a damper, F = k·x + c·ẋ, that never pulls
-//    (F ≥ 0). At rest x = m_s·g/k, m_s being the wheel's share of the weight; targetPosition
-//    does not enter this model. At 50 Hz an explicit stiff spring on a light body diverges, so it
-//    is solved implicitly, as a soft constraint on the normal velocity v_n (> 0 apart) at P
-//    (after E. Catto, "Soft Constraints", GDC 2011):
-//        γ = 1 / (h·(c' + h·k')),   β = h·k'·γ·x,
+// 4. Suspension: a preloaded spring about the target position with a damper,
+//        F = F_0 + k·(x − x_t) + c·ẋ,   F ≥ 0 (it never pulls),   x_t = targetPosition·D,
+//    F_0 = m_s·g·(−ĝ·u) being the wheel's share of the body's weight. Two wheels share the mass
+//    M by their lever arms about the centre of mass along the body's forward axis,
+//    m_0 = M·z_1/(z_1 − z_0) (any other number of wheels shares it evenly), so a body at rest
+//    sits at x = x_t whatever its mass, and k only sets the stiffness about that point. At 50 Hz
+//    an explicit stiff spring on a light body diverges, so it is solved implicitly (backward
+//    Euler), as a soft constraint on the normal velocity v_n (> 0 apart) at P (after E. Catto,
+//    "Soft Constraints", GDC 2011):
+//        γ = 1 / (h·(c' + h·k')),   β = h·γ·(F_0/cos α + k'·(x − x_t)),
 //        Δλ = −(v_n + γ·λ − β) / (K_n + γ),   accumulated λ ≥ 0,
 //    with K_n the inverse effective mass along n at P (body plus a dynamic ground body) and k', c'
 //    the spring and damper over cos α = max(n·u, 0.1) for a strut at an angle to the ground. At
-//    rest (v_n = 0) this leaves λ = h·k'·x: the plain spring. The bump stop is a rigid push-out,
-//    v_n ≥ 0.2·e/h with λ_b ≥ 0. The tyre load is N = (λ + λ_b)/h (WheelHit::force).
+//    rest (v_n = 0) this leaves λ = h·(F_0 + k·(x − x_t)): the plain preloaded spring.
+//    Past full compression a bump stop takes the overshoot e: the same soft constraint with
+//    k_b = m_e·ω_b² and c_b = 2·ζ·m_e·ω_b (m_e = 1/K_n, ω_b = 2π·8 Hz, ζ = 1), so it stops the
+//    strut within a few centimetres without a rigid kick or a rebound. The tyre load is the
+//    spring's, N = λ/h; WheelHit::force reports the whole contact force (λ + λ_b)/h.
 //
 // 5. Slips, from the predicted contact velocity before any impulse, v_x = v·f and v_y = v·s:
 //        forwardSlip  = (v_x − ω·r) / max(|v_x|, |ω·r|, v_min)    (braking > 0)
@@ -45,8 +53,10 @@
 //    the coefficient blends to the curve's peak, like static friction:
 //        μ_eff = lerp(curve(|slip|), peak, clamp(1 − v_slide/v_static, 0, 1)),
 //    v_slide being |v_x − ω·r| forward (|v_x| when locked) and |v_y| sideways. The impulse budget
-//    is B = μ_eff·(λ + λ_b). The impulses below only ever cancel velocity, so a large budget at
-//    rest cannot overshoot: the tyre holds still instead of jittering.
+//    is B = μ_eff·λ, the spring's impulse only: the bump stop's impulse is not grip, or a skewed,
+//    hard landing would wrench the bike round (yaw rates of 40 rad/s were seen). The impulses
+//    below only ever cancel velocity, so a large budget at rest cannot overshoot: the tyre holds
+//    still instead of jittering.
 //
 // 7. Tyre impulses along f and s at P:
 //        rolling:  tyre and ground are driven to the same speed with the wheel's inertia on one
@@ -60,7 +70,7 @@
 // 8. Solve. Steps 4 and 7 run as Gauss–Seidel passes over all wheels of the body (the wheels see
 //    each other through the body's pitch), warm-started with the previous step's impulses, so a
 //    steady state is the exact solution of all constraints together: a body at rest sits at
-//    x = m_s·g/k and does not creep. A dynamic ground body takes the opposite impulses.
+//    x = x_t and does not creep. A dynamic ground body takes the opposite impulses.
 //
 // 9. Output. rpm = ω·60/(2π); the spin angle advances by ω·h; the ground hit keeps the contact
 //    point, normal, collider, directions, load and slips. A wheel on a kinematic body only casts.

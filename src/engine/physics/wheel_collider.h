@@ -24,9 +24,8 @@ struct WheelFrictionCurve {
 struct JointSpring {
   float spring = 35000.0f;      // N/m
   float damper = 4500.0f;       // N s/m
-  float targetPosition = 0.5f;  // 0 = fully extended .. 1 = fully compressed rest point
-                                // (kept as data: the wheel's spring rests at full extension and
-                                // sags by load / spring, see wheel_collider.cpp)
+  float targetPosition = 0.5f;  // where the loaded spring rests: 0 = fully extended .. 1 = fully
+                                // compressed (the spring is preloaded by the weight it carries)
 };
 
 struct WheelHit {

@@ -16,7 +16,8 @@ namespace {
 constexpr float kMinSlipSpeed = 0.1f;  // m/s, floor of the slip denominators (5.)
 constexpr float kStaticSpeed = 0.5f;   // m/s, sliding speed below which grip blends to peak (6.)
 constexpr float kGroundCos = 0.17364818f;  // cos 80°: steeper faces are walls, not ground (1.)
-constexpr float kBumpStopRate = 0.2f;      // share of a bump-stop overshoot removed per step (4.)
+constexpr float kBumpStopHz = 8.0f;        // natural frequency of the bump stop on the wheel (4.)
+constexpr float kBumpStopDamping = 1.0f;   // its damping ratio: critically damped, no rebound
 constexpr float kMinStrutCos = 0.1f;       // cos α floor of a strut at an angle (4.)
 constexpr int kPasses = 4;                 // Gauss–Seidel passes over the wheels of a body (8.)
 constexpr float kTwoPi = 6.28318530718f;
@@ -34,8 +35,10 @@ struct SolverBody {
     invMass = b.getInvMass();
     invI = b.getInvInertiaTensorWorld();
     com = b.getCenterOfMassPosition();
-    predV = (b.getGravity() + b.getTotalForce() * invMass) * h;
-    predW = invI * b.getTotalTorque() * h;
+    // A kinematic body moves only as it is told: nothing is added to its velocity.
+    const bool moves = invMass > 0;
+    predV = moves ? (b.getGravity() + b.getTotalForce() * invMass) * h : btVector3(0, 0, 0);
+    predW = moves ? invI * b.getTotalTorque() * h : btVector3(0, 0, 0);
     v = b.getLinearVelocity() + predV;
     w = b.getAngularVelocity() + predW;
   }
@@ -62,7 +65,8 @@ struct Contact {
   float kn, kx, ky;             // inverse effective masses along n, f, s
   float gamma, beta;            // soft spring (4.)
   bool spring;
-  float muX, muY;  // friction coefficients (6.)
+  float gammaB, betaB;  // soft bump stop (4.)
+  float muX, muY;       // friction coefficients (6.)
   bool locked;
   float brakeBudget;  // N s, ground impulse a locked wheel's brake can still hold
   float r, invInertia, omega;
@@ -113,12 +117,14 @@ struct Solver {
     }
     if (c.bump > 0) {
       float vn = relativeVelocity(c).dot(c.n);
-      float d = (kBumpStopRate * c.bump / h - vn) / c.kn;
+      float d = -(vn + c.gammaB * c.lambdaB - c.betaB) / (c.kn + c.gammaB);
       float next = std::max(0.0f, c.lambdaB + d);
       push(c, c.n * (next - c.lambdaB));
       c.lambdaB = next;
     }
-    const float load = c.lambdaN + c.lambdaB;
+    // The bump stop only keeps the strut from passing its end: the tyre's grip follows the
+    // spring's load alone, so a hard landing does not buy a burst of grip (6.).
+    const float load = c.lambdaN;
     float bx = c.muX * load;
     if (c.locked) bx = std::min(bx, c.brakeBudget);
     const float by = c.muY * load;
@@ -154,6 +160,131 @@ SolverBody* groundBodyFor(const btCollisionObject* o, std::vector<SolverBody>& g
   return &grounds.back();
 }
 
+// (1.) The anchor on the body, recomputed only when the wheel moved on it.
+void updateAnchor(WheelCollider::Impl& wi, const WheelCollider& w, const RigidBody& rb,
+                  const Vec3& com) {
+  const Transform& wt = w.transform();
+  const Transform& bodyT = rb.transform();
+  uint64_t rel = wt.changeCount() - bodyT.changeCount();
+  if (rel == wi.anchorChanges && w.center == wi.anchorCenter && com == wi.anchorCom) return;
+  Quat inv = glm::inverse(bodyT.rotation());
+  Vec3 local = inv * (wt.transformPoint(w.center) - bodyT.position());
+  wi.anchor = phys::bt(local - com);
+  wi.relBasis = btMatrix3x3(phys::bt(inv * wt.rotation()));
+  wi.anchorChanges = rel;
+  wi.anchorCenter = w.center;
+  wi.anchorCom = com;
+}
+
+// (4.) The weight each wheel's spring carries at rest, m_s·g along the body's up axis. Two
+// wheels share the body's mass by their lever arms about the centre of mass along the body's
+// forward axis, m_0 = M·z_1/(z_1 − z_0); any other number of wheels shares it evenly.
+void restLoads(const std::vector<WheelCollider*>& wheels, const SolverBody& chassis,
+               const btVector3& up, std::vector<float>& loads) {
+  loads.assign(wheels.size(), 0.0f);
+  if (wheels.empty() || chassis.invMass <= 0) return;
+  const float mass = 1.0f / chassis.invMass;
+  const float weight = std::max(0.0f, -chassis.rb->getGravity().dot(up)) * mass;
+  if (wheels.size() == 2) {
+    const float z0 = wheels[0]->impl()->anchor.z(), z1 = wheels[1]->impl()->anchor.z();
+    if (std::abs(z1 - z0) > 1e-3f) {
+      const float share0 = std::clamp(z1 / (z1 - z0), 0.0f, 1.0f);
+      loads[0] = weight * share0;
+      loads[1] = weight * (1.0f - share0);
+      return;
+    }
+  }
+  std::fill(loads.begin(), loads.end(), weight / static_cast<float>(wheels.size()));
+}
+
+// (2.) Motor, spin damping and brake on the wheel's spin before it meets the ground. A held
+// (kinematic) body's wheels take no motor torque: they cannot drive it, so they must not wind up.
+struct Spin {
+  float omega;
+  bool locked = false;
+  float brakeBudget = 0;  // N s
+};
+Spin spinBeforeContact(const WheelCollider& w, float omega, float invInertia, float r, float h,
+                       bool dynamic) {
+  Spin s{omega};
+  if (dynamic) s.omega += h * w.motorTorque * invInertia;
+  s.omega /= 1.0f + h * std::max(w.wheelDampingRate, 0.0f) * invInertia;
+  const float brake = std::max(w.brakeTorque, 0.0f) * h;  // N m s
+  if (brake <= 0) return s;
+  const float spin = std::abs(s.omega) / invInertia;
+  if (brake >= spin) {
+    s.locked = true;
+    s.brakeBudget = (brake - spin) / r;
+    s.omega = 0;
+  } else {
+    s.omega -= std::copysign(brake * invInertia, s.omega);
+  }
+  return s;
+}
+
+// (1.) The contact's geometry: compression, force point and the tyre's directions.
+void placeContact(Contact& c, const WheelCollider& w, const phys::RayResult& hit,
+                  const btMatrix3x3& wheelBasis, const btVector3& up, float travel) {
+  c.collider = hit.collider;
+  const float reach = travel + c.r - hit.fraction * (travel + c.r);
+  c.x = std::clamp(reach, 0.0f, travel);
+  c.bump = std::max(0.0f, reach - travel);
+  c.point = hit.point;
+  c.n = hit.normal;
+  c.p = hit.point + up * w.forceAppPointDistance;
+  // The steered wheel forward, in the ground plane.
+  const float steer = glm::radians(w.steerAngle);
+  btVector3 f0 = wheelBasis * btVector3(std::sin(steer), 0, std::cos(steer));
+  btVector3 f = f0 - c.n * f0.dot(c.n);
+  if (f.length2() < 1e-8f)
+    f = (wheelBasis * btVector3(std::cos(steer), 0, -std::sin(steer))).cross(c.n);
+  c.f = f.normalized();
+  c.s = c.n.cross(c.f);
+}
+
+// (4.) The soft spring about the target position and the soft bump stop at the end of travel.
+void setUpSuspension(Contact& c, const WheelCollider& w, const btVector3& up, float restLoad,
+                     float travel, float h) {
+  const float cosA = std::max(c.n.dot(up), kMinStrutCos);
+  const float k = std::max(w.suspensionSpring.spring, 0.0f) / cosA;
+  const float damper = std::max(w.suspensionSpring.damper, 0.0f) / cosA;
+  const float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+  c.spring = damper + h * k > 0;
+  if (c.spring) {
+    c.gamma = 1.0f / (h * (damper + h * k));
+    c.beta = h * c.gamma * (restLoad / cosA + k * (c.x - target));
+  }
+  if (c.bump > 0) {
+    const float omega = kTwoPi * kBumpStopHz, mass = 1.0f / c.kn;
+    const float kb = mass * omega * omega, cb = 2.0f * kBumpStopDamping * mass * omega;
+    c.gammaB = 1.0f / (h * (cb + h * kb));
+    c.betaB = h * kb * c.gammaB * c.bump;
+  }
+}
+
+// (5.) and (6.) Slips and friction coefficients, from the velocity before any impulse.
+void setUpTyre(Contact& c, const WheelCollider& w, const Solver& solver) {
+  const btVector3 v = solver.relativeVelocity(c);
+  const float vx = v.dot(c.f), vy = v.dot(c.s), tyre = c.omega * c.r;
+  c.forwardSlip = (vx - tyre) / std::max({std::abs(vx), std::abs(tyre), kMinSlipSpeed});
+  c.sidewaysSlip = std::atan2(vy, std::max(std::abs(vx), kMinSlipSpeed));
+  c.muX = budgetCoefficient(w.forwardFriction, c.forwardSlip,
+                            c.locked ? std::abs(vx) : std::abs(vx - tyre));
+  c.muY = budgetCoefficient(w.sidewaysFriction, c.sidewaysSlip, std::abs(vy));
+}
+
+// (8.) Warm start with last step's impulses, inside this step's budgets.
+void warmStart(Contact& c, const WheelCollider::Impl& wi, const Solver& solver) {
+  c.lambdaN = wi.lambdaN;
+  float bx = c.muX * c.lambdaN;
+  if (c.locked) bx = std::min(bx, c.brakeBudget);
+  const float by = c.muY * c.lambdaN;
+  solver.push(c, c.n * c.lambdaN);
+  solver.pushForward(c, std::clamp(wi.lambdaX, -bx, bx));
+  c.lambdaY = std::clamp(wi.lambdaY, -by, by);
+  solver.push(c, c.s * c.lambdaY);
+}
+
 }  // namespace
 
 void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, RigidBody& rb,
@@ -162,62 +293,37 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
   btRigidBody& body = *b.body;
   const bool dynamic = !rb.isKinematic();
   const btTransform& frame = body.getWorldTransform();
-  const btMatrix3x3& basis = frame.getBasis();
-  const btVector3 up = basis.getColumn(1);
+  const btVector3 up = frame.getBasis().getColumn(1);
   const phys::RayQuery query{layerMask, false, &body};
 
   SolverBody chassis;
   chassis.load(body, h);
   static thread_local std::vector<Contact> contacts;
   static thread_local std::vector<SolverBody> grounds;
+  static thread_local std::vector<float> loads;
   contacts.clear();
   grounds.clear();
   grounds.reserve(wheels.size());  // Contact keeps pointers into it
+  for (WheelCollider* w : wheels)
+    updateAnchor(*w->impl_, *w, rb, b.com);
+  restLoads(wheels, chassis, up, loads);
+  const Solver solver{chassis, h};
 
-  for (WheelCollider* w : wheels) {
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    WheelCollider* w = wheels[i];
     Impl& wi = *w->impl_;
-    // The anchor on the body, recomputed only when the wheel moved on it.
-    const Transform& wt = w->transform();
-    const Transform& bodyT = rb.transform();
-    uint64_t rel = wt.changeCount() - bodyT.changeCount();
-    if (rel != wi.anchorChanges || w->center != wi.anchorCenter || b.com != wi.anchorCom) {
-      Quat inv = glm::inverse(bodyT.rotation());
-      Vec3 local = inv * (wt.transformPoint(w->center) - bodyT.position());
-      wi.anchor = phys::bt(local - b.com);
-      wi.relBasis = btMatrix3x3(phys::bt(inv * wt.rotation()));
-      wi.anchorChanges = rel;
-      wi.anchorCenter = w->center;
-      wi.anchorCom = b.com;
-    }
     const float r = std::max(w->radius, 1e-3f);
     const float travel = std::max(w->suspensionDistance, 0.0f);
     const float invInertia = 1.0f / std::max(0.5f * std::max(w->mass, 1e-3f) * r * r, 1e-6f);
+    const Spin spin = spinBeforeContact(*w, w->angularVelocity_, invInertia, r, h, dynamic);
 
-    // (2.) motor, spin damping, brake.
-    float omega = w->angularVelocity_ + h * w->motorTorque * invInertia;
-    omega /= 1.0f + h * std::max(w->wheelDampingRate, 0.0f) * invInertia;
-    const float brake = std::max(w->brakeTorque, 0.0f) * h;  // N m s
-    bool locked = false;
-    float brakeBudget = 0;
-    if (brake > 0) {
-      float spin = std::abs(omega) / invInertia;
-      if (brake >= spin) {
-        locked = true;
-        brakeBudget = (brake - spin) / r;
-        omega = 0;
-      } else {
-        omega -= std::copysign(brake * invInertia, omega);
-      }
-    }
-
-    // (1.) cast.
     const btVector3 from = frame * wi.anchor;
     const btVector3 to = from - up * (travel + r);
     wi.rayFrom = from;
     wi.rayTo = to;
     phys::RayResult hit = phys::castRay(world, from, to, query);
     if (!hit.hit || hit.normal.dot(up) < kGroundCos) {
-      w->angularVelocity_ = omega;
+      w->angularVelocity_ = spin.omega;
       clearContact(*w);
       continue;
     }
@@ -225,25 +331,10 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
     c.wheel = w;
     c.r = r;
     c.invInertia = invInertia;
-    c.omega = omega;
-    c.locked = locked;
-    c.brakeBudget = brakeBudget;
-    c.collider = hit.collider;
-    const float reach = travel + r - hit.fraction * (travel + r);
-    c.x = std::clamp(reach, 0.0f, travel);
-    c.bump = std::max(0.0f, reach - travel);
-    c.point = hit.point;
-    c.n = hit.normal;
-    c.p = hit.point + up * w->forceAppPointDistance;
-    // Tyre directions: the steered wheel forward, in the ground plane.
-    const float steer = glm::radians(w->steerAngle);
-    const btMatrix3x3 wheelBasis = basis * wi.relBasis;
-    btVector3 f0 = wheelBasis * btVector3(std::sin(steer), 0, std::cos(steer));
-    btVector3 f = f0 - c.n * f0.dot(c.n);
-    if (f.length2() < 1e-8f)
-      f = (wheelBasis * btVector3(std::cos(steer), 0, -std::sin(steer))).cross(c.n);
-    c.f = f.normalized();
-    c.s = c.n.cross(c.f);
+    c.omega = spin.omega;
+    c.locked = spin.locked;
+    c.brakeBudget = spin.brakeBudget;
+    placeContact(c, *w, hit, frame.getBasis() * wi.relBasis, up, travel);
     c.ground = dynamic ? groundBodyFor(hit.object, grounds, h) : nullptr;
     const btRigidBody* g = btRigidBody::upcast(hit.object);
     c.movingGround = g && g->isKinematicObject() ? g : nullptr;
@@ -253,40 +344,15 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
     c.kn = std::max(denominator(c.n), 1e-9f);
     c.kx = std::max(denominator(c.f), 1e-9f);
     c.ky = std::max(denominator(c.s), 1e-9f);
-    // (4.) soft spring.
-    const float cosA = std::max(c.n.dot(up), kMinStrutCos);
-    const float k = std::max(w->suspensionSpring.spring, 0.0f) / cosA;
-    const float damper = std::max(w->suspensionSpring.damper, 0.0f) / cosA;
-    c.spring = damper + h * k > 0;
-    if (c.spring) {
-      c.gamma = 1.0f / (h * (damper + h * k));
-      c.beta = h * k * c.gamma * c.x;
-    }
-    // (5.) slips and (6.) budgets, from the predicted velocity before any impulse.
-    Solver solver{chassis, h};
-    const btVector3 v = solver.relativeVelocity(c);
-    const float vx = v.dot(c.f), vy = v.dot(c.s), tyre = omega * r;
-    c.forwardSlip = (vx - tyre) / std::max({std::abs(vx), std::abs(tyre), kMinSlipSpeed});
-    c.sidewaysSlip = std::atan2(vy, std::max(std::abs(vx), kMinSlipSpeed));
-    c.muX = budgetCoefficient(w->forwardFriction, c.forwardSlip,
-                              locked ? std::abs(vx) : std::abs(vx - tyre));
-    c.muY = budgetCoefficient(w->sidewaysFriction, c.sidewaysSlip, std::abs(vy));
-    // (8.) warm start with last step's impulses, inside this step's budgets.
-    if (dynamic && wi.hadContact) {
-      c.lambdaN = wi.lambdaN;
-      float bx = c.muX * c.lambdaN;
-      if (locked) bx = std::min(bx, brakeBudget);
-      const float by = c.muY * c.lambdaN;
-      solver.push(c, c.n * c.lambdaN);
-      solver.pushForward(c, std::clamp(wi.lambdaX, -bx, bx));
-      c.lambdaY = std::clamp(wi.lambdaY, -by, by);
-      solver.push(c, c.s * c.lambdaY);
-    }
+    setUpSuspension(c, *w, up, loads[i], travel, h);
+    setUpTyre(c, *w, solver);
+    if (dynamic && wi.hadContact) warmStart(c, wi, solver);
+    // A held body's wheels roll with it over the ground (not at all while it stands still).
+    if (!dynamic && !c.locked) c.omega = solver.relativeVelocity(c).dot(c.f) / r;
     contacts.push_back(c);
   }
 
   if (dynamic && !contacts.empty()) {
-    Solver solver{chassis, h};
     for (int pass = 0; pass < kPasses; ++pass)
       for (Contact& c : contacts)
         solver.solve(c);

@@ -48,28 +48,39 @@ class WheelTest : public EngineFixture {
   }
 };
 
-TEST_F(WheelTest, RestCompressionIsTheWeightShareOverTheSpring) {
+TEST_F(WheelTest, BodyRestsAtTheTargetPositionWithEachWheelCarryingItsWeightShare) {
   // Statics: the front wheel carries M * (z_com - z_rear) / (z_front - z_rear) of the mass, the
-  // z being where the centre of mass and the two contacts lie along the ground.
-  for (float comZ : {0.0f, 0.25f, -0.3f}) {
+  // z being where the centre of mass and the two contacts lie along the ground. Whatever the
+  // mass, its balance and the spring, the springs rest at the target position.
+  struct Case {
+    float comZ, target, mass, spring;
+  };
+  const Case cases[] = {{0.0f, 0.5f, 150, 35000},  {0.25f, 0.5f, 150, 35000},
+                        {-0.3f, 0.5f, 150, 35000}, {0.0f, 0.3f, 220, 35000},
+                        {0.1f, 0.7f, 90, 20000},   {0.0f, 0.0f, 150, 35000}};
+  for (const Case& k : cases) {
     Engine e;
     flatGround(e);
     TwoWheeler bike(e, {0, TwoWheeler::heightAt(0.02f), 0});
-    bike.body->setCenterOfMass({0, 0, comZ});
+    bike.body->setMass(k.mass);
+    bike.body->setCenterOfMass({0, 0, k.comZ});
+    for (WheelCollider* w : {bike.front, bike.rear}) {
+      w->suspensionSpring.targetPosition = k.target;
+      w->suspensionSpring.spring = k.spring;
+    }
     for (int i = 0; i < 150; ++i)
       e.step(kStep);
     WheelHit front, rear;
     ASSERT_TRUE(bike.front->getGroundHit(front));
     ASSERT_TRUE(bike.rear->getGroundHit(rear));
-    const float com = (bike.position() + bike.body->rotation() * Vec3(0, 0, comZ)).z;
-    const float frontShare =
-        TwoWheeler::kMass * (com - rear.point.z) / (front.point.z - rear.point.z);
-    const float rearShare = TwoWheeler::kMass - frontShare;
+    const float com = (bike.position() + bike.body->rotation() * Vec3(0, 0, k.comZ)).z;
+    const float frontShare = k.mass * (com - rear.point.z) / (front.point.z - rear.point.z);
+    const float rearShare = k.mass - frontShare;
     for (auto [wheel, hit, share] :
          {std::tuple{bike.front, front, frontShare}, std::tuple{bike.rear, rear, rearShare}}) {
-      const float x = share * kG / TwoWheeler::kSpring;
-      EXPECT_NEAR(wheel->compression(), x, 0.01f * x) << "com z " << comZ;
-      EXPECT_NEAR(hit.force, share * kG, 0.01f * share * kG) << "com z " << comZ;
+      EXPECT_NEAR(wheel->compression(), k.target * TwoWheeler::kTravel, 2e-3f)
+          << "com z " << k.comZ << ", target " << k.target << ", mass " << k.mass;
+      EXPECT_NEAR(hit.force, share * kG, 0.01f * share * kG) << "com z " << k.comZ;
     }
   }
 }
@@ -115,6 +126,22 @@ TEST_F(WheelTest, MotorTorqueAcceleratesTheBodyAndSpinsTheWheel) {
   WheelHit hit;
   ASSERT_TRUE(bike.rear->getGroundHit(hit));
   EXPECT_LT(hit.forwardSlip, 0);  // driving slip is negative
+}
+
+TEST_F(WheelTest, AHeldBodysWheelsDoNotWindUpUnderMotorTorque) {
+  // A kinematic body cannot be driven, so the motor's torque must not spin its wheels up: they
+  // would release the body with a wheel at full revs.
+  flatGround(engine);
+  TwoWheeler bike(engine, {0, TwoWheeler::heightAt(0.02f), 0});
+  stepFor(1.0);
+  bike.body->setKinematic(true);
+  bike.rear->motorTorque = 400;
+  stepFor(3.0);
+  EXPECT_NEAR(bike.rear->rpm(), 0.0f, 0.5f);
+  bike.body->setKinematic(false);
+  bike.rear->motorTorque = 0;
+  stepFor(0.2);
+  EXPECT_LT(bike.speed(), 0.05f) << "the released body was kicked forward";
 }
 
 TEST_F(WheelTest, BrakeStopsTheBodyWithoutReversingTheSpin) {
