@@ -1,8 +1,11 @@
 // Whole rides of the shipped levels, headless, on an exact clock.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "e2e/ride_support.h"
+#include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/autopilot/autopilot.h"
 #include "game/bike/bike_animation.h"
@@ -121,23 +124,50 @@ TEST_F(Ride, RacingLevelOneUnderTheAutopilotEndsInTheRecordedState) {
 namespace dl::test {
 namespace {
 
-// Every shipped level can be finished by a rider who never needs a revive.
+// Every shipped level can be finished by a rider who never needs a revive, and rides well on
+// the way: no spinning on landings, never ridden backwards, no jumps of the view.
 class EveryLevel : public GameRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(EveryLevel, TheAutopilotReachesTheFinish) {
+TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
   auto [mode, level] = GetParam();
   startRide(mode, level, true);
+  float peakYaw = 0.0f, backwardSeconds = 0.0f, fovJump = 0.0f, lastFov = -1.0f;
   bool thrown = false;
-  EXPECT_TRUE(runUntil(
+  auto sample = [&] {
+    game::BikeControl* b = bike();
+    game::GamePlayScript_Handler* c = controller();
+    if (!b || !c || !b->myRigidbody) return;
+    // Thrown while riding for the finish (what happens past the end volume is no ride).
+    thrown = thrown || (b->crash && c->IsGameStarted);
+    if (Camera* cam = c->mainCamera ? c->mainCamera->getComponent<Camera>() : nullptr) {
+      if (lastFov >= 0.0f) fovJump = std::max(fovJump, std::fabs(cam->fieldOfView - lastFov));
+      lastFov = cam->fieldOfView;
+    }
+    if (b->crash || b->myRigidbody->isKinematic()) return;
+    const Vec3 up = b->transform().up();
+    peakYaw = std::max(peakYaw, std::fabs(glm::dot(b->myRigidbody->angularVelocity(), up)));
+    Vec3 v = b->myRigidbody->velocity(), f = b->transform().forward();
+    v.y = f.y = 0.0f;
+    // Moving at a walking pace or more, with the bike pointing more than 120° off its path.
+    if (glm::length(v) > 2.0f && glm::length(f) > 0.1f &&
+        glm::dot(glm::normalize(v), glm::normalize(f)) < -0.5f)
+      backwardSeconds += kFrame;
+  };
+  const bool finished = runUntil(
       [&] {
-        // Thrown while riding for the finish (what happens past the end volume is no ride).
-        const game::BikeControl* b = bike();
-        thrown = thrown || (b && b->crash && controller() && controller()->IsGameStarted);
+        sample();
         return active("RideCanvas/LevelComplete");
       },
-      200.0))
-      << "mode " << mode << " level " << level
-      << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
+      200.0);
+  std::printf(
+      "[figure] mode %d level %d: finished %d, peak yaw %.2f rad/s, backward %.2f s, "
+      "largest view change %.2f deg\n",
+      mode, level, finished ? 1 : 0, peakYaw, backwardSeconds, fovJump);
+  EXPECT_TRUE(finished) << "mode " << mode << " level " << level
+                        << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
+  EXPECT_LT(peakYaw, 5.0f) << "rad/s";
+  EXPECT_FLOAT_EQ(backwardSeconds, 0.0f) << "s ridden backwards";
+  EXPECT_LE(fovJump, 3.0f) << "degrees of field of view in one frame";
   runUntil([] { return false; }, 4.0);  // the count-up and the stars
   ASSERT_NE(controller(), nullptr);
   EXPECT_EQ(controller()->noOfAtemts->text, "1st Attempt!!");

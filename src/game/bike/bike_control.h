@@ -108,12 +108,16 @@ class BikeControl : public dl::Component {
   void readInput();
   void updateBrakeLights();
   void automaticGearbox();
+  bool wantsKickDown() const;
+  float gripLock() const;                                    // degrees, steering cap by grip
+  float tractionLimit(const dl::WheelCollider& rear) const;  // N m, drive torque cap
   void reverseLatch();
   void engineSpeed(float sampleSum, int sampleCount);
   void driveAndSteer();
   // Per-wheel pass (bike_wheel_pass.cpp).
   void wheelPass(int i, float dt, float& sampleSum, int& sampleCount);
   void brakesAndGrip(int i);
+  float closedThrottleBrake(int i) const;  // N m of wheel i with the throttle shut
   void boostBlock(float dt);
   void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).

@@ -1,7 +1,9 @@
 // The bike's fixed step: input, brake lights, automatic gearbox, reverse latch, the per-wheel
 // pass (bike_wheel_pass.cpp), engine speed, drive torque and steering, and the engine sound
 // layers (bike_engine_sound.cpp). Later stages read what earlier ones wrote.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -15,6 +17,21 @@ using dl::Mathf::Clamp;
 using dl::Mathf::Lerp;
 using dl::Mathf::MoveTowards;
 
+namespace {
+
+// A kick-down only when the lower gear stays this share below the up-shift revs.
+constexpr float kKickDownHeadroom = 0.9f;
+constexpr float kGravity = 9.81f;  // m/s²
+constexpr float kTwoPi = 6.28318530718f;
+// In the air the drive wheel may turn at most this much faster than the bike moves.
+constexpr float kAirSpinMargin = 1.05f;
+// A drive wheel whose tyre runs this much faster than the ground (m/s), past its peak slip,
+// spins; the drive then asks this share of the sliding grip so the wheel slows back down.
+constexpr float kSpinSlideSpeed = 1.0f;
+constexpr float kSpinGripShare = 0.5f;
+
+}  // namespace
+
 void BikeControl::fixedStep() {
   guarded("BikeControl", "physics step", [&] {
     const float dt = engine().time().fixedDeltaTime();
@@ -26,7 +43,8 @@ void BikeControl::fixedStep() {
     if (bikeSetting.automaticGear) automaticGearbox();
     reverseLatch();
     // The throttle asks for up to 5500 rpm, eased over about ten steps.
-    wantedRPM = accel * 5500.0f * 0.1f + wantedRPM * 0.9f;
+    wantedRPM = accel * bikeconst::kWantedRpmPerThrottle * bikeconst::kWantedRpmEase +
+                wantedRPM * (1.0f - bikeconst::kWantedRpmEase);
 
     float sampleSum = 0.0f;
     int sampleCount = 0;
@@ -62,7 +80,7 @@ void BikeControl::readInput() {
   if (controlMode == ControlMode::touch) {
     // brake and shift keep what the on-screen controls wrote.
     accel = accelFwd != 0.0f ? accelFwd : accelBack;
-    steer = MoveTowards(steer, steerAmount, 0.07f);
+    steer = MoveTowards(steer, steerAmount, bikeconst::kTouchSteerRate);
     return;
   }
   if (controlMode == ControlMode::simple) {
@@ -74,7 +92,11 @@ void BikeControl::readInput() {
       steer = 0.0f;
       return;
     }
-    steer = MoveTowards(steer, in.axis("Horizontal"), 0.1f);
+    // Keys are all or nothing: the faster the bike, the slower a key press turns the bar, so a
+    // tap at speed is a lane change rather than a swerve.
+    const float rate = Lerp(bikeconst::kSteerRate, bikeSetting.fastSteerRate,
+                            speed / std::max(bikeSetting.fastSteerSpeed, 1.0f));
+    steer = MoveTowards(steer, in.axis("Horizontal"), rate);
     accel = in.axis("Vertical");
     brake = in.button("Jump");
     shift = in.key(dl::Key::LeftShift) || in.key(dl::Key::RightShift);
@@ -82,10 +104,10 @@ void BikeControl::readInput() {
 }
 
 void BikeControl::updateBrakeLights() {
-  const float target = (accel < 0.0f || speed < 1.0f) ? 8.0f : 0.0f;
+  const float target = (accel < 0.0f || speed < 1.0f) ? bikeconst::kBrakeLightOn : 0.0f;
   for (const auto& ref : bikeLights.brakeLights) {
     dl::Light& light = need(ref, "brake light");
-    light.intensity = Lerp(light.intensity, target, 0.1f);
+    light.intensity = Lerp(light.intensity, target, bikeconst::kBrakeLightEase);
   }
 }
 
@@ -100,7 +122,23 @@ void BikeControl::automaticGearbox() {
     ShiftUp();
   } else if (motorRPM < bikeSetting.shiftDownRPM && g >= 2) {
     ShiftDown();
+  } else if (wantsKickDown()) {
+    ShiftDown();
   }
+}
+
+bool BikeControl::wantsKickDown() const {
+  // Throttle on at low revs in a tall gear (after braking, say): drop a gear, as long as the
+  // lower one does not rev past the up-shift point (which would shift straight back).
+  const BikeSetting& s = bikeSetting;
+  const int g = currentGear;
+  if (s.kickDownRPM <= 0.0f || accel <= 0.0f || brake || g < 2) return false;
+  const dl::WheelCollider* rear = wheels[1].collider.get();
+  if (!rear || !rear->isGrounded()) return false;
+  const float wheelRpm = std::fabs(rear->rpm());
+  const float now = wheelRpm * s.gears[static_cast<size_t>(g)];
+  const float lower = wheelRpm * s.gears[static_cast<size_t>(g - 1)];
+  return now < s.kickDownRPM && lower < kKickDownHeadroom * s.shiftUpRPM;
 }
 
 void BikeControl::reverseLatch() {
@@ -125,7 +163,10 @@ void BikeControl::driveAndSteer() {
   const int last = static_cast<int>(efficiencyTable.size()) - 1;
   const int band = Clamp(static_cast<int>(motorRPM / efficiencyTableStep), 0, last);
   const float ratio = bikeSetting.gears[static_cast<size_t>(currentGear)];
-  const float torque = curTorque * ratio * efficiencyTable[static_cast<size_t>(band)];
+  // The throttle scales the torque (a half-open throttle pulls half as hard), and the torque
+  // eases toward it over a few steps.
+  const float throttle = Clamp(accel, 0.0f, 1.0f);
+  const float torque = curTorque * ratio * efficiencyTable[static_cast<size_t>(band)] * throttle;
   const bool forwardOk = speed < bikeSetting.LimitForwardSpeed && currentGear > 0;
   const bool reverseOk = speed < bikeSetting.LimitBackwardSpeed && currentGear == 0;
   // Full lock below `speed` maxSteerAngle, proportionally less above it.
@@ -135,20 +176,65 @@ void BikeControl::driveAndSteer() {
   for (WheelComponent& w : wheels) {
     dl::WheelCollider& c = need(w.collider, "physics wheel");
     if (w.drive) {
-      if (std::fabs(c.rpm()) > std::fabs(wantedRPM)) {
-        c.motorTorque = 0.0f;
-      } else if (brake || accel == 0.0f || NeutralGear) {
+      if (brake || throttle == 0.0f || NeutralGear) {
         c.motorTorque = 0.0f;
       } else if (forwardOk || reverseOk) {
-        // The torque builds up over steps toward ten times the step's torque.
-        c.motorTorque = torque + c.motorTorque * 0.9f;
+        c.motorTorque += (torque - c.motorTorque) * bikeconst::kDriveTorqueEase;
+        const float limit = tractionLimit(c);
+        c.motorTorque = Clamp(c.motorTorque, -limit, limit);
       } else {
         c.motorTorque = 0.0f;
-        c.brakeTorque = 2000.0f;
+        c.brakeTorque = bikeconst::kOverSpeedBrake;
       }
     }
-    c.steerAngle = steer * (w.maxSteer / steerScale);
+    c.steerAngle = steer * std::min(w.maxSteer / steerScale, gripLock());
   }
+}
+
+}  // namespace game
+
+namespace game {
+
+float BikeControl::gripLock() const {
+  // A bike on a circle of radius R = L / tan(δ) needs v² / R of cornering; the tyres give
+  // μ·g at most. The lock that asks for cornerGrip of that is δ = atan(cornerGrip·μ·g·L / v²).
+  const BikeSetting& s = bikeSetting;
+  const dl::WheelCollider* front = wheels[0].collider.get();
+  const dl::WheelCollider* rear = wheels[1].collider.get();
+  if (s.cornerGrip <= 0.0f || !front || !rear) return 90.0f;
+  const float v = speed / kSpeedFactor;
+  const float base =
+      std::fabs(front->transform().localPosition().z - rear->transform().localPosition().z);
+  const dl::WheelFrictionCurve& side = front->sidewaysFriction;
+  const float mu = std::max(side.extremumValue, side.asymptoteValue) * side.stiffness;
+  const float need = std::max(v * v, 1e-3f);
+  return glm::degrees(std::atan(s.cornerGrip * mu * kGravity * base / need));
+}
+
+float BikeControl::tractionLimit(const dl::WheelCollider& rear) const {
+  // On the ground: tractionGrip of what the tyre can pass, μ·N·r. In the air: nothing that would
+  // spin the wheel past the speed the bike moves at, so it lands rolling, not spinning.
+  const BikeSetting& s = bikeSetting;
+  if (s.tractionGrip <= 0.0f) return std::numeric_limits<float>::max();
+  const float surface = std::fabs(rear.rpm()) * kTwoPi / 60.0f * rear.radius;  // m/s
+  const float ground = speed / kSpeedFactor;                                   // m/s
+  dl::WheelHit hit;
+  if (!rear.getGroundHit(hit))
+    return surface > ground * kAirSpinMargin ? 0.0f : std::numeric_limits<float>::max();
+  // What the tyre passes: its peak grip while it rolls, and under its sliding grip once it
+  // spins, so a spinning wheel comes back to the road at once. The rear's stiffness may be above
+  // the plain one while the grip eases in after a start; the plain one counts here.
+  const dl::WheelFrictionCurve& fwd = rear.forwardFriction;
+  const float stiffness = std::min(fwd.stiffness, s.stiffness);
+  const bool spinning =
+      surface - ground > kSpinSlideSpeed && std::fabs(hit.forwardSlip) > fwd.extremumSlip;
+  const float mu = spinning ? kSpinGripShare * fwd.asymptoteValue * stiffness
+                            : std::max(fwd.extremumValue, fwd.asymptoteValue) * stiffness;
+  // A tyre already sliding sideways has less to give forward (the friction ellipse): back off
+  // as the slip angle nears the sideways peak, so the rear never steps out under power.
+  const float peak = std::max(rear.sidewaysFriction.extremumSlip, 1e-3f);
+  const float side = std::min(std::fabs(hit.sidewaysSlip) / peak, 1.0f);
+  return s.tractionGrip * mu * hit.force * rear.radius * std::sqrt(1.0f - side * side);
 }
 
 }  // namespace game

@@ -26,9 +26,10 @@ struct ConnectWheel {
 };
 
 struct WheelSetting {
-  float Radius = 0.3f;     // m
-  float Weight = 1000.0f;  // kg, mass of each physics wheel
-  float Distance = 0.2f;   // m, suspension travel
+  float Radius = 0.3f;        // m
+  float Weight = 1000.0f;     // kg, mass of each physics wheel (the game's bike sets a real one)
+  float Distance = 0.2f;      // m, suspension travel
+  float SpinDamping = 0.25f;  // N m s, spin damping of each physics wheel (acts as rolling drag)
 };
 
 struct BikeWheels {
@@ -100,7 +101,41 @@ struct BikeSetting {
   std::vector<float> gears{-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.5f};  // index 0 is reverse
   float LimitBackwardSpeed = 60.0f;                                // speed units
   float LimitForwardSpeed = 220.0f;                                // speed units
+  // Handling beyond the declared fields; the defaults keep the plain behaviour of a bike that
+  // does not set them.
+  float engineBrakeTorque = 0.0f;  // N m at the crank with the throttle shut (times the gear)
+  float airPull = 0.0f;            // m/s², extra downward pull while both wheels are in the air
+  float kickDownRPM = 0.0f;        // rpm: with the throttle on below this, shift down (0: off)
+  float fastSteerRate = 0.1f;      // keyboard steering per physics step at fastSteerSpeed
+  float fastSteerSpeed = 150.0f;   // speed units; the rate eases from 0.1 at 0 to it
+  // Share of the tyres' grip the front wheel may ask for in a turn: the steering lock is capped
+  // at the angle whose cornering force that is, so full lock at speed turns as hard as the tyres
+  // allow instead of sliding them (0: no cap).
+  float cornerGrip = 0.0f;
+  // Share of the rear tyre's grip the engine may use: the drive torque is capped at it, so the
+  // throttle never spins the rear wheel up and leaves side grip for steering (0: no cap).
+  float tractionGrip = 0.0f;
+  float boostPush = 0.0f;  // m/s², forward push while boosting with the rear wheel down
 };
+
+// Fixed numbers of every bike's physics step.
+namespace bikeconst {
+inline constexpr float kWantedRpmPerThrottle = 5500.0f;  // rpm the full throttle asks for
+inline constexpr float kWantedRpmEase = 0.1f;            // share of the way per step
+inline constexpr float kStandstillBrake = 3000.0f;       // N m on both wheels, throttle shut
+inline constexpr float kStandstillSpeed = 3.0f;          // speed units below which it holds
+inline constexpr float kOverSpeedBrake = 2000.0f;        // N m at the speed limit
+inline constexpr float kDriveTorqueEase = 0.1f;          // share of the way per step
+inline constexpr float kBrakeLightOn = 8.0f;             // intensity of a lit brake light
+inline constexpr float kBrakeLightEase = 0.1f;           // share of the way per step
+inline constexpr float kSteerRate = 0.1f;                // keyboard steering per step at rest
+inline constexpr float kTouchSteerRate = 0.07f;          // on-screen steering per step
+// Sideways slip, in radians as the wheel reports it, past which a tyre skids: the sideways
+// grip curve peaks at 0.2 rad (11°), so the sound starts just past the peak and the smoke a
+// little later.
+inline constexpr float kSkidSoundSlip = 0.2f;
+inline constexpr float kSkidSmokeSlip = 0.25f;
+}  // namespace bikeconst
 
 // One physics wheel and the nodes that show it.
 struct WheelComponent {

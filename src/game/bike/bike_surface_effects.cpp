@@ -57,14 +57,14 @@ void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
   for (const HitGround& h : bikeSetting.hitGround) {
     if (!hit.collider || !hit.collider->compareTag(h.tag)) continue;
     dusty = h.grounded;  // with several matches the last one decides
-    if ((brake || sideSlip > 0.5f) && speed > 1.0f)
+    if ((brake || sideSlip > bikeconst::kSkidSoundSlip) && speed > 1.0f)
       S.clip = h.brakeSound;
     else if (S.clip != h.groundSound && !S.isPlaying())
       S.clip = h.groundSound;
     P.startColor = h.brakeColor;
   }
 
-  const bool skidding = (brake || sideSlip > 0.6f) && speed > 1.0f;
+  const bool skidding = (brake || sideSlip > bikeconst::kSkidSmokeSlip) && speed > 1.0f;
   if (dusty && speed > 5.0f && !brake) {
     P.emissionEnabled = true;
     S.volume = 0.5f;

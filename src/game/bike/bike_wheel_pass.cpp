@@ -8,7 +8,6 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_emitter.h"
-#include "engine/tween/tween_manager.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
 #include "game/bike/skidmark_switch.h"
@@ -23,28 +22,7 @@ using dl::Mathf::Repeat;
 
 namespace {
 
-constexpr float kStandstillBrake = 3000.0f;  // N m on both wheels with no throttle
-constexpr float kBoostFov = 100.0f;          // degrees, and the time to get there (s)
-constexpr float kBoostFovTime = 3.0f;
-constexpr float kNormalFov = 60.0f;
-constexpr float kNormalFovTime = 2.0f;
-constexpr float kAirDownForce = 10000.0f;  // N, per wheel in the air while both are
-constexpr float kExhaustRate = 50.0f;      // particles per second of each boost exhaust
-
-// The newest field-of-view tween takes the camera over from any still running.
-void tweenFov(dl::Engine& engine, dl::Camera& camera, float to, float seconds) {
-  dl::TweenManager& tweens = engine.tweens();
-  tweens.kill(&camera);
-  dl::Ref<dl::Camera> ref(camera);
-  tweens
-      .tweenFloat(
-          [ref](float v) {
-            if (dl::Camera* c = ref.get()) c->fieldOfView = v;
-          },
-          [ref] { return ref ? ref->fieldOfView : 60.0f; }, to, seconds)
-      .target(&camera)
-      .owner(camera);
-}
+constexpr float kExhaustRate = 50.0f;  // particles per second of each boost exhaust
 
 void setBoostEffect(bool on) {
   // The boost effect belongs to the ride scene; a bike outside it (a preview, a test track)
@@ -103,7 +81,7 @@ void BikeControl::brakesAndGrip(int i) {
   dl::WheelCollider& c = *w.collider;
   const float a = accel;
   if (!brake && a >= 0.0f) {
-    c.brakeTorque = a == 0.0f ? kStandstillBrake : 0.0f;
+    c.brakeTorque = a == 0.0f ? closedThrottleBrake(i) : 0.0f;
     slip = Lerp(slip, 1.0f, 0.02f);
     w_rotate = w.rotation;
   } else if (brake && a >= 0.0f && i == 0) {
@@ -119,6 +97,16 @@ void BikeControl::brakesAndGrip(int i) {
   }
 }
 
+float BikeControl::closedThrottleBrake(int i) const {
+  // Near a standstill both wheels hold the bike; when rolling only the engine brakes, through
+  // the rear wheel and the gear, and not at all in the air (it would stop the wheel there).
+  if (speed < bikeconst::kStandstillSpeed) return bikeconst::kStandstillBrake;
+  const WheelComponent& w = wheels[static_cast<size_t>(i)];
+  if (!w.drive || NeutralGear || !w.collider->isGrounded()) return 0.0f;
+  return bikeSetting.engineBrakeTorque *
+         std::fabs(bikeSetting.gears[static_cast<size_t>(currentGear)]);
+}
+
 void BikeControl::boostBlock(float dt) {
   const bool boosting = shift && currentGear >= 2 && speed > 10.0f && shifmotor;
   dl::AudioSource& nitro = need(bikeSounds.nitro, "nitro sound");
@@ -126,9 +114,14 @@ void BikeControl::boostBlock(float dt) {
   dl::ParticleEmitter& exhaust2 = need(bikeParticles.shiftParticle2, "shiftParticle2");
   if (boosting) {
     shifting = true;
+    // Half of the push from each wheel's pass, with the rear wheel on the ground.
+    if (bikeSetting.boostPush > 0.0f && wheels[1].collider->isGrounded())
+      myRigidbody->addForce(transform().forward() *
+                            (0.5f * bikeSetting.boostPush * myRigidbody->mass()));
     if (!isBoostFOV) {
+      // The follow camera widens its view while isBoostFOV is set: it is the one writer of the
+      // field of view.
       setBoostEffect(true);
-      if (dl::Camera* cam = FOV.get()) tweenFov(engine(), *cam, kBoostFov, kBoostFovTime);
       isBoostFOV = true;
     }
     if (powerShift == 0.0f) shifmotor = false;
@@ -142,10 +135,7 @@ void BikeControl::boostBlock(float dt) {
     return;
   }
   shifting = false;
-  if (isBoostFOV) {
-    if (dl::Camera* cam = FOV.get()) tweenFov(engine(), *cam, kNormalFov, kNormalFovTime);
-    setBoostEffect(false);
-  }
+  if (isBoostFOV) setBoostEffect(false);
   isBoostFOV = false;
   if (powerShift > 20.0f) shifmotor = true;  // the boost re-arms
   // The reserve goes to the log when it changes, not twice in every step.
@@ -182,10 +172,10 @@ void BikeControl::groundContact(int i, float dt) {
     y = w.startPos.y - travel;  // suspension fully extended
     if (!wheels[0].collider->isGrounded() && !wheels[1].collider->isGrounded()) {
       // Airborne: a higher centre of mass and some spin damping keep jumps readable, and the
-      // extra pull brings the bike down sooner.
+      // extra pull (half from each wheel's pass) brings the bike down sooner.
       body.setCenterOfMass({0.0f, 0.2f, 0.0f});
       body.setAngularDrag(1.0f);
-      body.addForce({0.0f, -kAirDownForce, 0.0f});
+      body.addForce({0.0f, -0.5f * bikeSetting.airPull * body.mass(), 0.0f});
     }
   } else {
     if (bikeParticles.brakeParticleTemplate) surfaceEffects(i, hit, dt);

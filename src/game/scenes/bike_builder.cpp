@@ -110,10 +110,32 @@ std::vector<HitGround> standardSurfaces() {
 BikeTuning arcadeBikeTuning() {
   BikeTuning t;
   t.setting.hitGround = standardSurfaces();
-  // Three times the grip of a plain tyre: the drive torque builds up to ten times the engine's
-  // and would otherwise spin the rear wheel away at every start (0 to speed 100 in about 8 s
-  // instead of 20, top speed about 180).
-  t.setting.stiffness = 3.0f;
+  t.frame.mass = 200.0f;   // kg, a 120 kg bike and its rider
+  t.wheel.Weight = 12.0f;  // kg, a spoked wheel with its tyre: 0.54 kg m² of spin inertia
+  // Springs for 100 kg per wheel: about 3 Hz about the rest point, damped just short of
+  // critical so a landing settles at once without a second bounce.
+  t.setting.springs = 25000.0f;  // N/m
+  t.setting.dampers = 2800.0f;   // N s/m
+  // A sticky arcade tyre (a road tyre is about 1): enough to turn hard at speed.
+  t.setting.stiffness = 2.5f;
+  // The engine: with the gears 9 .. 2.5 and 0.3 m wheels, 0 to 100 in about 6 s and a top
+  // speed near 185. The tyres cap what the engine and the steering may ask of them.
+  t.setting.bikePower = 120.0f;   // N m at the crank
+  t.setting.shiftPower = 150.0f;  // N m at the crank while boosting
+  t.setting.boostPush = 1.5f;     // m/s²: the boost is felt in every gear, not only the tall ones
+  t.setting.brakePower = 600.0f;  // N m per wheel: hard braking, short of locking the tyres
+  t.setting.tractionGrip = 0.9f;
+  t.setting.cornerGrip = 0.7f;
+  t.wheel.SpinDamping = 0.1f;          // N m s: a little rolling drag
+  t.setting.engineBrakeTorque = 8.0f;  // N m at the crank: about 0.5 m/s² of engine braking
+  // Shift up while the engine still pulls (its torque peaks at 1750 .. 2250 rpm and is down to
+  // a half by 3250), and a taller top gear for the top speed.
+  t.setting.shiftUpRPM = 3200.0f;  // rpm
+  t.setting.gears = {-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.2f};
+  t.setting.kickDownRPM = 2000.0f;  // rpm
+  t.setting.fastSteerRate = 0.04f;  // keyboard steering per step at speed 150
+  // A little extra pull in the air keeps jumps short enough for the levels' landings.
+  t.setting.airPull = 9.81f;  // m/s², one more g
   return t;
 }
 

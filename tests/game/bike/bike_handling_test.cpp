@@ -1,0 +1,259 @@
+// How the bike feels to ride: no spin-out under throttle and steering, landings, coasting, the
+// boost, partial throttle, the kick-down and a held bike. Each test also prints its figures
+// ("[figure] ..."), the numbers a tuning change should be judged by.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "bike_fixture.h"
+#include "support/test_track.h"
+
+namespace game::test {
+namespace {
+
+class BikeHandling : public BikeFixture {
+ protected:
+  // A flat pad of street, 2 km wide and 4 km long, with the bike near one end: room to turn at any
+  // speed. A second call replaces the bike with a fresh one at the start.
+  BikeControl& makeBikeOnPad() {
+    if (bike_) {
+      engine.destroy(bike_->gameObject());
+      steps(1);
+    } else {
+      engine.build([](dl::Engine& e) {
+        TrackSlab pad;
+        pad.center = {0.0f, -0.5f, 0.0f};
+        pad.size = {2000.0f, 1.0f, 4000.0f};
+        addSlab(e, pad);
+      });
+    }
+    hold(0.0f);
+    engine.input().releaseAll();
+    BikeBuild where;
+    where.position = {0.0f, 0.45f, -1900.0f};
+    bike_ = &buildBike(engine, arcadeBikeTuning(), where);
+    steps(50);  // settled on its wheels
+    return *bike_;
+  }
+
+  void figure(const std::string& name, double value) {
+    std::printf("[figure] %s = %.2f\n", name.c_str(), value);
+    RecordProperty(name, std::to_string(value));
+  }
+
+  // Full throttle along the pad's centre line until `speed`; false if it never got there.
+  bool accelerateTo(float target, double maxSeconds = 60.0) {
+    ride(maxSeconds, [&] { return bike().speed >= target; });
+    return bike().speed >= target;
+  }
+
+  // Degrees between where the bike points and where it goes, on the ground plane.
+  float driftAngle() {
+    dl::Vec3 v = body().velocity();
+    dl::Vec3 f = forward();
+    v.y = f.y = 0.0f;
+    if (glm::length(v) < 1.0f) return 0.0f;
+    const float c = glm::dot(glm::normalize(v), glm::normalize(f));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+  }
+  float yawRate() { return std::fabs(body().angularVelocity().y); }  // rad/s
+  float groundSpeed() {
+    dl::Vec3 v = body().velocity();
+    v.y = 0.0f;
+    return glm::length(v) * BikeControl::kSpeedFactor;
+  }
+};
+
+TEST_F(BikeHandling, ThrottleWithSteadySteeringTurnsWithoutSpinningOut) {
+  const float speeds[] = {40.0f, 80.0f, 120.0f, 160.0f};
+  const float steering[] = {0.3f, 0.6f, 1.0f};
+  int spun = 0;
+  for (float s : speeds) {
+    for (float steer : steering) {
+      SCOPED_TRACE("speed " + std::to_string(s) + ", steering " + std::to_string(steer));
+      makeBikeOnPad();
+      ASSERT_TRUE(accelerateTo(s)) << "reached only " << bike().speed;
+      float drift = 0.0f, yaw = 0.0f;
+      for (int i = 0; i < 150; ++i) {  // 3 s of throttle and steering
+        hold(1.0f, steer);
+        steps(1);
+        drift = std::max(drift, driftAngle());
+        yaw = std::max(yaw, yawRate());
+      }
+      EXPECT_LT(drift, 30.0f);
+      EXPECT_LT(yaw, 5.0f);
+      if (drift >= 30.0f) ++spun;
+      figure("drift_" + std::to_string(int(s)) + "_" + std::to_string(int(steer * 10)), drift);
+      figure("yaw_" + std::to_string(int(s)) + "_" + std::to_string(int(steer * 10)), yaw);
+    }
+  }
+  figure("spun_out_runs", spun);
+}
+
+TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
+  makeBikeOnPad();
+  const double t0 = engine.time().time();
+  ASSERT_TRUE(accelerateTo(100.0f));
+  const double to100 = engine.time().time() - t0;
+  figure("zero_to_100_s", to100);
+  EXPECT_LT(to100, 9.0);
+  EXPECT_GT(to100, 3.0);
+  float top = 0.0f;
+  ride(30.0, [&] {
+    top = std::max(top, bike().speed);
+    return false;
+  });
+  figure("top_speed", top);
+  EXPECT_GT(top, 170.0f);
+  EXPECT_LT(top, bike().bikeSetting.LimitForwardSpeed + 5.0f);
+
+  makeBikeOnPad();
+  ASSERT_TRUE(accelerateTo(150.0f));
+  const dl::Vec3 from = body().position();
+  const double tb = engine.time().time();
+  while (bike().speed > 1.0f && engine.time().time() - tb < 20.0) {
+    hold(-1.0f);
+    steps(1);
+  }
+  const double brakeTime = engine.time().time() - tb;
+  const float brakeDistance = glm::length(body().position() - from);
+  figure("brake_150_s", brakeTime);
+  figure("brake_150_m", brakeDistance);
+  // A hard stop from 56 m/s, but on the tyres' grip (about 1 g), not a wall.
+  EXPECT_GT(brakeTime, 3.0);
+  EXPECT_LT(brakeTime, 9.0);
+}
+
+TEST_F(BikeHandling, ReleasingTheThrottleCoastsWithModestEngineBraking) {
+  makeBikeOnPad();
+  ASSERT_TRUE(accelerateTo(150.0f));
+  const dl::Vec3 from = body().position();
+  hold(0.0f);
+  steps(250);  // 5 s
+  const float after5 = bike().speed;
+  const double t0 = engine.time().time();
+  while (bike().speed > 60.0f && engine.time().time() - t0 < 60.0)
+    steps(1);
+  figure("coast_speed_after_5s_from_150", after5);
+  figure("coast_distance_150_to_60_m", glm::length(body().position() - from));
+  EXPECT_GT(after5, 100.0f) << "letting off the gas brakes hard";
+  EXPECT_LT(after5, 145.0f) << "no engine braking at all";
+}
+
+TEST_F(BikeHandling, ReleasingTheThrottleInTheAirKeepsTheWheelsTurning) {
+  makeBikeOnPad();
+  ASSERT_TRUE(accelerateTo(80.0f));
+  const float rollingRpm = rear().rpm();
+  bike().transform().setPosition(body().position() +
+                                 dl::Vec3(0.0f, 4.0f, 0.0f));  // thrown into the air
+  hold(0.0f);
+  steps(20);
+  ASSERT_FALSE(rear().isGrounded());
+  figure("air_rear_rpm_share", rear().rpm() / rollingRpm);
+  EXPECT_GT(rear().rpm(), 0.8f * rollingRpm) << "the wheels lock in the air";
+}
+
+TEST_F(BikeHandling, AHalfMetreDropNeitherBouncesNorBottomsOut) {
+  makeBikeOnPad();
+  const float travel = bike().bikeWheels.setting.Distance;
+  bike().transform().setPosition(body().position() + dl::Vec3(0.0f, 0.5f, 0.0f));
+  body().setVelocity(dl::Vec3(0.0f));
+  steps(1);
+  bool landed = false, leftAgain = false;
+  float deepest = 0.0f;
+  for (int i = 0; i < 150; ++i) {
+    steps(1);
+    const bool down = front().isGrounded() && rear().isGrounded();
+    if (down) landed = true;
+    if (landed && !front().isGrounded() && !rear().isGrounded()) leftAgain = true;
+    deepest = std::max({deepest, front().compression(), rear().compression()});
+  }
+  figure("drop_05_deepest_compression_share", deepest / travel);
+  EXPECT_TRUE(landed);
+  EXPECT_FALSE(leftAgain) << "bounced off the ground";
+  EXPECT_LT(deepest, 0.97f * travel) << "bottomed out";
+  // And it comes to rest near the springs' target position.
+  const float target = front().suspensionSpring.targetPosition * travel;
+  EXPECT_NEAR(rear().compression(), target, 0.02f);
+}
+
+TEST_F(BikeHandling, BoostGivesAtLeastFifteenPercentMoreSpeedInSixSeconds) {
+  auto run = [&](bool boost) {
+    makeBikeOnPad();
+    EXPECT_TRUE(accelerateTo(60.0f));
+    const double t0 = engine.time().time();
+    if (boost) engine.input().pressKey(dl::Key::LeftShift);
+    ride(6.0);
+    engine.input().releaseKey(dl::Key::LeftShift);
+    (void)t0;
+    return bike().speed;
+  };
+  const float plain = run(false), boosted = run(true);
+  figure("speed_6s_from_60_plain", plain);
+  figure("speed_6s_from_60_boost", boosted);
+  figure("boost_gain_percent", 100.0 * (boosted - plain) / plain);
+  EXPECT_GE(boosted, 1.15f * plain);
+}
+
+TEST_F(BikeHandling, PartialThrottleScalesTheDriveInsteadOfCappingTheRevs) {
+  // From the same speed, half throttle pulls about half as hard, and a light throttle keeps
+  // pulling past where a rev cap would hold it.
+  auto gain = [&](float throttle, double seconds) {
+    makeBikeOnPad();
+    EXPECT_TRUE(accelerateTo(60.0f));
+    const float from = bike().speed;
+    const double end = engine.time().time() + seconds;
+    while (engine.time().time() < end - 1e-9) {
+      hold(throttle);
+      steps(1);
+    }
+    return bike().speed - from;
+  };
+  const float full = gain(1.0f, 1.0), half = gain(0.5f, 1.0);
+  figure("gain_1s_full", full);
+  figure("gain_1s_half", half);
+  EXPECT_GT(half, 0.3f * full);
+  EXPECT_LT(half, 0.7f * full);
+  // A fifth of the throttle asked a rev cap for 93 at most; scaled torque keeps pulling.
+  const float light = gain(0.2f, 40.0);
+  figure("gain_40s_throttle_02", light);
+  EXPECT_GT(60.0f + light, 100.0f) << "a light throttle acts as a cruise control";
+}
+
+TEST_F(BikeHandling, ThrottleAfterBrakingKicksDownAGear) {
+  makeBikeOnPad();
+  ASSERT_TRUE(accelerateTo(150.0f));
+  const int topGear = bike().currentGear;
+  while (bike().speed > 60.0f) {
+    hold(-1.0f);
+    steps(1);
+  }
+  hold(1.0f);
+  steps(25);  // half a second of throttle
+  figure("gear_at_60_after_braking_from_top", bike().currentGear);
+  figure("rpm_half_second_after_kickdown", bike().motorRPM);
+  EXPECT_LT(bike().currentGear, topGear);
+  EXPECT_GT(bike().motorRPM, bike().bikeSetting.shiftDownRPM);
+}
+
+TEST_F(BikeHandling, AHeldBikeDoesNotWindItsWheelUp) {
+  // Throttle held through the countdown, with the bike held still (kinematic).
+  makeBikeOnPad();
+  body().setKinematic(true);
+  hold(1.0f);
+  steps(150);
+  figure("held_rear_rpm", rear().rpm());
+  figure("held_gear", bike().currentGear);
+  EXPECT_NEAR(rear().rpm(), 0.0f, 1.0f);
+  EXPECT_LE(bike().currentGear, 1);
+  body().setKinematic(false);
+  const dl::Vec3 from = body().position();
+  steps(25);
+  // Released: it pulls away from first gear, not with a wheel on the limiter.
+  EXPECT_LT(glm::length(body().position() - from), 3.0f);
+  EXPECT_LE(bike().currentGear, 2);
+}
+
+}  // namespace
+}  // namespace game::test
