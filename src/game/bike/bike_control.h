@@ -109,7 +109,9 @@ class BikeControl : public dl::Component {
   void updateBrakeLights();
   void automaticGearbox();
   bool wantsKickDown() const;
-  float gripLock() const;                                    // degrees, steering cap by grip
+  // Degrees of steering of wheel w: `plain` by the lock rule, up to `lock` either way.
+  float steerAngleFor(const WheelComponent& w, const dl::WheelCollider& c, float plain,
+                      float lock) const;
   float tractionLimit(const dl::WheelCollider& rear) const;  // N m, drive torque cap
   void reverseLatch();
   void engineSpeed(float sampleSum, int sampleCount);

@@ -21,7 +21,9 @@ namespace {
 
 // A kick-down only when the lower gear stays this share below the up-shift revs.
 constexpr float kKickDownHeadroom = 0.9f;
-constexpr float kGravity = 9.81f;  // m/s²
+// Speeds (m/s) over which the steering turns from the plain lock to the slip-angle steering.
+constexpr float kAssistFrom = 3.0f;
+constexpr float kAssistFull = 8.0f;
 constexpr float kTwoPi = 6.28318530718f;
 // In the air the drive wheel may turn at most this much faster than the bike moves.
 constexpr float kAirSpinMargin = 1.05f;
@@ -187,7 +189,7 @@ void BikeControl::driveAndSteer() {
         c.brakeTorque = bikeconst::kOverSpeedBrake;
       }
     }
-    c.steerAngle = steer * std::min(w.maxSteer / steerScale, gripLock());
+    c.steerAngle = steerAngleFor(w, c, steer * (w.maxSteer / steerScale), w.maxSteer / steerScale);
   }
 }
 
@@ -195,20 +197,25 @@ void BikeControl::driveAndSteer() {
 
 namespace game {
 
-float BikeControl::gripLock() const {
-  // A bike on a circle of radius R = L / tan(δ) needs v² / R of cornering; the tyres give
-  // μ·g at most. The lock that asks for cornerGrip of that is δ = atan(cornerGrip·μ·g·L / v²).
+float BikeControl::steerAngleFor(const WheelComponent& w, const dl::WheelCollider& c, float plain,
+                                 float lock) const {
+  // At speed the bar steers relative to where the tyre travels, not to where the bike points:
+  // the input asks for a slip angle up to the one at which the tyre gives cornerGrip of its
+  // peak (on the curve's first piece f = 2t − t², so t = 1 − √(1 − cornerGrip)). A tyre cannot
+  // be asked for more than it has, and while the bike slides the bar follows the slide (the
+  // rider's countersteer), so a slide is caught instead of spinning the bike round.
   const BikeSetting& s = bikeSetting;
-  const dl::WheelCollider* front = wheels[0].collider.get();
-  const dl::WheelCollider* rear = wheels[1].collider.get();
-  if (s.cornerGrip <= 0.0f || !front || !rear) return 90.0f;
-  const float v = speed / kSpeedFactor;
-  const float base =
-      std::fabs(front->transform().localPosition().z - rear->transform().localPosition().z);
-  const dl::WheelFrictionCurve& side = front->sidewaysFriction;
-  const float mu = std::max(side.extremumValue, side.asymptoteValue) * side.stiffness;
-  const float need = std::max(v * v, 1e-3f);
-  return glm::degrees(std::atan(s.cornerGrip * mu * kGravity * base / need));
+  dl::WheelHit hit;
+  if (s.cornerGrip <= 0.0f || w.maxSteer == 0.0f || !c.getGroundHit(hit)) return plain;
+  const float grip = std::min(s.cornerGrip, 1.0f);
+  const float alpha =
+      glm::degrees(c.sidewaysFriction.extremumSlip * (1.0f - std::sqrt(1.0f - grip)));
+  const float travel = c.steerAngle + glm::degrees(hit.sidewaysSlip);  // degrees, + right
+  const float assisted = Clamp(travel + steer * alpha, -lock, lock);
+  // Walking pace: the slip angle says little, the plain lock steers.
+  const float blend =
+      Clamp((speed / kSpeedFactor - kAssistFrom) / (kAssistFull - kAssistFrom), 0.0f, 1.0f);
+  return Lerp(plain, assisted, blend);
 }
 
 float BikeControl::tractionLimit(const dl::WheelCollider& rear) const {

@@ -108,9 +108,9 @@ struct BikeSetting {
   float kickDownRPM = 0.0f;        // rpm: with the throttle on below this, shift down (0: off)
   float fastSteerRate = 0.1f;      // keyboard steering per physics step at fastSteerSpeed
   float fastSteerSpeed = 150.0f;   // speed units; the rate eases from 0.1 at 0 to it
-  // Share of the tyres' grip the front wheel may ask for in a turn: the steering lock is capped
-  // at the angle whose cornering force that is, so full lock at speed turns as hard as the tyres
-  // allow instead of sliding them (0: no cap).
+  // Share of its grip the front tyre may be asked for in a turn: at speed the bar steers by
+  // slip angle relative to where the tyre travels, up to the angle that gives this share, so
+  // full lock turns as hard as the tyres allow and a slide is caught (0: the plain lock only).
   float cornerGrip = 0.0f;
   // Share of the rear tyre's grip the engine may use: the drive torque is capped at it, so the
   // throttle never spins the rear wheel up and leaves side grip for steering (0: no cap).
