@@ -119,7 +119,9 @@ class BikeControl : public dl::Component {
   // Per-wheel pass (bike_wheel_pass.cpp).
   void wheelPass(int i, float dt, float& sampleSum, int& sampleCount);
   void brakesAndGrip(int i);
-  float closedThrottleBrake(int i) const;  // N m of wheel i with the throttle shut
+  float closedThrottleBrake(int i) const;
+  void airPitchAssist(float share);  // `share` of the step's pitch correction  // N m of wheel i
+                                     // with the throttle shut
   void boostBlock(float dt);
   void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).

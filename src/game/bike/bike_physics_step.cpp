@@ -205,13 +205,26 @@ float BikeControl::steerAngleFor(const WheelComponent& w, const dl::WheelCollide
   // be asked for more than it has, and while the bike slides the bar follows the slide (the
   // rider's countersteer), so a slide is caught instead of spinning the bike round.
   const BikeSetting& s = bikeSetting;
-  dl::WheelHit hit;
-  if (s.cornerGrip <= 0.0f || w.maxSteer == 0.0f || !c.getGroundHit(hit)) return plain;
+  if (s.cornerGrip <= 0.0f || w.maxSteer == 0.0f) return plain;
   const float grip = std::min(s.cornerGrip, 1.0f);
   const float alpha =
       glm::degrees(c.sidewaysFriction.extremumSlip * (1.0f - std::sqrt(1.0f - grip)));
-  const float travel = c.steerAngle + glm::degrees(hit.sidewaysSlip);  // degrees, + right
-  const float assisted = Clamp(travel + steer * alpha, -lock, lock);
+  // Where the tyre travels, degrees right of the bike's heading: from its slip on the ground,
+  // from the bike's motion in the air (so it lands pointing along the flight, not at full lock).
+  float travel;
+  dl::WheelHit hit;
+  if (c.getGroundHit(hit)) {
+    travel = c.steerAngle + glm::degrees(hit.sidewaysSlip);
+  } else {
+    const dl::Vec3 v = myRigidbody->velocity();
+    travel = glm::degrees(std::atan2(glm::dot(v, transform().right()),
+                                     std::max(glm::dot(v, transform().forward()), 0.1f)));
+  }
+  // The rider's input turns the bike only with the rear wheel down: a front wheel that lands
+  // first, or one in the air, just follows the line of travel.
+  const dl::WheelCollider* rear = wheels[1].collider.get();
+  const float ask = rear && rear->isGrounded() ? steer * alpha : 0.0f;
+  const float assisted = Clamp(travel + ask, -lock, lock);
   // Walking pace: the slip angle says little, the plain lock steers.
   const float blend =
       Clamp((speed / kSpeedFactor - kAssistFrom) / (kAssistFull - kAssistFrom), 0.0f, 1.0f);

@@ -97,6 +97,25 @@ void BikeControl::brakesAndGrip(int i) {
   }
 }
 
+void BikeControl::airPitchAssist(float share) {
+  // The nose eases toward the line of flight, like a rider working the bike in the air: a
+  // damped spring on pitch (about the bike's right axis), so a lip that kicks the tail up does
+  // not send the bike down nose first. Roll and yaw are left alone.
+  const float k = bikeSetting.airPitchAssist;
+  if (k <= 0.0f || crash) return;
+  dl::RigidBody& body = *myRigidbody;
+  const dl::Vec3 v = body.velocity();
+  if (glm::length(v) < 1.0f) return;
+  const dl::Vec3 right = transform().right();
+  const dl::Vec3 fwd = transform().forward();
+  const dl::Vec3 path = glm::normalize(v - right * glm::dot(v, right));
+  // Radians to pitch the nose down (+) or up (−) to meet the path, about `right`.
+  const float error = std::atan2(glm::dot(glm::cross(fwd, path), right), glm::dot(fwd, path));
+  const float spin = glm::dot(body.angularVelocity(), right);
+  const float damping = 2.0f * std::sqrt(k);  // critically damped
+  body.addTorque(right * (share * (k * error - damping * spin)), dl::ForceMode::Acceleration);
+}
+
 float BikeControl::closedThrottleBrake(int i) const {
   // Near a standstill both wheels hold the bike; when rolling only the engine brakes, through
   // the rear wheel and the gear, and not at all in the air (it would stop the wheel there).
@@ -176,6 +195,7 @@ void BikeControl::groundContact(int i, float dt) {
       body.setCenterOfMass({0.0f, 0.2f, 0.0f});
       body.setAngularDrag(1.0f);
       body.addForce({0.0f, -0.5f * bikeSetting.airPull * body.mass(), 0.0f});
+      airPitchAssist(0.5f);
     }
   } else {
     if (bikeParticles.brakeParticleTemplate) surfaceEffects(i, hit, dt);

@@ -125,7 +125,7 @@ BikeTuning arcadeBikeTuning() {
   t.setting.boostPush = 1.5f;     // m/s²: the boost is felt in every gear, not only the tall ones
   t.setting.brakePower = 600.0f;  // N m per wheel: hard braking, short of locking the tyres
   t.setting.tractionGrip = 0.9f;
-  t.setting.cornerGrip = 0.7f;
+  t.setting.cornerGrip = 0.9f;
   t.wheel.SpinDamping = 0.1f;          // N m s: a little rolling drag
   t.setting.engineBrakeTorque = 8.0f;  // N m at the crank: about 0.5 m/s² of engine braking
   // Shift up while the engine still pulls (its torque peaks at 1750 .. 2250 rpm and is down to
@@ -135,7 +135,8 @@ BikeTuning arcadeBikeTuning() {
   t.setting.kickDownRPM = 2000.0f;  // rpm
   t.setting.fastSteerRate = 0.04f;  // keyboard steering per step at speed 150
   // A little extra pull in the air keeps jumps short enough for the levels' landings.
-  t.setting.airPull = 9.81f;  // m/s², one more g
+  t.setting.airPull = 9.81f;        // m/s², one more g
+  t.setting.airPitchAssist = 6.0f;  // 1/s²: the nose meets the line of flight in about a second
   return t;
 }
 
