@@ -1,6 +1,9 @@
 // The follow camera's frame step and its three views: follow, fixed viewpoint and crash.
 #include "game/camera/bike_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/math/mathf.h"
@@ -13,10 +16,10 @@ namespace game {
 
 namespace {
 
-// Field of view widens with speed: 60 degrees at rest, plus one per 10 speed units, up to 90.
-float fieldOfViewForSpeed(float speed) {
-  return dl::Mathf::Clamp(speed / 10.0f + 60.0f, 60.0f, 90.0f);
-}
+// Share of a second over which the follow view turns toward the bike's motion: past this
+// angle between heading and motion the bike counts as sliding.
+constexpr float kSlideAngle = 20.0f;  // degrees
+constexpr float kMotionSpeed = 3.0f;  // m/s: slower than this the heading decides
 
 // Normalised linear interpolation along the shorter way.
 dl::Quat nlerp(const dl::Quat& a, dl::Quat b, float t) {
@@ -32,9 +35,14 @@ void BikeCamera::bindTarget() {
   myRigidbody_ = bike.getComponent<dl::RigidBody>();
 }
 
+void BikeCamera::start() {
+  StartCam();
+}
+
 void BikeCamera::StartCam() {
   if (!target) return;
   bindTarget();
+  startedFor_ = target;
   if (BikeControl* bike = bikeScript_.get()) {
     cameraSwitchView = bike->bikeSetting.cameraSwitchView;
     BikerMan = bike->bikeSetting.bikerMan;
@@ -43,6 +51,7 @@ void BikeCamera::StartCam() {
 
 void BikeCamera::frameStep() {
   if (!target) return;
+  if (target.get() != startedFor_.get()) StartCam();  // a new bike brings its own views
   bindTarget();
   dl::Engine& e = engine();
   const dl::Input& in = e.input();
@@ -57,7 +66,7 @@ void BikeCamera::frameStep() {
   if (bike) {
     ShowBikeUI();
     if (auto* camera = getComponent<dl::Camera>())
-      camera->fieldOfView = fieldOfViewForSpeed(bike->speed);
+      camera->fieldOfView = fov_.step(camera->fieldOfView, bike->speed, bike->isBoostFOV, dt);
   }
   if (in.keyDown(dl::Key::C)) CameraSwitch();
 
@@ -72,20 +81,39 @@ void BikeCamera::frameStep() {
 void BikeCamera::followView(float dt) {
   dl::Transform& cam = transform();
   const dl::Transform& bike = target->transform();
-  const float yaw =
-      SmoothDampAngle(cam.eulerAngles().y, bike.eulerAngles().y, yVelocity_, smooth, dt);
+  const float yaw = SmoothDampAngle(cam.eulerAngles().y, followYaw(), yVelocity_, smooth, dt);
   // The pitch is exactly Angle: it ignores the bike's pitch, so a new Angle shows at once.
   const dl::Quat rotation = dl::Euler(Angle, yaw, 0.0f);
   const dl::Vec3 back = rotation * dl::Vec3{0.0f, 0.0f, -1.0f};
   const dl::Vec3 look = bike.position() + dl::Vec3{0.0f, height, 0.0f};
 
-  // Pull in in front of scenery that hides the bike.
+  // Pull in in front of scenery that hides the bike, but never into the rider.
   float d = distance;
   if (lineOfSightMask != 0) {
     if (auto* world = engine().findSystem<dl::PhysicsWorld>())
-      if (auto hit = world->raycast(look, back, distance, lineOfSightMask)) d = hit->distance;
+      if (auto hit = world->raycast(look, back, distance, lineOfSightMask))
+        d = std::max(hit->distance, std::min(minDistance, distance));
   }
   cam.setPositionAndRotation(look + back * d, rotation);
+}
+
+float BikeCamera::followYaw() const {
+  // The heading, unless the bike flies or slides: then where it goes, so a spin or a skewed
+  // jump does not swing the view round with the bike.
+  const dl::Transform& bike = target->transform();
+  const float heading = bike.eulerAngles().y;
+  const dl::RigidBody* body = myRigidbody_.get();
+  const BikeControl* control = bikeScript_.get();
+  if (!body || !control) return heading;
+  dl::Vec3 v = body->velocity();
+  v.y = 0.0f;
+  if (glm::length(v) < kMotionSpeed) return heading;
+  const float motion = glm::degrees(std::atan2(v.x, v.z));
+  const dl::WheelCollider* front = control->wheels[0].collider.get();
+  const dl::WheelCollider* rear = control->wheels[1].collider.get();
+  const bool airborne = front && rear && !front->isGrounded() && !rear->isGrounded();
+  const bool sliding = std::fabs(dl::Mathf::DeltaAngle(heading, motion)) > kSlideAngle;
+  return airborne || sliding ? motion : heading;
 }
 
 void BikeCamera::fixedView(float dt) {

@@ -16,6 +16,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera_records.h"
+#include "game/camera/camera_fov.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class BikeCamera : public dl::Component {
   float distance = 5.0f;             // m, follow distance and line-of-sight probe length
   float height = 1.0f;               // m, look point above the bike's origin
   float Angle = 20.0f;               // degrees, pitch of the follow view (positive looks down)
+  float minDistance = 1.5f;          // m, nearest the follow view pulls in before scenery
   std::vector<dl::Ref<dl::GameObject>> cameraSwitchView;  // view k >= 1 is entry k-1
   BikeUIClass BikeUI;
   unsigned lineOfSightMask = 0;  // layers that block the line of sight
@@ -64,10 +66,12 @@ class BikeCamera : public dl::Component {
   BikeControl* bikeScript() const { return bikeScript_.get(); }
 
  protected:
+  void start() override;
   void frameStep() override;
 
  private:
   void bindTarget();
+  float followYaw() const;  // degrees, where the follow view turns to
   void followView(float dt);
   void fixedView(float dt);
   void crashView();
@@ -84,6 +88,8 @@ class BikeCamera : public dl::Component {
   dl::Ref<dl::RigidBody> myRigidbody_;
   dl::Ref<BikeControl> bikeScript_;
   int32_t PLValue_ = 0;
+  dl::Ref<dl::GameObject> startedFor_;  // the bike StartCam last bound
+  CameraFov fov_;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace {
 
 using BikeBody = BikeFixture;
 
-TEST_F(BikeBody, BothWheelsInTheAirPullTheBikeDownTwicePerStep) {
+TEST_F(BikeBody, BothWheelsInTheAirPullTheBikeDownHalfFromEachWheelsPass) {
   makeBike();
   body().transform().setPosition({0.0f, 30.0f, 0.0f});  // far above the street
   steps(2);
@@ -19,11 +19,12 @@ TEST_F(BikeBody, BothWheelsInTheAirPullTheBikeDownTwicePerStep) {
   EXPECT_VEC3_NEAR(body().centerOfMass(), dl::Vec3(0.0f, 0.2f, 0.0f), 1e-6f);
   EXPECT_FLOAT_EQ(body().angularDrag(), 1.0f);
 
-  // Gravity plus 10000 N from each wheel's pass.
+  // Gravity plus the air pull, half of it from each wheel's pass.
   const float before = body().velocity().y;
   steps(1);
   const float dv = body().velocity().y - before;
-  const float expected = -(9.81f + 2.0f * 10000.0f / body().mass()) * kStep;
+  const float expected = -(9.81f + bike().bikeSetting.airPull) * kStep;
+  ASSERT_GT(bike().bikeSetting.airPull, 0.0f);
   EXPECT_NEAR(dv, expected, 0.02f * std::fabs(expected));
 
   for (const WheelComponent& w : bike().wheels)

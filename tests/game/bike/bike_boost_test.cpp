@@ -70,21 +70,16 @@ TEST_F(BikeBoost, DrainsTwentyPerSecondWithTwoWheelsAndStopsWhenEmpty) {
   EXPECT_TRUE(bike().shifting);
 }
 
-TEST_F(BikeBoost, WidensTheViewTo100AndBackTo60) {
+TEST_F(BikeBoost, FlagsTheBoostViewAndLeavesTheFieldOfViewToTheCamera) {
   rollingInGear(2, 40.0f);
+  const float before = camera_->fieldOfView;
   stepsAt(2, 40.0f);
   ASSERT_TRUE(bike().isBoostFOV);
-  stepsAt(75, 40.0f);  // 1.5 s: on the way
-  EXPECT_GT(camera_->fieldOfView, 70.0f);
-  EXPECT_LT(camera_->fieldOfView, 100.0f);
-  stepsAt(80, 40.0f);  // past 3 s
-  EXPECT_FLOAT_EQ(camera_->fieldOfView, 100.0f);
-
+  stepsAt(75, 40.0f);
+  EXPECT_FLOAT_EQ(camera_->fieldOfView, before);  // the follow camera widens it
   engine.input().releaseKey(dl::Key::LeftShift);
   stepsAt(1, 40.0f);
   EXPECT_FALSE(bike().isBoostFOV);
-  stepsAt(101, 40.0f);  // past 2 s
-  EXPECT_FLOAT_EQ(camera_->fieldOfView, 60.0f);
 }
 
 TEST_F(BikeBoost, ExhaustFollowsTheBoost) {

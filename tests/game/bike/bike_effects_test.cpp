@@ -126,6 +126,8 @@ TEST_F(BikeEffects, EngineSoundLayersFollowTheRevs) {
     EXPECT_LT(s.LowEngine->volume, 0.05f);
   }
   // Each gear change leaves shiftTime 1 or 2, run down by 0.1 per step.
+  while (bike().sceneTime() < bike().shiftDelay)  // past the hold of the last change
+    steps(1);
   bike().ShiftDown();
   EXPECT_FLOAT_EQ(bike().shiftTime, 2.0f);
   steps(1);

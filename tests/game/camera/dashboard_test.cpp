@@ -1,4 +1,6 @@
 // The dashboard on the screen and its mirror on the bike, and the field of view from speed.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "camera_fixture.h"
@@ -85,15 +87,53 @@ TEST_F(Dashboard, RevNeedleAngle) {
   }
 }
 
-TEST_F(Dashboard, FieldOfViewWidensWithSpeed) {
+TEST_F(Dashboard, FieldOfViewSettlesOnTheSpeedsValueWithoutJumps) {
   const struct {
     float speed, fov;
-  } cases[] = {{0.0f, 60.0f}, {45.0f, 64.5f}, {300.0f, 90.0f}, {400.0f, 90.0f}};
+  } cases[] = {{0.0f, 60.0f}, {45.0f, 64.5f}, {300.0f, 90.0f}, {400.0f, 90.0f}, {0.0f, 60.0f}};
   for (const auto& c : cases) {
     bike().speed = c.speed;
-    frame();
+    float last = lens_->fieldOfView, jump = 0.0f;
+    for (int i = 0; i < 120; ++i) {  // 2 s
+      frame();
+      jump = std::max(jump, std::fabs(lens_->fieldOfView - last));
+      last = lens_->fieldOfView;
+    }
     EXPECT_FLOAT_EQ(lens_->fieldOfView, c.fov) << c.speed;
+    EXPECT_LE(jump, CameraFov::kMaxFrameStep) << c.speed;
   }
+  // A slow frame moves the view no further than a fast one may.
+  bike().speed = 300.0f;
+  frame(0.5f);
+  EXPECT_NEAR(lens_->fieldOfView, 60.0f + CameraFov::kMaxFrameStep, 1e-4f);
+}
+
+TEST_F(Dashboard, BoostWidensTheViewTo100AndBackToTheSpeedsValue) {
+  bike().speed = 40.0f;
+  for (int i = 0; i < 60; ++i)
+    frame();
+  ASSERT_FLOAT_EQ(lens_->fieldOfView, 64.0f);
+  bike().isBoostFOV = true;
+  float last = lens_->fieldOfView, jump = 0.0f;
+  for (int i = 0; i < 90; ++i) {  // 1.5 s: on the way
+    frame();
+    jump = std::max(jump, std::fabs(lens_->fieldOfView - last));
+    last = lens_->fieldOfView;
+  }
+  EXPECT_GT(lens_->fieldOfView, 70.0f);
+  EXPECT_LT(lens_->fieldOfView, 100.0f);
+  for (int i = 0; i < 120; ++i)  // past 3 s
+    frame();
+  EXPECT_FLOAT_EQ(lens_->fieldOfView, 100.0f);
+  last = lens_->fieldOfView;
+  bike().isBoostFOV = false;
+  for (int i = 0; i < 130; ++i) {  // past 2 s
+    frame();
+    jump = std::max(jump, std::fabs(lens_->fieldOfView - last));
+    last = lens_->fieldOfView;
+  }
+  EXPECT_FLOAT_EQ(lens_->fieldOfView, 64.0f);
+  EXPECT_LE(jump, CameraFov::kMaxFrameStep);
 }
 
 TEST_F(Dashboard, MirrorIsSkippedWhenTheBikeControllerIsGone) {

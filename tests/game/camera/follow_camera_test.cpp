@@ -91,6 +91,61 @@ TEST_F(FollowCamera, PullsInFrontOfAWallOnABlockingLayer) {
   frame();
   EXPECT_NEAR(glm::length(cam.transform().position() - look), 2.0f, 0.01f);
   EXPECT_VEC3_NEAR(cam.transform().position(), face, 0.01f);
+
+  // Scenery right behind the rider: the camera stops at its nearest, not inside the rider.
+  cam.minDistance = 2.5f;
+  frame();
+  EXPECT_NEAR(glm::length(cam.transform().position() - look), 2.5f, 0.01f);
+}
+
+TEST_F(FollowCamera, BindsTheBikesOwnViewsAndTheKeyCyclesThem) {
+  BikeControl& bike = pausedBike();
+  BikeCamera& cam = makeCamera();
+  cam.target = bike.gameObject();
+  frame();  // binding a new bike takes its views and rider
+  ASSERT_EQ(cam.cameraSwitchView.size(), bike.bikeSetting.cameraSwitchView.size());
+  ASSERT_GE(cam.cameraSwitchView.size(), 2u);
+  EXPECT_EQ(cam.BikerMan, bike.bikeSetting.bikerMan);
+  for (size_t k = 1; k <= cam.cameraSwitchView.size(); ++k) {
+    tap(dl::Key::C);
+    EXPECT_EQ(cam.Switch, static_cast<int32_t>(k));
+    EXPECT_VEC3_NEAR(cam.transform().position(),
+                     cam.cameraSwitchView[k - 1]->transform().position(), 1e-4f);
+  }
+  tap(dl::Key::C);
+  EXPECT_EQ(cam.Switch, 0);
+}
+
+TEST_F(FollowCamera, FollowsTheMotionWhileTheBikeSlidesOrFlies) {
+  struct Case {
+    const char* what;
+    float lift;       // m above its resting height
+    float slideYaw;   // degrees between heading and motion
+    float expectYaw;  // degrees the view settles on
+  };
+  const Case cases[] = {{"rolling straight", 0.0f, 0.0f, 0.0f},
+                        {"a small drift keeps the heading", 0.0f, 10.0f, 0.0f},
+                        {"sliding sideways", 0.0f, 60.0f, 60.0f},
+                        {"flying askew", 5.0f, 30.0f, 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BikeControl& bike = pausedBike();
+    BikeCamera& cam = makeCamera();
+    cam.target = bike.gameObject();
+    bike.myRigidbody->setKinematic(false);
+    bike.myRigidbody->setUseGravity(false);
+    bike.transform().setPosition(bike.transform().position() + dl::Vec3(0, c.lift, 0));
+    for (int i = 0; i < 90; ++i) {  // 1.5 s: the heading smoothing settles
+      bike.myRigidbody->setVelocity(dl::Euler(0.0f, c.slideYaw, 0.0f) * dl::Vec3(0, 0, 12.0f));
+      bike.myRigidbody->setAngularVelocity(dl::Vec3(0.0f));
+      bike.transform().setRotation(dl::Quat(1, 0, 0, 0));
+      frame();
+    }
+    EXPECT_NEAR(dl::Mathf::DeltaAngle(0.0f, cam.transform().eulerAngles().y), c.expectYaw, 1.0f);
+    engine.destroy(bike.gameObject());
+    engine.destroy(cam.gameObject());
+    frame();
+  }
 }
 
 TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {

@@ -33,7 +33,7 @@ class RideLink : public CameraFixture {
   BikeControl* bike_ = nullptr;
 };
 
-TEST_F(RideLink, BikeWidensTheRideCameraAndShowsTheBoostEffect) {
+TEST_F(RideLink, BikeShowsTheBoostEffectAndFlagsTheBoostView) {
   frame();
   EXPECT_EQ(bike_->FOV.get(), lens_);
   bike_->currentGear = 3;
@@ -45,7 +45,7 @@ TEST_F(RideLink, BikeWidensTheRideCameraAndShowsTheBoostEffect) {
     engine.step(0.02f);
   }
   EXPECT_TRUE(boost_->activeSelf());
-  EXPECT_GT(lens_->fieldOfView, 60.0f);
+  EXPECT_TRUE(bike_->isBoostFOV);  // the follow camera widens the view on it
   engine.input().releaseKey(dl::Key::LeftShift);
   engine.step(0.02f);
   EXPECT_FALSE(boost_->activeSelf());
