@@ -38,10 +38,12 @@
 //    with K_n the inverse effective mass along n at P (body plus a dynamic ground body) and k', c'
 //    the spring and damper over cos α = max(n·u, 0.1) for a strut at an angle to the ground. At
 //    rest (v_n = 0) this leaves λ = h·(F_0 + k·(x − x_t)): the plain preloaded spring.
-//    Past full compression a bump stop takes the overshoot e: the same soft constraint with
-//    k_b = m_e·ω_b² and c_b = 2·ζ·m_e·ω_b (m_e = 1/K_n, ω_b = 2π·8 Hz, ζ = 1), so it stops the
-//    strut within a few centimetres without a rigid kick or a rebound. The tyre load is the
-//    spring's, N = λ/h; WheelHit::force reports the whole contact force (λ + λ_b)/h.
+//    Past full compression a bump stop takes the overshoot e: an inelastic stop (it cancels the
+//    compression speed, v_n ≥ 0, so nothing rebounds) that pushes the strut back out at
+//    min(0.2·e/h, 1 m/s), λ_b ≥ 0, and only on faces within 45° of u: a wheel ray that meets a
+//    kerb, a bale or a wall leaves the obstacle to the body's collider instead of climbing it. The
+//    tyre load is the spring's, N = λ/h; WheelHit::force reports the whole contact force (λ +
+//    λ_b)/h.
 //
 // 5. Slips, from the predicted contact velocity before any impulse, v_x = v·f and v_y = v·s:
 //        forwardSlip  = (v_x − ω·r) / max(|v_x|, |ω·r|, v_min)    (braking > 0)

@@ -15,11 +15,12 @@ namespace {
 
 constexpr float kMinSlipSpeed = 0.1f;  // m/s, floor of the slip denominators (5.)
 constexpr float kStaticSpeed = 0.5f;   // m/s, sliding speed below which grip blends to peak (6.)
-constexpr float kGroundCos = 0.17364818f;  // cos 80°: steeper faces are walls, not ground (1.)
-constexpr float kBumpStopHz = 8.0f;        // natural frequency of the bump stop on the wheel (4.)
-constexpr float kBumpStopDamping = 1.0f;   // its damping ratio: critically damped, no rebound
-constexpr float kMinStrutCos = 0.1f;       // cos α floor of a strut at an angle (4.)
-constexpr int kPasses = 4;                 // Gauss–Seidel passes over the wheels of a body (8.)
+constexpr float kGroundCos = 0.17364818f;    // cos 80°: steeper faces are walls, not ground (1.)
+constexpr float kBumpStopRate = 0.2f;        // share of a bump-stop overshoot removed per step (4.)
+constexpr float kBumpStopPush = 1.0f;        // m/s, the fastest the bump stop pushes back out (4.)
+constexpr float kBumpStopCos = 0.70710678f;  // cos 45°: steeper faces get no bump stop (4.)
+constexpr float kMinStrutCos = 0.1f;         // cos α floor of a strut at an angle (4.)
+constexpr int kPasses = 4;                   // Gauss–Seidel passes over the wheels of a body (8.)
 constexpr float kTwoPi = 6.28318530718f;
 
 // The velocity state of one body during the solve, with the predicted gravity and force of the
@@ -65,8 +66,7 @@ struct Contact {
   float kn, kx, ky;             // inverse effective masses along n, f, s
   float gamma, beta;            // soft spring (4.)
   bool spring;
-  float gammaB, betaB;  // soft bump stop (4.)
-  float muX, muY;       // friction coefficients (6.)
+  float muX, muY;  // friction coefficients (6.)
   bool locked;
   float brakeBudget;  // N s, ground impulse a locked wheel's brake can still hold
   float r, invInertia, omega;
@@ -117,7 +117,8 @@ struct Solver {
     }
     if (c.bump > 0) {
       float vn = relativeVelocity(c).dot(c.n);
-      float d = -(vn + c.gammaB * c.lambdaB - c.betaB) / (c.kn + c.gammaB);
+      const float out = std::min(kBumpStopRate * c.bump / h, kBumpStopPush);
+      float d = (out - vn) / c.kn;
       float next = std::max(0.0f, c.lambdaB + d);
       push(c, c.n * (next - c.lambdaB));
       c.lambdaB = next;
@@ -228,7 +229,9 @@ void placeContact(Contact& c, const WheelCollider& w, const phys::RayResult& hit
   c.collider = hit.collider;
   const float reach = travel + c.r - hit.fraction * (travel + c.r);
   c.x = std::clamp(reach, 0.0f, travel);
-  c.bump = std::max(0.0f, reach - travel);
+  // The bump stop holds the strut off ground it can stand on; against a steep face (a kerb, a
+  // bale, a wall) it would climb it, so there the body's own collider meets the obstacle.
+  c.bump = hit.normal.dot(up) >= kBumpStopCos ? std::max(0.0f, reach - travel) : 0.0f;
   c.point = hit.point;
   c.n = hit.normal;
   c.p = hit.point + up * w.forceAppPointDistance;
@@ -242,7 +245,7 @@ void placeContact(Contact& c, const WheelCollider& w, const phys::RayResult& hit
   c.s = c.n.cross(c.f);
 }
 
-// (4.) The soft spring about the target position and the soft bump stop at the end of travel.
+// (4.) The soft spring about the target position.
 void setUpSuspension(Contact& c, const WheelCollider& w, const btVector3& up, float restLoad,
                      float travel, float h) {
   const float cosA = std::max(c.n.dot(up), kMinStrutCos);
@@ -253,12 +256,6 @@ void setUpSuspension(Contact& c, const WheelCollider& w, const btVector3& up, fl
   if (c.spring) {
     c.gamma = 1.0f / (h * (damper + h * k));
     c.beta = h * c.gamma * (restLoad / cosA + k * (c.x - target));
-  }
-  if (c.bump > 0) {
-    const float omega = kTwoPi * kBumpStopHz, mass = 1.0f / c.kn;
-    const float kb = mass * omega * omega, cb = 2.0f * kBumpStopDamping * mass * omega;
-    c.gammaB = 1.0f / (h * (cb + h * kb));
-    c.betaB = h * kb * c.gammaB * c.bump;
   }
 }
 

@@ -120,8 +120,8 @@ class BikeControl : public dl::Component {
   void wheelPass(int i, float dt, float& sampleSum, int& sampleCount);
   void brakesAndGrip(int i);
   float closedThrottleBrake(int i) const;
-  void airPitchAssist(float share);  // `share` of the step's pitch correction  // N m of wheel i
-                                     // with the throttle shut
+  void airAlign(float share);  // `share` of the step's in-air alignment  // N m of wheel i
+                               // with the throttle shut
   void boostBlock(float dt);
   void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).

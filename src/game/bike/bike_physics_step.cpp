@@ -205,7 +205,8 @@ float BikeControl::steerAngleFor(const WheelComponent& w, const dl::WheelCollide
   // be asked for more than it has, and while the bike slides the bar follows the slide (the
   // rider's countersteer), so a slide is caught instead of spinning the bike round.
   const BikeSetting& s = bikeSetting;
-  if (s.cornerGrip <= 0.0f || w.maxSteer == 0.0f) return plain;
+  // With the handbrake on, the rider asks for a slide: the plain lock, no help.
+  if (s.cornerGrip <= 0.0f || w.maxSteer == 0.0f || brake) return plain;
   const float grip = std::min(s.cornerGrip, 1.0f);
   const float alpha =
       glm::degrees(c.sidewaysFriction.extremumSlip * (1.0f - std::sqrt(1.0f - grip)));

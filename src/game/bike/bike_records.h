@@ -116,8 +116,9 @@ struct BikeSetting {
   // throttle never spins the rear wheel up and leaves side grip for steering (0: no cap).
   float tractionGrip = 0.0f;
   float boostPush = 0.0f;  // m/s², forward push while boosting with the rear wheel down
-  // 1/s²: stiffness of the in-air pull of the nose toward the line of flight (0: none).
-  float airPitchAssist = 0.0f;
+  // 1/s²: stiffness of the in-air pull of the nose toward the line of flight, in pitch and in
+  // heading (0: none).
+  float airAlign = 0.0f;
 };
 
 // Fixed numbers of every bike's physics step.

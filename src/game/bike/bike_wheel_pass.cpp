@@ -23,6 +23,9 @@ using dl::Mathf::Repeat;
 namespace {
 
 constexpr float kExhaustRate = 50.0f;  // particles per second of each boost exhaust
+// The in-air alignment turns about an axis only while the nose and the flight each keep at
+// least this share of their length across it.
+constexpr float kAlignMinShare = 0.5f;
 
 void setBoostEffect(bool on) {
   // The boost effect belongs to the ride scene; a bike outside it (a preview, a test track)
@@ -97,23 +100,31 @@ void BikeControl::brakesAndGrip(int i) {
   }
 }
 
-void BikeControl::airPitchAssist(float share) {
+void BikeControl::airAlign(float share) {
   // The nose eases toward the line of flight, like a rider working the bike in the air: a
-  // damped spring on pitch (about the bike's right axis), so a lip that kicks the tail up does
-  // not send the bike down nose first. Roll and yaw are left alone.
-  const float k = bikeSetting.airPitchAssist;
+  // damped spring on pitch (about the bike's right axis) and on heading (about world up), so a
+  // lip that kicks the tail up does not send the bike down nose first, and a jump taken while
+  // turning lands pointing where the bike goes instead of sideways. Roll is left alone.
+  const float k = bikeSetting.airAlign;
   if (k <= 0.0f || crash) return;
   dl::RigidBody& body = *myRigidbody;
   const dl::Vec3 v = body.velocity();
   if (glm::length(v) < 1.0f) return;
-  const dl::Vec3 right = transform().right();
-  const dl::Vec3 fwd = transform().forward();
-  const dl::Vec3 path = glm::normalize(v - right * glm::dot(v, right));
-  // Radians to pitch the nose down (+) or up (−) to meet the path, about `right`.
-  const float error = std::atan2(glm::dot(glm::cross(fwd, path), right), glm::dot(fwd, path));
-  const float spin = glm::dot(body.angularVelocity(), right);
   const float damping = 2.0f * std::sqrt(k);  // critically damped
-  body.addTorque(right * (share * (k * error - damping * spin)), dl::ForceMode::Acceleration);
+  const dl::Vec3 w = body.angularVelocity();
+  auto pull = [&](const dl::Vec3& axis, const dl::Vec3& from, const dl::Vec3& to) {
+    // Radians from `from` to `to` about `axis`, both taken in the plane across it; nothing
+    // when either lies close to the axis (a bike pointing or flying straight up has no heading).
+    const dl::Vec3 a = from - axis * glm::dot(from, axis);
+    const dl::Vec3 b = to - axis * glm::dot(to, axis);
+    if (glm::length(a) < kAlignMinShare || glm::length(b) < kAlignMinShare * glm::length(to))
+      return;
+    const float error = std::atan2(glm::dot(glm::cross(a, b), axis), glm::dot(a, b));
+    const float spin = glm::dot(w, axis);
+    body.addTorque(axis * (share * (k * error - damping * spin)), dl::ForceMode::Acceleration);
+  };
+  pull(transform().right(), transform().forward(), v);
+  pull(dl::kVecUp, transform().forward(), v);
 }
 
 float BikeControl::closedThrottleBrake(int i) const {
@@ -195,7 +206,7 @@ void BikeControl::groundContact(int i, float dt) {
       body.setCenterOfMass({0.0f, 0.2f, 0.0f});
       body.setAngularDrag(1.0f);
       body.addForce({0.0f, -0.5f * bikeSetting.airPull * body.mass(), 0.0f});
-      airPitchAssist(0.5f);
+      airAlign(0.5f);
     }
   } else {
     if (bikeParticles.brakeParticleTemplate) surfaceEffects(i, hit, dt);

@@ -135,8 +135,8 @@ BikeTuning arcadeBikeTuning() {
   t.setting.kickDownRPM = 2000.0f;  // rpm
   t.setting.fastSteerRate = 0.04f;  // keyboard steering per step at speed 150
   // A little extra pull in the air keeps jumps short enough for the levels' landings.
-  t.setting.airPull = 9.81f;        // m/s², one more g
-  t.setting.airPitchAssist = 6.0f;  // 1/s²: the nose meets the line of flight in about a second
+  t.setting.airPull = 9.81f;  // m/s², one more g
+  t.setting.airAlign = 6.0f;  // 1/s²: the nose meets the line of flight in about a second
   return t;
 }
 
