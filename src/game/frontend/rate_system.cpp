@@ -2,12 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/service_config.h"
 
 namespace game {
 namespace {
-
-// The game's page in the store.
-const char* const kStorePageLink = "https://dirtline.example.org/get";
 
 void show(const dl::Ref<dl::GameObject>& object, bool shown) {
   if (dl::GameObject* o = object.get()) o->setActive(shown);
@@ -42,7 +40,8 @@ void RateSystem::starCliked(int index) {
 void RateSystem::RateUsSubmit() {
   show(RateUsBox, false);
   show(ThanksBox, true);
-  if (starsRated >= kStoreRating) engine().device().openUrl(kStorePageLink);
+  if (starsRated >= kStoreRating)
+    engine().device().openUrl(ServiceConfig::current().links.storePage);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/render/mesh.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/service_config.h"
 #include "game/frontend/rate_system.h"
 #include "game/frontend/splash_video.h"
 #include "game/frontend/texture_off_set.h"
@@ -71,7 +72,7 @@ TEST_F(RateDialog, ThreeStarsThankAndOpenNothingFourOpenTheStorePage) {
     EXPECT_TRUE(shown(rate->ThanksBox));
     ASSERT_EQ(opened().size(), before + (c.opensStore ? 1 : 0));
     if (c.opensStore) {
-      EXPECT_EQ(opened().back().rfind("https://", 0), 0u);
+      EXPECT_EQ(opened().back(), ServiceConfig::current().links.storePage);
       EXPECT_TRUE(dl::logContains("opened link: " + opened().back()));
     }
   }
