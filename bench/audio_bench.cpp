@@ -2,6 +2,7 @@
 // stereo audio per iteration, mixed in device-sized blocks of 512 frames.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -59,5 +60,14 @@ void BM_Publish(benchmark::State& state) {
     mixer.publish();
 }
 BENCHMARK(BM_Publish)->Unit(benchmark::kMicrosecond);
+
+// Synthesising each sound of the bank from scratch: what start-up and the first ride pay.
+void BM_SynthesizeSound(benchmark::State& state) {
+  const dl::SoundBank::Recipe& recipe = dl::SoundBank::recipes()[size_t(state.range(0))];
+  state.SetLabel(std::string(recipe.name));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(recipe.make());
+}
+BENCHMARK(BM_SynthesizeSound)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/presentation.h"
 #include "app/run_checks.h"
@@ -12,6 +14,7 @@
 #include "app/services_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
+#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -69,6 +72,10 @@ int runGame(const AppOptions& o) {
     if (!script) return 2;
   }
 
+  // The sound bank is made on background threads while the window opens and the menu draws;
+  // a sound asked for before it is ready is waited for.
+  SoundBank::shared().prefetch(
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4));
   game::GameConstant::ResetForNewRun();
   Engine engine;
   std::optional<std::filesystem::path> dataDir = playerDataDir(o);

@@ -24,7 +24,7 @@ class WindowPresentation final : public Presentation {
         ui_(engine.system<UiSystem>()) {
     engine.setDevice(std::make_unique<DesktopDevice>(window_->gamepads()));
     renderer_.addOverlay(&ui_);
-    if (!engine.system<AudioMixer>().openDevice()) log("dirtline: no sound card; playing silent");
+    engine.system<AudioMixer>().openDeviceInBackground();  // the first frames need no sound
     last_ = std::chrono::steady_clock::now();
     log("dirtline: window " + std::to_string(window_->width()) + "x" +
         std::to_string(window_->height()) + " on " + window_->glRenderer());

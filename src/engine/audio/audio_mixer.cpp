@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_core.h"
@@ -27,7 +28,35 @@ bool AudioMixer::openDevice(const AudioDeviceOptions& options) {
   return true;
 }
 
+void AudioMixer::openDeviceInBackground(const AudioDeviceOptions& options) {
+  if (device_ || pendingDevice_.valid()) return;
+  publish();
+  MixerCore* core = core_.get();
+  pendingDevice_ = std::async(std::launch::async, [core, options] {
+    std::string error;
+    auto device = AudioDevice::open(*core, options, error);
+    if (!device) log("audio: no sound card (" + error + "), running silent");
+    return device;
+  });
+}
+
+bool AudioMixer::waitForDevice() {
+  if (pendingDevice_.valid()) {
+    device_ = pendingDevice_.get();
+    if (device_) log("audio: sound card open through " + device_->driverName());
+  }
+  return device_ != nullptr;
+}
+
+void AudioMixer::render() {
+  publish();
+  if (pendingDevice_.valid() &&
+      pendingDevice_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    waitForDevice();
+}
+
 void AudioMixer::closeDevice() {
+  waitForDevice();
   device_.reset();
 }
 

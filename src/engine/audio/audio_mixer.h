@@ -13,6 +13,7 @@
 // mixing side has finished with the first snapshot that no longer contains it, so the audio
 // thread never sees a clip freed and never frees one itself.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,13 @@ class AudioMixer : public EngineSystem {
   // Opens the sound card; false (and a log line) when none is available, the mixer stays
   // headless then.
   bool openDevice(const AudioDeviceOptions& options = {});
-  void closeDevice();  // waits for the audio thread's current callback
+  // Opens the sound card on a background thread (a slow driver keeps the first frame waiting
+  // otherwise); the frame's render step takes the device once it is open. Until then the mixer
+  // is silent and voices keep their state.
+  void openDeviceInBackground(const AudioDeviceOptions& options = {});
+  // Waits for a background open to end and takes its device; true if a device is open.
+  bool waitForDevice();
+  void closeDevice();  // waits for a background open, then for the audio thread's callback
   bool deviceOpen() const { return device_ != nullptr; }
   // Mixes the next `frames` stereo frames into `out` (2 × frames floats) on the calling thread,
   // exactly as the audio thread would, after publishing the current state. Refused (false, out
@@ -77,7 +84,7 @@ class AudioMixer : public EngineSystem {
   // Publishes every voice's state to the mixing side. Runs in render(); call it directly to make
   // changes audible before the frame ends.
   void publish();
-  void render() override { publish(); }
+  void render() override;
 
  private:
   struct Slot {
@@ -99,6 +106,7 @@ class AudioMixer : public EngineSystem {
 
   std::unique_ptr<MixerCore> core_;
   std::unique_ptr<AudioDevice> device_;
+  std::future<std::unique_ptr<AudioDevice>> pendingDevice_;
   std::vector<Slot> slots_;
   std::vector<Retired> retired_;
   uint32_t nextGeneration_ = 1;

@@ -87,5 +87,28 @@ TEST_F(ThreadedMixer, PlaybackPositionAdvancesOnTheAudioThread) {
   EXPECT_LT(source->time(), 200.0f / 44100.0f);
 }
 
+TEST_F(ThreadedMixer, ADeviceOpenedInTheBackgroundIsTakenByAFrameAndMixes) {
+  mixer().openDeviceInBackground({.driver = "dummy", .bufferFrames = 256});
+  mixer().openDeviceInBackground({.driver = "dummy", .bufferFrames = 256});  // one open only
+  source->clip = constantClip(0.5f, 300);
+  source->loop = true;
+  source->play();  // voices started before the card is open keep playing once it is
+  while (!mixer().deviceOpen()) {
+    engine.step(kFrame);
+    std::this_thread::yield();
+  }
+  stepUntilMixed(1024);
+  EXPECT_TRUE(source->isPlaying());
+  mixer().closeDevice();
+  EXPECT_FALSE(mixer().deviceOpen());
+}
+
+TEST_F(ThreadedMixer, ClosingWhileABackgroundOpenRunsWaitsForIt) {
+  mixer().openDeviceInBackground({.driver = "dummy", .bufferFrames = 256});
+  mixer().closeDevice();
+  EXPECT_FALSE(mixer().deviceOpen());
+  EXPECT_TRUE(mixer().openDevice({.driver = "dummy", .bufferFrames = 256})) << "opens again";
+}
+
 }  // namespace
 }  // namespace dl::test

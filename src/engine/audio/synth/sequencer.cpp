@@ -59,12 +59,17 @@ Signal renderNote(const Instrument& in, const Note& n, double seconds) {
   Signal s(static_cast<size_t>(count));
   Phasor phasor;
   OnePoleLowPass tone(in.brightness);
+  // The pitch is worked out once per note: a bend is a constant ratio per sample (a glide in
+  // semitones is exponential in hertz), and only vibrato needs a power per sample.
+  const double baseHz = midiToHz(n.midi);
+  const double bendStep = std::exp2(n.bend / (12.0 * seconds * kRate));
+  double bentHz = baseHz;
   for (int64_t i = 0; i < count; ++i) {
     const double t = double(i) / kRate;
-    double midi = n.midi + n.bend * t / seconds;
+    double hz = bentHz;
+    bentHz *= bendStep;
     if (in.vibrato > 0.0f && t > 0.15)
-      midi += in.vibrato * std::sin(kTau * in.vibratoRate * (t - 0.15));
-    const double hz = midiToHz(midi);
+      hz *= std::exp2(in.vibrato * std::sin(kTau * in.vibratoRate * (t - 0.15)) / 12.0);
     const double phase = phasor.tick(hz);
     s[size_t(i)] = tone(waveAt(in.wave, phase, hz / kRate)) * envelope(in, t, seconds);
   }

@@ -1,5 +1,6 @@
 #include "engine/audio/synth/sound_bank.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/audio/synth/ambience_sounds.h"
@@ -52,9 +53,28 @@ AudioClip SoundBank::generate(std::string_view name) {
   return r ? r->make() : AudioClip{};
 }
 
+SoundBank::SoundBank() : clips_(kRecipes.size()), state_(kRecipes.size(), Slot::Missing) {}
+
+SoundBank::~SoundBank() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  for (std::thread& t : workers_)
+    t.join();
+}
+
 SoundBank& SoundBank::shared() {
   static SoundBank bank;
   return bank;
+}
+
+void SoundBank::make(size_t index) {
+  auto clip = std::make_shared<const AudioClip>(kRecipes[index].make());
+  std::lock_guard lock(mutex_);
+  clips_[index] = std::move(clip);
+  state_[index] = Slot::Ready;
+  made_.notify_all();
 }
 
 AudioClipPtr SoundBank::get(std::string_view name) {
@@ -63,16 +83,55 @@ AudioClipPtr SoundBank::get(std::string_view name) {
     log("audio: no sound named " + std::string(name));
     return nullptr;
   }
+  const size_t index = size_t(r - kRecipes.data());
+  {
+    std::unique_lock lock(mutex_);
+    made_.wait(lock, [&] { return state_[index] != Slot::Making; });
+    if (state_[index] == Slot::Ready) return clips_[index];
+    state_[index] = Slot::Making;
+  }
+  make(index);
   std::lock_guard lock(mutex_);
-  clips_.resize(kRecipes.size());
-  AudioClipPtr& slot = clips_[size_t(r - kRecipes.data())];
-  if (!slot) slot = std::make_shared<const AudioClip>(r->make());
-  return slot;
+  return clips_[index];
 }
 
 void SoundBank::generateAll() {
   for (const Recipe& r : kRecipes)
     get(r.name);
+}
+
+int SoundBank::claimNext() {
+  // The menu's music and clicks first (the menu plays them at once), then the ride's sounds,
+  // longest first so the threads finish together.
+  static constexpr std::string_view kOrder[] = {
+      "music_menu",     "button_click", "transition",   "music_ride", "crowd",       "nitro",
+      "level_complete", "crash",        "police_siren", "level_fail", "engine_idle", "engine_mid",
+      "engine_high",    "countdown",    "gravel",       "skid",       "gear_click",  "coin"};
+  static_assert(std::size(kOrder) == kRecipes.size());
+  std::lock_guard lock(mutex_);
+  if (stopping_) return -1;
+  for (std::string_view name : kOrder) {
+    const size_t index = size_t(find(name) - kRecipes.data());
+    if (state_[index] != Slot::Missing) continue;
+    state_[index] = Slot::Making;
+    return int(index);
+  }
+  return -1;
+}
+
+void SoundBank::prefetch(int threads) {
+  std::lock_guard lock(mutex_);
+  if (!workers_.empty()) return;
+  for (int i = 0; i < std::max(threads, 1); ++i)
+    workers_.emplace_back([this] {
+      for (int index = claimNext(); index >= 0; index = claimNext())
+        make(size_t(index));
+    });
+}
+
+int SoundBank::ready() const {
+  std::lock_guard lock(mutex_);
+  return int(std::count(state_.begin(), state_.end(), Slot::Ready));
 }
 
 }  // namespace dl

@@ -1,10 +1,12 @@
 #pragma once
-// The game's sounds by name, synthesised on first request (or all at once at start-up) and
+// The game's sounds by name, synthesised on first request (or ahead, on background threads) and
 // shared for the life of the process. Clips are immutable, so one bank serves every engine.
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -26,15 +28,36 @@ class SoundBank {
   // A freshly synthesised copy, bypassing the cache. Same name, same samples, every time.
   static AudioClip generate(std::string_view name);
 
+  SoundBank();
+  // Lets the background threads finish the sound each is making, and joins them.
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
   static SoundBank& shared();
-  // Null, with a log line, for a name the bank does not know. Any thread.
+  // Null, with a log line, for a name the bank does not know. Any thread. A sound that a
+  // background thread is making is waited for; one nobody has started is made on the spot.
   AudioClipPtr get(std::string_view name);
-  // Synthesises everything not made yet (start-up).
+  // Synthesises everything not made yet, on the calling thread.
   void generateAll();
+  // Starts `threads` background threads (1 or more) that make every sound not made yet, the
+  // menu's first, so start-up need not wait for them. Later calls add no threads.
+  void prefetch(int threads);
+  // Sounds made so far (for tests and the start-up log).
+  int ready() const;
 
  private:
-  std::mutex mutex_;
+  enum class Slot { Missing, Making, Ready };
+  // Claims the next missing sound for a background thread; -1 when none is left.
+  int claimNext();
+  void make(size_t index);
+
+  mutable std::mutex mutex_;
+  std::condition_variable made_;
   std::vector<AudioClipPtr> clips_;  // by recipe index
+  std::vector<Slot> state_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
 };
 
 }  // namespace dl
