@@ -2,11 +2,13 @@
 // its whole scene (track, scenery, bike, effects, HUD), the autopilot riding.
 //   BM_RideRenderFrame   a whole frame: engine step, drawing the world and the HUD, and waiting
 //                        for the rasteriser
-// Run it with LP_NUM_THREADS=2 to see a machine with few cores. The renderer picks its preset
-// from the GL renderer's name and the core count, as the game does.
+// Run it with LP_NUM_THREADS=2 to see a machine with few cores. The software-GL profile is
+// chosen from the GL renderer's name and the core count, as the game's window does;
+// DIRTLINE_GL_PROFILE=full measures without it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -14,6 +16,7 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_gl.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
@@ -44,6 +47,9 @@ void BM_RideRenderFrame(benchmark::State& state) {
   auto engine = std::make_unique<dl::Engine>();
   dl::Renderer& renderer = engine->system<dl::Renderer>();
   renderer.setTarget(context->target());
+  const char* profile = std::getenv("DIRTLINE_GL_PROFILE");
+  engine->system<dl::RenderSettings>().setSoftwareGl(dl::chooseSoftwareGlProfile(
+      renderer.glRendererName(), dl::softwareRasterCores(), profile ? profile : ""));
   dl::UiSystem& ui = engine->system<dl::UiSystem>();
   ui.setScreenSize(kWidth, kHeight);
   renderer.addOverlay(&ui);

@@ -1,6 +1,7 @@
 // Windowed runs: an SDL window with its GL context, the renderer and the UI drawn into it, the
 // sound card, and the desktop's device facts. Frames take the real time they took.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/presentation.h"
@@ -10,7 +11,9 @@
 #include "engine/platform/desktop_device.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_gl.h"
 #include "engine/ui/ui_system.h"
 
 namespace dl {
@@ -25,6 +28,13 @@ class WindowPresentation final : public Presentation {
     engine.setDevice(std::make_unique<DesktopDevice>(window_->gamepads()));
     renderer_.addOverlay(&ui_);
     engine.system<AudioMixer>().openDeviceInBackground();  // the first frames need no sound
+    const char* profile = std::getenv("DIRTLINE_GL_PROFILE");
+    SoftwareGlProfile software = chooseSoftwareGlProfile(
+        window_->glRenderer(), softwareRasterCores(), profile ? profile : "");
+    engine.system<RenderSettings>().setSoftwareGl(software);
+    if (software.active)
+      log("dirtline: software GL: no shadow map, the world drawn at " +
+          std::to_string(static_cast<int>(software.scale * 100)) + "% and scaled up");
     last_ = std::chrono::steady_clock::now();
     log("dirtline: window " + std::to_string(window_->width()) + "x" +
         std::to_string(window_->height()) + " on " + window_->glRenderer());

@@ -42,8 +42,11 @@ std::unique_ptr<AudioDevice> AudioDevice::open(MixerCore& core, const AudioDevic
   device->id_ = id;
   const char* driver = SDL_GetCurrentAudioDriver();
   device->driver_ = driver ? driver : "";
-  SDL_PauseAudioDevice(id, 0);
   return device;
+}
+
+void AudioDevice::start() {
+  SDL_PauseAudioDevice(id_, 0);
 }
 
 AudioDevice::~AudioDevice() {

@@ -15,8 +15,8 @@ struct AudioDeviceOptions {
 
 class AudioDevice {
  public:
-  // Opens the default output and starts calling core.render() on the audio thread. Returns null
-  // and fills `error` when there is no usable sound card. Main thread.
+  // Opens the default output, paused: nothing calls core.render() until start(). Returns null
+  // and fills `error` when there is no usable sound card. Any one thread at a time.
   static std::unique_ptr<AudioDevice> open(MixerCore& core, const AudioDeviceOptions& options,
                                            std::string& error);
   // Stops the callback and waits until a running one has returned. Main thread.
@@ -24,6 +24,9 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
+  // Starts calling core.render() on the audio thread. Main thread: from here on the audio
+  // thread is the mixing side.
+  void start();
   const std::string& driverName() const { return driver_; }
 
  private:

@@ -16,6 +16,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::openDevice(const AudioDeviceOptions& options) {
+  if (pendingDevice_.valid()) return waitForDevice();
   if (device_) return true;
   publish();
   std::string error;
@@ -24,6 +25,7 @@ bool AudioMixer::openDevice(const AudioDeviceOptions& options) {
     log("audio: no sound card (" + error + "), running silent");
     return false;
   }
+  device_->start();
   log("audio: sound card open through " + device_->driverName());
   return true;
 }
@@ -42,8 +44,12 @@ void AudioMixer::openDeviceInBackground(const AudioDeviceOptions& options) {
 
 bool AudioMixer::waitForDevice() {
   if (pendingDevice_.valid()) {
+    publish();  // the last state this thread mixes itself
     device_ = pendingDevice_.get();
-    if (device_) log("audio: sound card open through " + device_->driverName());
+    if (device_) {
+      device_->start();
+      log("audio: sound card open through " + device_->driverName());
+    }
   }
   return device_ != nullptr;
 }
@@ -187,7 +193,7 @@ void AudioMixer::publish() {
   core_->publish();
   // Headless, this thread is the mixing side: take the snapshot at once (mixing nothing), so
   // stopped clips can be let go.
-  if (!device_) core_->render(nullptr, 0);
+  if (!device_) core_->render(nullptr, 0);  // a device still opening is paused
   releaseRetired();
 }
 

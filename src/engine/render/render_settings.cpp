@@ -36,6 +36,21 @@ void RenderSettings::setQualityLevel(int index, bool applyExpensiveChanges) {
   quality_ = preset(index);
   pendingAntiAliasing_ = quality_.antiAliasing;
   if (!applyExpensiveChanges) quality_.antiAliasing = keptAntiAliasing;
+  updateEffective();
+}
+
+void RenderSettings::setSoftwareGl(const SoftwareGlProfile& profile) {
+  software_ = profile;
+  updateEffective();
+}
+
+void RenderSettings::updateEffective() {
+  effective_ = quality_;
+  if (!software_.active) return;
+  effective_.shadows = false;
+  effective_.shadowMapSize = 0;
+  effective_.antiAliasing = 0;
+  effective_.renderScale = std::clamp(software_.scale, 0.25f, 1.0f);
 }
 
 }  // namespace dl

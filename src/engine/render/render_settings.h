@@ -5,6 +5,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
+#include "engine/render/software_gl.h"
 
 namespace dl {
 
@@ -19,6 +20,7 @@ struct QualityLevel {
   float drawDistance = 0;     // m; objects farther from the camera are skipped; 0: far plane
   float shadowDistance = 70;  // m from the camera that the sun's shadow map covers
   int maxPointLights = 8;
+  float renderScale = 1;  // share of the picture's width and height the 3D world is drawn at
 };
 
 class RenderSettings : public EngineSystem {
@@ -27,6 +29,7 @@ class RenderSettings : public EngineSystem {
   explicit RenderSettings(Engine&)
       : quality_(preset(2)), pendingAntiAliasing_(quality_.antiAliasing) {
     quality_.antiAliasing = 0;
+    updateEffective();
   }
   // A sky box material is drawn as a vertical gradient: color at the top, the ambient
   // horizon colour at the horizon (its texture, if any, is ignored).
@@ -38,17 +41,28 @@ class RenderSettings : public EngineSystem {
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
   float fogDensity = 0.002f;
 
-  const QualityLevel& quality() const { return quality_; }
+  // The preset in force, with the software profile's cuts applied.
+  const QualityLevel& quality() const { return effective_; }
   // Switches the preset; with applyExpensiveChanges false, costly settings (anti-aliasing)
   // wait for the next natural reset instead of being applied at once.
   void setQualityLevel(int index, bool applyExpensiveChanges);
   int pendingAntiAliasing() const { return pendingAntiAliasing_; }
   // The natural reset (a new window or GL context) takes the waiting settings.
-  void applyPendingChanges() { quality_.antiAliasing = pendingAntiAliasing_; }
+  void applyPendingChanges() {
+    quality_.antiAliasing = pendingAntiAliasing_;
+    updateEffective();
+  }
   static QualityLevel preset(int index);  // index clamped to 0..2
 
+  // Set by the renderer from its GL renderer's name; kept across preset changes.
+  void setSoftwareGl(const SoftwareGlProfile& profile);
+  const SoftwareGlProfile& softwareGl() const { return software_; }
+
  private:
-  QualityLevel quality_;
+  void updateEffective();
+
+  QualityLevel quality_, effective_;
+  SoftwareGlProfile software_;
   int pendingAntiAliasing_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/render/detail/gpu_textures.h"
 #include "engine/render/detail/mesh_pass.h"
 #include "engine/render/detail/particle_pass.h"
+#include "engine/render/detail/scaled_target.h"
 #include "engine/render/detail/scene_lights.h"
 #include "engine/render/detail/shadow_pass.h"
 #include "engine/render/detail/sky_pass.h"
@@ -44,6 +45,8 @@ struct Renderer::Impl {
 
   Engine& engine;
   RenderTarget target;
+  RenderTarget world;  // where this frame's 3D goes: the target, or a smaller buffer
+  ScaledTarget scaled;
   std::vector<RenderOverlay*> overlays;
   GpuMeshCache meshes;
   GpuTextureCache textures;
@@ -69,7 +72,7 @@ struct Renderer::Impl {
   struct FramePlan;
   void frame();
   void beginFrame();
-  void bindTarget();
+  void bindTarget(const RenderTarget& t);
   // Fills `plan` in place: its pass points into its own view and lights.
   void planFrame(FramePlan& plan, const Camera& camera, RenderSettings& settings);
   void drawShadowMap(FramePlan& plan, const QualityLevel& quality);
@@ -119,6 +122,11 @@ const RenderStats& Renderer::stats() const {
 bool Renderer::ready() const {
   return impl_->meshPass.ready() && impl_->shadowPass.ready() && impl_->skyPass.ready() &&
          impl_->particlePass.ready();
+}
+
+std::string Renderer::glRendererName() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
 }
 
 PixelImage Renderer::readPixels() const {
@@ -208,7 +216,7 @@ void Renderer::Impl::drawRuns(const std::vector<DrawItem>& items, size_t instanc
 
 void Renderer::Impl::drawOverlays() {
   if (overlays.empty()) return;
-  bindTarget();
+  bindTarget(target);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -234,7 +242,7 @@ struct Renderer::Impl::FramePlan {
 void Renderer::Impl::frame() {
   beginFrame();
   if (target.width <= 0 || target.height <= 0) return;
-  bindTarget();
+  bindTarget(target);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
@@ -248,6 +256,7 @@ void Renderer::Impl::frame() {
     return;
   }
   RenderSettings& settings = engine.system<RenderSettings>();
+  world = scaled.prepare(target, settings.quality().renderScale);
   FramePlan plan;
   planFrame(plan, *camera, settings);
   uploadInstances();
@@ -256,6 +265,7 @@ void Renderer::Impl::frame() {
   drawOpaque(plan);
   drawSky(plan.view, settings);
   drawTransparent(plan);
+  scaled.resolve(target);
   drawOverlays();
   endFrame();
 }
@@ -267,9 +277,9 @@ void Renderer::Impl::beginFrame() {
   ++frames;
 }
 
-void Renderer::Impl::bindTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(0, 0, target.width, target.height);
+void Renderer::Impl::bindTarget(const RenderTarget& t) {
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glViewport(0, 0, t.width, t.height);
 }
 
 void Renderer::Impl::planFrame(FramePlan& plan, const Camera& camera, RenderSettings& settings) {
@@ -311,12 +321,12 @@ void Renderer::Impl::drawShadowMap(FramePlan& plan, const QualityLevel& quality)
     plan.pass.shadowMatrix = bias * plan.sun.viewProjection;
     plan.pass.shadowTexture = shadowPass.texture();
     plan.pass.shadowTexel = plan.sun.texelSize;
-    bindTarget();
   }
   stats.shadows = plan.pass.shadows;
 }
 
 void Renderer::Impl::clearForWorld(const Color& background) {
+  bindTarget(world);
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

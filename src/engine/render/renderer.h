@@ -10,6 +10,7 @@
 // them), opaque meshes (identical meshes in one instanced call), the sky gradient, transparent
 // meshes back to front, particles, then every overlay with depth test off and blending on.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -58,6 +59,8 @@ class Renderer : public EngineSystem {
   const RenderStats& stats() const;
   // False when a shader failed to build (the log says why); nothing is drawn then.
   bool ready() const;
+  // The GL driver's renderer string ("llvmpipe (LLVM ...)", a GPU's name).
+  std::string glRendererName() const;
 
   void render() override;
 
