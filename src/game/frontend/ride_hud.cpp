@@ -65,6 +65,7 @@ class PauseKey : public dl::Component {
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
   dl::GameObject* box;    // where its buttons go
+  dl::Text* message;      // its line of text, when it has one
 };
 
 // A centred dialog panel over a dimmed screen, with a title and a line of message text.
@@ -75,12 +76,13 @@ Dialog dialog(ui::Kit& kit, dl::GameObject& parent, const std::string& name,
   dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, titleColor);
   kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76, titleColor, true);
+  dl::Text* line = nullptr;
   if (!message.empty())
-    kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
+    line = &kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
   fadeIn(shade, Palette::dim.a);
   popIn(box);
   shade.setActive(false);
-  return {&shade, &box};
+  return {&shade, &box, line};
 }
 
 // Buttons in a row along the bottom of a dialog box.
@@ -221,6 +223,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
             {{"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
   c.level_fail = *fail.shade;
+  c.failMessage = fail.message;
   Dialog over =
       dialog(kit, canvas, "TimeOverDialog", "TIME OVER", "The clock ran out.", Palette::stop);
   buttonRow(kit, *over.box,
@@ -313,6 +316,7 @@ void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top
                if (shade) shade->setActive(false);
              });
   objective.shade->setActive(true);
+  c.objective_dailoug = *objective.shade;
 
   dl::GameObject& skip =
       kit.button(top, "Skip", "SKIP >", Anchor::TopRight, {-40, -160 - kBannerRoom}, {220, 90},

@@ -25,7 +25,8 @@ void starFxController::frameStep() {
       }
     }
   }
-  if (engine().input().keyDown(dl::Key::DownArrow)) Reset();
+  // No key restarts the reveal: the Down arrow is the brake, and a player braking into the
+  // finish would hide the stars just earned. Reset() is for the screens that replay the row.
 }
 
 void starFxController::Reset() {

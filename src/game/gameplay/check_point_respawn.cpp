@@ -35,7 +35,7 @@ void CheckPoint_Respawn::onTriggerEnter(dl::Collider& other) {
   gcp = this;
 
   if (auto& gph = GamePlayScript_Handler::gph) {
-    if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(true);
+    gph->openOffer(gph->WatchVideoDialogue_Revive);
     gph->IsGameStarted = false;  // the clock stops; the world keeps running behind the offer
   }
 }
@@ -81,6 +81,7 @@ void CheckPoint_Respawn::watchvideo() {
 void CheckPoint_Respawn::SkipReward() {
   auto& gph = GamePlayScript_Handler::gph;
   if (!gph) return;
+  gph->failReason = FailReason::Declined;
   gph->level_fail_dailoug();
   if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(false);
   if (gph->WatchVideoDialogue_Time) gph->WatchVideoDialogue_Time->setActive(false);

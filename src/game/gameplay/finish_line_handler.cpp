@@ -50,6 +50,7 @@ void request(bool complete) {
   if (auto* gph = controller()) {
     gph->level_complete_test = complete;
     gph->level_fail_test = !complete;
+    if (!complete) gph->failReason = FailReason::Track;
   }
 }
 }  // namespace
@@ -144,9 +145,13 @@ dl::Routine FinishLineHandler::StuntEffect() {
   co_await dl::WaitReal{kStuntSeconds};
   if (auto* gph = controller()) setActive(gph->mainCamera_Air, false);
   // Back to full speed in real time. Not clamped: the last step may end a little above 1,
-  // until another writer sets the scale.
-  while (time.timeScale() < 1.0f) {
-    time.setTimeScale(time.timeScale() + kStuntRecoveryRate * time.unscaledDeltaTime());
+  // until another writer sets the scale. Any other writer (the pause's or the level end's
+  // freeze, the stunt view) takes over: the recovery stops rather than run the ride on
+  // behind a frozen screen.
+  float written = kStuntTimeScale;
+  while (time.timeScale() < 1.0f && time.timeScale() == written) {
+    written = time.timeScale() + kStuntRecoveryRate * time.unscaledDeltaTime();
+    time.setTimeScale(written);
     co_await dl::NextFrame{};
   }
 }

@@ -41,8 +41,10 @@ void GamePlayScript_Handler::frameStep() {
       if (timeTicker) timeTicker->setActive(true);
     }
   } else {
-    // Ran out on the previous frame: offer extra time instead of failing.
-    if (gph && gph->WatchVideoDialogue_Time) gph->WatchVideoDialogue_Time->setActive(true);
+    // Ran out on the previous frame: offer extra time instead of failing. The bike is held
+    // while the offer is open, so riding on cannot finish a level whose time is up.
+    openOffer(WatchVideoDialogue_Time);
+    setBikeKinematic(true);
     if (timeTicker) timeTicker->setActive(false);
     IsGameStarted = false;
   }

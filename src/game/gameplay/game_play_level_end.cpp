@@ -27,17 +27,33 @@ constexpr float kInterstitialDelaySeconds = 1.0f;  // real time
 // Not 0: a frozen ride still advances by a hair, so nothing that divides by the frame time breaks.
 constexpr float kFrozenTimeScale = 1e-5f;
 
+constexpr const char* kTrackText = "You left the track.";
+constexpr const char* kDeclinedText = "You came off the bike.";
+
 void setActive(const dl::Ref<dl::GameObject>& object, bool on) {
   if (object) object->setActive(on);
 }
 }  // namespace
 
+void GamePlayScript_Handler::closeDialogsForEnd() {
+  // The end screen is the one dialog in charge: no pause or offer stays open over or under it.
+  closeRewardOffers();
+  coveredByPause_.clear();
+  if (pause_dailoug && pause_dailoug->activeSelf()) setTimeScale(1.0f);  // the end freezes later
+  if (pendingPauseFreeze_) {
+    stopRoutine(pendingPauseFreeze_);
+    pendingPauseFreeze_ = 0;
+  }
+  setActive(pause_dailoug, false);
+}
+
 void GamePlayScript_Handler::level_complete_dailoug() {
   if (level_complete_or_fail_event) return;
   IsGameStarted = false;
   level_complete_or_fail_event = true;
+  completed_ = true;
   setActive(timeTicker, false);
-  closeRewardOffers();
+  closeDialogsForEnd();
 
   GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
 
@@ -74,6 +90,9 @@ void GamePlayScript_Handler::CompleteHandler() {
 
   auto& wallet = MyStoreHandler::myStoreInstance;
   int start = wallet ? wallet->getTotalCoins() : 0;
+  // The reward is stored at once; the count-up only animates the figure, so leaving the
+  // screen early loses nothing.
+  if (wallet) wallet->setTotalCoins(start + kCoinsPerLevel);
   engine()
       .tweens()
       .tweenInt([this](int coins) { Calculete(coins); }, start, coinSum(start, kCoinsPerLevel),
@@ -88,8 +107,6 @@ void GamePlayScript_Handler::Calculete(int coins) {
   if (delay % kCoinSoundEvery == 0)
     if (auto& sound = SoundManager_Script::_instance) sound->CoinAddupSound();
   if (Coins) Coins->text = std::to_string(coins);
-  // Stored on every refresh, so the balance ends at the count's last value.
-  if (auto& wallet = MyStoreHandler::myStoreInstance) wallet->setTotalCoins(coins);
 }
 
 void GamePlayScript_Handler::starsCalculate() {
@@ -126,7 +143,7 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   IsGameStarted = false;
   setActive(timeTicker, false);
   level_complete_or_fail_event = true;
-  closeRewardOffers();
+  closeDialogsForEnd();
 
   if (auto& sound = SoundManager_Script::_instance) {
     sound->gp_Sound_Stop();
@@ -134,7 +151,14 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   }
   hide_all_game_play_buttons();
   engine().device().vibrate();
-  setActive(GameConstant::selectedMode == 2 ? level_fail_timeOver : level_fail, true);
+  // Only a clock that ran out is a time-over; every other failure says what happened.
+  if (failReason == FailReason::OutOfTime) {
+    setActive(level_fail_timeOver, true);
+  } else {
+    if (failMessage)
+      failMessage->text = failReason == FailReason::Declined ? kDeclinedText : kTrackText;
+    setActive(level_fail, true);
+  }
   if (currentArchitecture) currentArchitecture->gameObject().setActive(false);
   analyticsForMode("User_Failed_Racing_", "User_Failed_DiruZare_");
   setListenerOfSoundManager(false);

@@ -4,6 +4,7 @@
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 
 namespace game {
@@ -25,6 +26,8 @@ void showTopBanner() {
 }  // namespace
 
 void GamePlayScript_Handler::pause_game_play() {
+  // A ride that has ended has its own dialog in charge; there is nothing to pause.
+  if (level_complete_or_fail_event) return;
   if (auto& sound = SoundManager_Script::_instance) {
     sound->buttonClickSound();
     sound->gp_Sound_Stop();
@@ -36,6 +39,13 @@ void GamePlayScript_Handler::pause_game_play() {
   if (pendingPauseFreeze_) stopRoutine(pendingPauseFreeze_);
   pendingPauseFreeze_ = startRoutine(pauseSequence());
 
+  // One dialog at a time: an open offer hides behind the pause and comes back on resume.
+  for (const ObjectRef* offer :
+       {&WatchVideoDialogue_Revive, &WatchVideoDialogue_Time, &WatchVideoDialogue_Nos})
+    if (offerOpen(*offer)) {
+      (*offer)->setActive(false);
+      coveredByPause_.push_back(*offer);
+    }
   if (pause_dailoug) pause_dailoug->setActive(true);
   analyticsForMode("User_RacingMod_LevelPause_", "User_DiruZare_LevelPause_");
 }
@@ -51,10 +61,15 @@ dl::Routine GamePlayScript_Handler::pauseSequence() {
 }
 
 void GamePlayScript_Handler::resume_game_play() {
-  if (auto& sound = SoundManager_Script::_instance) {
-    sound->buttonClickSound();
-    sound->gp_Sound_Resume();
-  }
+  if (auto& sound = SoundManager_Script::_instance) sound->buttonClickSound();
+  leavePause();
+  for (const ObjectRef& offer : coveredByPause_)
+    if (offer) offer->setActive(true);
+  coveredByPause_.clear();
+}
+
+void GamePlayScript_Handler::leavePause() {
+  if (auto& sound = SoundManager_Script::_instance) sound->gp_Sound_Resume();
   show_all_game_play_buttons();
   // A resume within the pause's half second must not be followed by its freeze.
   if (pendingPauseFreeze_) {
@@ -86,7 +101,11 @@ void GamePlayScript_Handler::next_button_pressed() {
     sound->buttonClickSound();
     sound->Stop_levelFail_Or_CompleteSound();
   }
-  if (selectedLevel_Prefs >= 1 && selectedLevel_Prefs <= kLastLevelWithNext) {
+  // Pro mode has one level and no list to go on in: its next is the menu, and the stored
+  // selection (the other modes' level) is left alone.
+  const bool hasNext = GameConstant::selectedMode != 2 && selectedLevel_Prefs >= 1 &&
+                       selectedLevel_Prefs <= kLastLevelWithNext;
+  if (hasNext) {
     engine().prefs().setInt(keys::kSelectedLevel.str(), selectedLevel_Prefs + 1);
     engine().loadScene(kRideScene);
   } else {

@@ -1,7 +1,9 @@
 // The ride's rewarded-video offers: asking for a video and granting what it earned.
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
@@ -104,6 +106,7 @@ void GamePlayScript_Handler::After_WatchVideoNos() {
 
 void GamePlayScript_Handler::TimeReward() {
   if (WatchVideoDialogue_Time) WatchVideoDialogue_Time->setActive(false);
+  setBikeKinematic(false);  // held while the offer was open
   IsGameStarted = true;
   if (timeTicker) timeTicker->setActive(false);
   AddTime(kRewardSeconds);
@@ -113,6 +116,8 @@ void GamePlayScript_Handler::CoinsReward() {
   auto& wallet = MyStoreHandler::myStoreInstance;
   if (!wallet) return;
   int total = coinSum(wallet->getTotalCoins(), kRewardCoins);
+  // A count-up still running would draw its smaller figure over the new balance.
+  engine().tweens().kill(this);
   if (Coins) Coins->text = std::to_string(total);
   wallet->setTotalCoins(total);
 }
@@ -124,11 +129,27 @@ void GamePlayScript_Handler::SkipButton_NosDuialgue() {
 
 void GamePlayScript_Handler::SkipButton_Time() {
   if (WatchVideoDialogue_Time) WatchVideoDialogue_Time->setActive(false);
+  failReason = FailReason::OutOfTime;
   level_fail_test = true;  // the ride fails on the next frame
 }
 
 void GamePlayScript_Handler::WatchVideoSkiped() {
   if (auto& zone = CheckPoint_Respawn::gcp) zone->SkipReward();
+}
+
+}  // namespace game
+
+namespace game {
+
+bool GamePlayScript_Handler::offerOpen(const ObjectRef& offer) const {
+  return offer && offer->activeSelf();
+}
+
+void GamePlayScript_Handler::openOffer(const ObjectRef& offer) {
+  // An ended ride has its end screen in charge; no offer opens over it.
+  if (!offer || level_complete_or_fail_event) return;
+  if (pause_dailoug && pause_dailoug->activeSelf()) leavePause();
+  offer->setActive(true);
 }
 
 }  // namespace game

@@ -18,6 +18,13 @@
 
 namespace game {
 
+// Why a ride failed: each cause has its own dialog text.
+enum class FailReason {
+  Track,      // a fail zone of the track
+  Declined,   // the revive was declined
+  OutOfTime,  // the extra time was declined with the clock at 0
+};
+
 class GamePlayScript_Handler : public dl::Component, public RideLinks {
  public:
   dl::GameObject* rideMainCamera() const override { return mainCamera.get(); }
@@ -78,6 +85,10 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   // answer (and for the bike's placement), so one countdown runs. Without it the countdown
   // starts at the placement.
   bool offerBoostBeforeStart = false;
+  // The "ready" dialog shown at the start: the countdown waits until it is answered.
+  ObjectRef objective_dailoug;
+  dl::Ref<dl::Text> failMessage;              // message line of `level_fail`, written by the cause
+  FailReason failReason = FailReason::Track;  // set by whoever raises a fail
 
   // --- set-up and start
   void LightingModified();
@@ -97,6 +108,7 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   void StuntMsg();
 
   // --- level end, rewards and pause
+  bool completed() const { return completed_; }  // the ride ended by completing the level
   void level_complete_dailoug();
   void CompleteHandler();
   void Calculete(int coins);
@@ -124,6 +136,9 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   void SkipButton_NosDuialgue();
   void SkipButton_Time();
   void WatchVideoSkiped();
+  // Shows a revive or extra-time offer. The newest dialog is in charge: an open pause dialog
+  // gives way (the ride runs on behind the offer, as it does without a pause).
+  void openOffer(const ObjectRef& offer);
 
  protected:
   void awake() override;
@@ -153,11 +168,16 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   void setListenerOfSoundManager(bool enabled);
   void setTimeScale(float scale);
   void analyticsForMode(const char* racing, const char* diruZare) const;
+  void leavePause();
+  void closeDialogsForEnd();  // closes the pause dialog and undoes the pause (no click)
+  bool offerOpen(const ObjectRef& offer) const;
 
-  bool spawnonce = false;                 // the bike has been placed
-  bool boostOfferOpen_ = false;           // the countdown waits for the boost offer's answer
-  int delay = 0;                          // coin-figure refreshes since the scene started
-  dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
+  bool spawnonce = false;        // the bike has been placed
+  bool boostOfferOpen_ = false;  // the countdown waits for the boost offer's answer
+  bool completed_ = false;
+  int delay = 0;                           // coin-figure refreshes since the scene started
+  dl::RoutineId pendingPauseFreeze_ = 0;   // the pause's freeze, cancelled by a resume
+  std::vector<ObjectRef> coveredByPause_;  // offers hidden by the pause, back on resume
 };
 
 }  // namespace game

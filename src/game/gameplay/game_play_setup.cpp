@@ -84,6 +84,9 @@ void GamePlayScript_Handler::start() {
     invoke(kPlacementDelaySeconds, [this] { VehicleIntialize(); });
 
   startRoutine(audioListenerSchedule());
+
+  // The pro clock shows its limit from the start, through the cut scene and the countdown.
+  if (GameConstant::selectedMode == 2 && TimeText) TimeText->text = ToMinuteSeconds(totalTime);
 }
 
 void GamePlayScript_Handler::analyticsForMode(const char* racing, const char* diruZare) const {
@@ -193,6 +196,9 @@ void GamePlayScript_Handler::ReadyOneTwoThreeGo() {
 // Real-time waits: the countdown runs the same whatever the global time scale (6.3 s).
 dl::Routine GamePlayScript_Handler::countdown() {
   setBikeKinematic(true);
+  // A slow answer to the "ready" dialog must not let the countdown run unseen behind it.
+  while (objective_dailoug && objective_dailoug->activeInHierarchy())
+    co_await dl::NextFrame{};
   if (starCamera) starCamera->setActive(true);
   co_await dl::WaitReal{1.5f};
 

@@ -47,13 +47,17 @@ TEST_F(StarRowTest, RevealsEaStarsDelayApart) {
   EXPECT_TRUE(row->isEnd);
 }
 
-TEST_F(StarRowTest, DownArrowResetsTheRow) {
+TEST_F(StarRowTest, TheBrakeKeyLeavesEarnedStarsAndResetReplaysThem) {
   row->ea = 3;
   stepGameSeconds(2.0);
   ASSERT_EQ(shown(), 3);
   engine.input().pressKey(dl::Key::DownArrow);
   stepFrames(1);
   engine.input().releaseKey(dl::Key::DownArrow);
+  EXPECT_EQ(shown(), 3) << "the Down arrow brakes; it must not hide the stars";
+  EXPECT_TRUE(row->isEnd);
+
+  row->Reset();
   EXPECT_EQ(shown(), 0);
   EXPECT_FALSE(row->isEnd);
   EXPECT_EQ(row->currentEa, 0);

@@ -155,7 +155,8 @@ TEST_F(CheckpointTest, DecliningTheReviveFailsAndClosesBothOffers) {
   catchBike();
   gph().WatchVideoDialogue_Time->setActive(true);
   gph().WatchVideoSkiped();
-  EXPECT_TRUE(gph().level_fail_timeOver->activeSelf());
+  EXPECT_TRUE(gph().level_fail->activeSelf()) << "a declined revive is not a time-over";
+  EXPECT_FALSE(gph().level_fail_timeOver->activeSelf());
   EXPECT_FALSE(gph().WatchVideoDialogue_Revive->activeSelf());
   EXPECT_FALSE(gph().WatchVideoDialogue_Time->activeSelf());
 }

@@ -59,7 +59,7 @@ TEST_F(LevelEndTest, StarsAndHeadingsFollowTheAttempts) {
   }
 }
 
-TEST_F(LevelEndTest, CoinsCountUpIntoTheWallet) {
+TEST_F(LevelEndTest, TheRewardIsStoredAtOnceWhileTheFigureCountsUp) {
   buildAndRide({.sound = true, .wallet = true, .coins = 500});
   ASSERT_TRUE(MyStoreHandler::myStoreInstance);
   complete();  // the count's first refresh runs in this frame
@@ -67,7 +67,9 @@ TEST_F(LevelEndTest, CoinsCountUpIntoTheWallet) {
   EXPECT_GT(figures[0], 500);
   EXPECT_LT(figures[0], 600);
   while (figures.back() != 2500 && figures.size() < 200) {
-    EXPECT_EQ(s.wallet->getTotalCoins(), figures.back()) << "stored at every refresh";
+    // Leaving the screen at any moment of the count keeps the whole reward.
+    EXPECT_EQ(s.wallet->getTotalCoins(), 2500) << "after " << figures.size() << " refreshes";
+    EXPECT_EQ(engine.prefs().getInt("totalCoins_Earned"), 2500);
     stepFrames(1);
     figures.push_back(std::stoi(gph().Coins->text));
   }
@@ -156,10 +158,10 @@ TEST_F(LevelEndTest, FailureShowsTheDialogOfTheModeAndGivesNothing) {
     dl::clearLog();
     buildAndRide({.mode = mode, .selectedLevel = 1, .sound = true, .wallet = true, .coins = 100});
     s.sound->setListenerEnabled(true);
-    gph().level_fail_test = true;
+    gph().level_fail_test = true;  // a fail zone of the track
     stepFrames(1);
-    EXPECT_EQ(gph().level_fail_timeOver->activeSelf(), mode == 2);
-    EXPECT_EQ(gph().level_fail->activeSelf(), mode != 2);
+    EXPECT_FALSE(gph().level_fail_timeOver->activeSelf()) << "the clock did not run out";
+    EXPECT_TRUE(gph().level_fail->activeSelf());
     EXPECT_FALSE(gph().currentArchitecture->gameObject().activeSelf());
     EXPECT_EQ(s.sound->resultChannel()->clip, s.sound->levelFail);
     EXPECT_FALSE(s.sound->musicChannel()->isPlaying());

@@ -104,5 +104,15 @@ TEST_F(PauseTest, NextGoesToTheFollowingLevelUpToFive) {
   }
 }
 
+TEST_F(PauseTest, NextAfterTheProLevelGoesToTheMenuAndKeepsTheSelection) {
+  buildAndRide({.mode = 2, .selectedLevel = 3});
+  gph().level_complete_test = true;
+  stepRealSeconds(3.5);
+  gph().next_button_pressed();
+  stepFrames(1);
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_EQ(engine.prefs().getInt("Selected_level", 0), 3);
+}
+
 }  // namespace
 }  // namespace game::test

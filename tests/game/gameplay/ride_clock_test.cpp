@@ -55,6 +55,38 @@ TEST_F(RideClockTest, RunningOutOffersExtraTimeOnTheNextFrame) {
   EXPECT_FALSE(gph().level_complete_or_fail_event) << "running out is not a failure";
 }
 
+TEST_F(RideClockTest, TheBikeIsHeldWhileTheExtraTimeOfferIsOpenAndALevelEndClosesIt) {
+  runningClock(0.0f);
+  stepFrames(2);
+  ASSERT_TRUE(gph().WatchVideoDialogue_Time->activeSelf());
+  EXPECT_TRUE(s.bikeBody->isKinematic()) << "riding on must not finish a level out of time";
+
+  // The extra time hands the bike back.
+  gph().TimeReward();
+  EXPECT_FALSE(s.bikeBody->isKinematic());
+  EXPECT_TRUE(gph().IsGameStarted);
+
+  // A level end that comes anyway (the finish roll ends) leaves no offer over its screen.
+  gph().totalTime = 0.0f;
+  stepFrames(2);
+  ASSERT_TRUE(gph().WatchVideoDialogue_Time->activeSelf());
+  gph().WatchVideoDialogue_Revive->setActive(true);
+  gph().level_complete_test = true;
+  stepFrames(1);
+  EXPECT_TRUE(gph().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(gph().WatchVideoDialogue_Time->activeSelf());
+  EXPECT_FALSE(gph().WatchVideoDialogue_Revive->activeSelf());
+}
+
+TEST_F(RideClockTest, TheProClockShowsItsLimitFromTheStart) {
+  build({.mode = 2, .timeLimit = 75.0f});
+  stepFrames(1);
+  EXPECT_EQ(gph().TimeText->text, "1 : 15") << "during the cut scene and the countdown";
+  stepRealSeconds(1.0 + 6.3 + 0.1);
+  ASSERT_TRUE(gph().IsGameStarted);
+  EXPECT_EQ(gph().TimeText->text, "1 : 14");
+}
+
 TEST_F(RideClockTest, AddTimeTurnsWhiteAndHidesTheWarningUntilItIsLowAgain) {
   runningClock(4.0f);
   stepFrames(1);

@@ -208,6 +208,25 @@ TEST_F(RideSetupTest, CutSceneEndPlacesTheBike) {
   EXPECT_FALSE(gph().skipbutton->activeSelf());
 }
 
+TEST_F(RideSetupTest, TheCountdownWaitsForTheReadyDialogToBeAnswered) {
+  build({.mode = 2});
+  engine.build([&](dl::Engine& e) { gph().objective_dailoug = &e.createObject("Ready"); });
+  stepRealSeconds(12.0);  // a slow player
+  EXPECT_TRUE(s.bike->activeSelf()) << "placed";
+  EXPECT_TRUE(s.bikeBody->isKinematic()) << "held";
+  EXPECT_FALSE(gph().countstart[0]->activeSelf()) << "no countdown behind the dialog";
+  EXPECT_FALSE(gph().controls->activeSelf());
+  EXPECT_FALSE(gph().IsGameStarted);
+
+  gph().objective_dailoug->setActive(false);
+  stepRealSeconds(1.5 + 0.1);
+  EXPECT_TRUE(gph().countstart[0]->activeSelf()) << "the whole countdown, seen";
+  stepRealSeconds(4.8);
+  EXPECT_FALSE(s.bikeBody->isKinematic());
+  EXPECT_TRUE(gph().controls->activeSelf());
+  EXPECT_TRUE(gph().IsGameStarted);
+}
+
 TEST_F(RideSetupTest, CountdownTakesRealTimeAtAnyTimeScaleAndStartsTheClockInProModeOnly) {
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);

@@ -112,6 +112,33 @@ TEST_F(TriggerTest, StuntSlowsTimeForOnePointTwoRealSecondsThenRecovers) {
   EXPECT_EQ(timeScale(), ended) << "the recovery has ended";
 }
 
+TEST_F(TriggerTest, StuntRecoveryYieldsToThePauseAndTheLevelEndFreezes) {
+  struct Case {
+    const char* name;
+    double stuntToFreeze;  // real s from the stunt volume to the freezing operation
+    bool pause;            // the pause, else a level end
+  };
+  for (Case c :
+       {Case{"pause in the slow part", 0.5, true}, Case{"pause in the recovery", 1.4, true},
+        Case{"level end in the recovery", 1.3, false}}) {
+    SCOPED_TRACE(c.name);
+    engine_.emplace();
+    buildAndRide();
+    enter(volume("Stunt"));
+    stepRealSeconds(c.stuntToFreeze);
+    if (c.pause)
+      gph().pause_game_play();
+    else
+      gph().level_fail_test = true;
+    stepRealSeconds(2.0);  // the freeze has come
+    ASSERT_LT(timeScale(), 1e-4f);
+    double game = engine.time().time();
+    stepRealSeconds(10.0);
+    EXPECT_LT(timeScale(), 1e-4f) << "the recovery raised the time scale behind the dialog";
+    EXPECT_LT(engine.time().time() - game, 0.01);
+  }
+}
+
 TEST_F(TriggerTest, GravityZoneAndCompletionSixRealSecondsAfterLeavingIt) {
   buildAndRide();
   dl::BoxCollider& zone = volume("Gravity");
