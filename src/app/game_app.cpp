@@ -103,7 +103,8 @@ int runGame(const AppOptions& o) {
   if (auto refused = refuseUnplayableRun(o, *folder)) return *refused;
   if (o.rideMode) {
     game::GameConstant::selectedMode = *o.rideMode;
-    engine.prefs().setInt(game::keys::kSelectedLevel.str(), o.rideLevel);
+    // The ride reads its level from the store; the player's own selection stays stored.
+    engine.prefs().setIntForThisRun(game::keys::kSelectedLevel.str(), o.rideLevel);
     engine.loadScene(game::kRideScene);
   } else {
     engine.loadScene(game::kSplashScene);

@@ -24,12 +24,19 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
 }
 
 void Prefs::write(const std::string& key, Value value) {
+  runOnly_.erase(key);
   auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
   persist(key, it->second);
 }
 
 void Prefs::deleteKey(const std::string& key) {
+  runOnly_.erase(key);
   if (values_.erase(key)) erase(key);
+}
+
+void Prefs::setIntForThisRun(const std::string& key, int32_t value) {
+  values_.insert_or_assign(key, value);
+  runOnly_.insert(key);
 }
 
 }  // namespace dl

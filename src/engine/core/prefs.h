@@ -4,6 +4,7 @@
 // Writes take effect at once for every later read; persistent stores write through.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -22,6 +23,11 @@ class Prefs {
   void setString(const std::string& key, const std::string& value) { write(key, value); }
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   void deleteKey(const std::string& key);
+  // A value that reads like a stored one for the rest of this run but is never persisted (a
+  // run started from the command line must not change what the player chose). The next real
+  // write of the key replaces it and is persisted as usual.
+  void setIntForThisRun(const std::string& key, int32_t value);
+  bool isForThisRun(const std::string& key) const { return runOnly_.count(key) != 0; }
 
   const std::map<std::string, Value>& values() const { return values_; }
 
@@ -33,6 +39,7 @@ class Prefs {
 
  private:
   void write(const std::string& key, Value value);
+  std::set<std::string> runOnly_;  // keys whose cached value is this run's only
 };
 
 // The in-memory twin used by tests and by runs that must not touch the player's data.

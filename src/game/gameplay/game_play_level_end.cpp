@@ -92,7 +92,7 @@ void GamePlayScript_Handler::CompleteHandler() {
   int start = wallet ? wallet->getTotalCoins() : 0;
   // The reward is stored at once; the count-up only animates the figure, so leaving the
   // screen early loses nothing.
-  if (wallet) wallet->setTotalCoins(start + kCoinsPerLevel);
+  if (wallet) wallet->setTotalCoins(coinSum(start, kCoinsPerLevel));
   engine()
       .tweens()
       .tweenInt([this](int coins) { Calculete(coins); }, start, coinSum(start, kCoinsPerLevel),

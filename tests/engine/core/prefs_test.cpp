@@ -420,6 +420,30 @@ TEST_F(SqlitePrefsTest, ValuesSurviveReopening) {
   EXPECT_EQ(dl::logLines().size(), 0u) << allLog();
 }
 
+TEST_F(SqlitePrefsTest, AValueForThisRunIsReadButNeverStoredUntilReallyWritten) {
+  {
+    dl::SqlitePrefs p(db_);
+    p.setInt("Selected_level", 3);
+  }
+  {
+    dl::SqlitePrefs p(db_);
+    p.setIntForThisRun("Selected_level", 5);
+    EXPECT_EQ(p.getInt("Selected_level"), 5);
+    EXPECT_TRUE(p.hasKey("Selected_level"));
+    p.setIntForThisRun("fresh", 1);  // a key the store does not hold
+  }
+  {
+    dl::SqlitePrefs p(db_);
+    EXPECT_EQ(p.getInt("Selected_level"), 3) << "the player's own selection stays stored";
+    EXPECT_FALSE(p.hasKey("fresh"));
+    p.setIntForThisRun("Selected_level", 5);
+    p.setInt("Selected_level", 2);  // a real choice later in the run is kept
+    EXPECT_FALSE(p.isForThisRun("Selected_level"));
+  }
+  dl::SqlitePrefs p(db_);
+  EXPECT_EQ(p.getInt("Selected_level"), 2);
+}
+
 TEST_F(SqlitePrefsTest, ValuesWrittenByOneProcessAreReadByTheNext) {
   for (const std::string mode : {"write", "write-abandon"}) {
     SCOPED_TRACE(mode);
