@@ -105,8 +105,9 @@ TEST_F(LevelBuilderTest, RacingLevelOneHasEverythingTheRideNeeds) {
     EXPECT_TRUE(o->getComponent<GetCheckPoint>());
     EXPECT_TRUE(o->getComponent<dl::BoxCollider>()->isTrigger());
   }
+  // The file's catch zones, and five more round and below the level's edge.
   std::vector<CheckPoint_Respawn*> catches = engine.findObjectsOfType<CheckPoint_Respawn>();
-  ASSERT_EQ(catches.size(), file.catchZones.size());
+  ASSERT_EQ(catches.size(), file.catchZones.size() + 5);
   for (CheckPoint_Respawn* z : catches) {
     EXPECT_TRUE(z->getComponent<dl::BoxCollider>()->isTrigger());
     EXPECT_EQ(z->Respawn_Pos.get(), b.startPoint.get());  // until a checkpoint is passed
