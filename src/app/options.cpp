@@ -9,6 +9,12 @@ namespace dl {
 std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   CLI::App app{"Dirtline: a dirt-bike stunt and racing game"};
   app.set_help_flag("-h,--help", "Show this help and exit");
+  app.footer(
+      "A headless --autoplay run ends at the ride's end (after 600 s without --seconds or "
+      "--frames); a --script run ends with its script.\n"
+      "Exit status: 0 completed (or no ride to judge), 1 error (a script expectation, a "
+      "screenshot, no window), 2 bad command line or script, 3 the ride failed, 4 timed out "
+      "(--seconds or --frames ran out before the ride ended).");
   app.add_flag("--headless", o.headless,
                "Run without a window or sound card, exactly repeatable; ends with --frames, "
                "--seconds, the end of --script, or Ctrl+C");
@@ -63,7 +69,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   if (!ride.empty()) {
     if (ride[0] < 0 || ride[0] > 2 || ride[1] < 1) {
       std::fprintf(stderr, "--ride: MODE must be 0, 1 or 2 and LEVEL 1 or more\n");
-      return 2;
+      return 2;  // the usage status
     }
     o.rideMode = ride[0];
     o.rideLevel = ride[1];

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "app/ride_outcome.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
@@ -40,11 +41,13 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 int minWords(const std::vector<std::string>& w) {
   const std::string& c = w[0];
   std::string sub = w.size() > 1 ? w[1] : "";
-  if (c == "wait")
+  if (c == "wait") {
+    if (sub == "end") return 2;
     return (sub == "active" || sub == "inactive" || sub == "frames" || sub == "game" ||
             sub == "real")
                ? 3
                : -1;
+  }
   if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
   if (c == "key") return (sub == "down" || sub == "up" || sub == "tap") ? 3 : -1;
   if (c == "expect") {
@@ -127,6 +130,15 @@ bool ScriptRunner::waitOver(Engine& engine) {
       return t.time() >= gameUntil_ - 1e-9;
     case Wait::Real:
       return t.realtimeSinceStartup() >= realUntil_ - 1e-9;
+    case Wait::End: {
+      RideOutcome o = rideOutcome(engine);
+      if (o == RideOutcome::Completed || o == RideOutcome::Failed) return true;
+      if (t.realtimeSinceStartup() >= deadline_) {
+        fail(*waitCommand_, "timed out waiting for the ride to end");
+        return true;
+      }
+      return false;
+    }
     case Wait::Active: {
       GameObject* o = engine.find(waitPath_, true);
       bool active = o && o->activeInHierarchy();
@@ -142,7 +154,20 @@ bool ScriptRunner::waitOver(Engine& engine) {
   return true;
 }
 
+void ScriptRunner::releaseDueKeys(Engine& engine) {
+  const double now = engine.time().realtimeSinceStartup();
+  for (size_t i = 0; i < heldKeys_.size();) {
+    if (now >= heldKeys_[i].upAt - 1e-9) {
+      engine.input().releaseKey(static_cast<Key>(heldKeys_[i].key));
+      heldKeys_.erase(heldKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
 bool ScriptRunner::beforeFrame(Engine& engine) {
+  releaseDueKeys(engine);
   if (waiting_) {
     if (!waitOver(engine)) return true;
     waiting_ = false;
@@ -176,6 +201,11 @@ void ScriptRunner::startWait(Engine& engine, const ScriptCommand& c) {
     parseNumber(w[2], v);
     waitKind_ = Wait::Real;
     realUntil_ = t.realtimeSinceStartup() + v;
+  } else if (w[1] == "end") {
+    waitKind_ = Wait::End;
+    double timeout = 600;
+    if (w.size() > 2) parseNumber(w[2], timeout);
+    deadline_ = t.realtimeSinceStartup() + timeout;
   } else {
     waitKind_ = Wait::Active;
     waitPath_ = w[2];
@@ -215,8 +245,12 @@ void ScriptRunner::holdOrRelease(Engine& engine, const ScriptCommand& c) {
 void ScriptRunner::key(Engine& engine, const ScriptCommand& c) {
   const auto& w = c.words;
   Key k = keyFromName(w[2]);
+  double hold = 0;
+  if (w[1] == "tap" && w.size() > 3) parseNumber(w[3], hold);
   if (w[1] == "down" || w[1] == "tap") engine.input().pressKey(k);
-  if (w[1] == "up" || w[1] == "tap") engine.input().releaseKey(k);
+  if (w[1] == "up" || (w[1] == "tap" && hold <= 0)) engine.input().releaseKey(k);
+  if (w[1] == "tap" && hold > 0)
+    heldKeys_.push_back({static_cast<int>(k), engine.time().realtimeSinceStartup() + hold});
 }
 
 void ScriptRunner::expect(Engine& engine, const ScriptCommand& c) {

@@ -3,16 +3,22 @@
 // demos. One command per line; '#' starts a comment. Paths are object paths such as
 // "RideCanvas/PauseDialog/Resume".
 //
-//   wait frames N | wait game S | wait real S     let the game run
-//   wait active PATH [S] | wait inactive PATH [S] run until it is so (fails after S real s, default
-//   60) click PATH                                    a press and release on a button hold PATH |
-//   release PATH                      an on-screen hold control key down NAME | key up NAME | key
-//   tap NAME    a keyboard key ("g", "escape", "left shift") expect active PATH | expect inactive
-//   PATH expect text PATH "TEXT" expect pref int|float|string KEY VALUE set pref int|float|string
-//   KEY VALUE screenshot FILE log "TEXT"
-//   expect interactable PATH | expect notinteractable PATH   a button that can (cannot) be clicked
-//   expect nopref KEY                             the stored key is absent
-//   expect log "TEXT" | expect nolog "TEXT"       some (no) line of the log so far contains TEXT
+// - wait frames N | wait game S | wait real S: let the game run
+// - wait active PATH [S] | wait inactive PATH [S]: run until it is so (fails after S real
+//   seconds, default 60)
+// - wait end [S]: run until the ride has ended, completed or failed (fails after S, default 600)
+// - click PATH: a press and release on a button
+// - hold PATH | release PATH: an on-screen hold control
+// - key down NAME | key up NAME: a keyboard key ("g", "escape", "left shift", "up")
+// - key tap NAME [S]: down and up in the same frame, or held for S real seconds while the
+//   script goes on (so taps of several keys can overlap, as a person's do)
+// - expect active PATH | expect inactive PATH | expect text PATH "TEXT"
+// - expect interactable PATH | expect notinteractable PATH: a button that can (cannot) be
+//   clicked
+// - expect pref int|float|string KEY VALUE | expect nopref KEY | set pref int|float|string KEY
+//   VALUE
+// - expect log "TEXT" | expect nolog "TEXT": some (no) line of the log so far contains TEXT
+// - screenshot FILE | log "TEXT"
 //
 // A failed expectation is reported with its line and the script goes on; the run fails at the
 // end when any expectation failed.
@@ -85,7 +91,15 @@ class ScriptRunner {
   double gameUntil_ = 0, realUntil_ = 0, deadline_ = 0;
   std::string waitPath_;
   bool waitActive_ = false;
-  enum class Wait { Frames, Game, Real, Active } waitKind_ = Wait::Frames;
+  enum class Wait { Frames, Game, Real, Active, End } waitKind_ = Wait::Frames;
+
+  // Keys of timed taps still held, with the real time at which each goes up.
+  struct HeldKey {
+    int key;
+    double upAt;
+  };
+  std::vector<HeldKey> heldKeys_;
+  void releaseDueKeys(Engine& engine);
 };
 
 }  // namespace dl

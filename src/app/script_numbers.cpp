@@ -43,9 +43,13 @@ std::optional<std::string> checkScriptNumbers(const ScriptCommand& c) {
         return "frames must be a whole number from 0 to 1000000000: " + w[2];
     } else if (w[1] == "game" || w[1] == "real") {
       return seconds(w[2]);
+    } else if (w[1] == "end") {
+      if (w.size() > 2) return seconds(w[2]);  // its timeout
     } else if (w.size() > 3) {
       return seconds(w[3]);  // the timeout of wait active|inactive
     }
+  } else if (w[0] == "key" && w[1] == "tap" && w.size() > 3) {
+    return seconds(w[3]);  // how long the tap holds the key
   } else if (w[0] == "set" && w[2] == "int") {
     if (!scriptInt(w[4])) return "not a whole number in the range of a 32-bit int: " + w[4];
   } else if (w[0] == "set" && w[2] == "float") {

@@ -81,7 +81,9 @@ TEST_F(Ride, TheProClockRunsOutOnARiderWhoOnlyBrakesAndOffersExtraTime) {
   runScript(
       "wait active RideCanvas/BoostOffer\n"
       "click RideCanvas/BoostOffer/Panel/Decline\n"
-      "key down down\n"
+      "wait active RideCanvas/ObjectiveDialog\n"
+      "click RideCanvas/ObjectiveDialog/Panel/Ok\n"
+      "key down space\n"  // the brake, held: Down would reverse over the level's edge
       "wait active RideCanvas/TimeOffer 200\n"
       "expect text RideCanvas/Clock \"0 : 00\"\n"
       "expect inactive RideCanvas/FailDialog\n"
