@@ -104,5 +104,27 @@ TEST_F(ScriptRun, WaitActiveTimesOutWithAFailure) {
   EXPECT_NEAR(engine.time().realtimeSinceStartup(), 2.0, 2 * test::kFrame);
 }
 
+TEST_F(ScriptRun, TimedTapsOverlapWhileTheScriptGoesOn) {
+  // Throttle tapped for 0.5 s, a steering tap of 0.2 s inside it, as fingers do.
+  ScriptRunner r = start(
+      "key tap up 0.5\n"
+      "wait real 0.1\n"
+      "key tap right 0.2\n"
+      "wait real 1\n");
+  double upFor = 0, rightFor = 0;
+  while (r.beforeFrame(engine)) {
+    engine.step(test::kFrame);
+    if (engine.input().key(Key::UpArrow)) upFor += test::kFrame;
+    if (engine.input().key(Key::RightArrow)) {
+      rightFor += test::kFrame;
+      EXPECT_TRUE(engine.input().key(Key::UpArrow)) << "both held at once";
+    }
+  }
+  EXPECT_NEAR(upFor, 0.5, 1.5 * test::kFrame);
+  EXPECT_NEAR(rightFor, 0.2, 1.5 * test::kFrame);
+  EXPECT_FALSE(engine.input().key(Key::UpArrow));
+  EXPECT_TRUE(r.failures().empty());
+}
+
 }  // namespace
 }  // namespace dl
