@@ -30,6 +30,10 @@
 //                 { position, boost, maxSpeed }; boost and maxSpeed (speed units) hold from
 //                 this point to the next, so put the point with maxSpeed before the ramp
 //
+// The level's edge is the rectangle that its ground covers (level_bounds.h): a striped band
+// marks the ground that ends on it, and catch volumes beyond it and below the lowest ground
+// catch a bike that leaves the level.
+//
 // Unknown keys are errors, so that a misspelt key is not silently ignored; keys that start with
 // "_" are notes for authors. Looks: dirt, grass, asphalt, wood, metal, sand, concrete, crate,
 // stripes, checker, redwhite, rock, water. The structure is checked first; the level's rules
