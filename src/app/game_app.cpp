@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/presentation.h"
+#include "app/ride_outcome.h"
 #include "app/run_checks.h"
 #include "app/run_stats.h"
 #include "app/script.h"
@@ -27,6 +28,21 @@ namespace dl {
 namespace {
 
 constexpr size_t kMaxScriptBytes = 1u << 20;
+constexpr double kAutoplayLimitSeconds = 600.0;  // of frame time
+
+const char* outcomeName(RideOutcome outcome, bool cutOff) {
+  switch (outcome) {
+    case RideOutcome::Completed:
+      return "completed";
+    case RideOutcome::Failed:
+      return "failed";
+    case RideOutcome::Riding:
+      return cutOff ? "timed out" : "not finished";
+    case RideOutcome::None:
+      break;
+  }
+  return "none";
+}
 
 std::optional<Script> loadScript(const std::string& path) {
   std::string why;
@@ -115,12 +131,22 @@ int runGame(const AppOptions& o) {
     runner.emplace(*script,
                    [&](const std::string& file) { return view->screenshot(engine, file); });
 
+  // A headless autopilot ride ends with the ride (once its end screen has settled); without
+  // a limit of its own it is cut off after kAutoplayLimitSeconds, so a stuck bike ends too.
+  const bool endWithRide = o.headless && o.autoplay && !script;
+  std::optional<double> seconds = o.seconds;
+  if (endWithRide && !o.seconds && !o.frames) seconds = kAutoplayLimitSeconds;
   RunStats stats;
   int64_t frames = 0;
+  bool cutOff = false;  // --frames or --seconds ended the run
   for (;;) {
-    if (o.frames && frames >= *o.frames) break;
-    if (o.seconds && engine.time().realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+    if ((o.frames && frames >= *o.frames) ||
+        (seconds && engine.time().realtimeSinceStartup() >= *seconds - 1e-9)) {
+      cutOff = true;
+      break;
+    }
     if (engine.device().quitRequested()) break;
+    if (endWithRide && rideEndSettled(engine)) break;
     if (!view->beginFrame(engine)) break;
     if (runner && !runner->beforeFrame(engine) && !o.frames && !o.seconds) break;
     stats.frameBegins();
@@ -130,8 +156,15 @@ int runGame(const AppOptions& o) {
     ++frames;
   }
 
-  int code = 0;
-  if (!o.screenshot.empty() && !view->screenshot(engine, o.screenshot)) code = 1;
+  // Headless rides driven by the autopilot or a script are judged by their outcome.
+  int code = kExitCompleted;
+  if (o.headless && (o.autoplay || script)) {
+    RideOutcome outcome = rideOutcome(engine);
+    if (outcome == RideOutcome::Failed) code = kExitFailed;
+    if (outcome == RideOutcome::Riding && cutOff) code = kExitTimedOut;
+    if (outcome != RideOutcome::None) std::printf("ride: %s\n", outcomeName(outcome, cutOff));
+  }
+  if (!o.screenshot.empty() && !view->screenshot(engine, o.screenshot)) code = kExitError;
   if (o.printStats)
     std::printf("stats: %s\n",
                 stats.report(engine.time().time(), engine.time().realtimeSinceStartup()).c_str());
@@ -139,10 +172,10 @@ int runGame(const AppOptions& o) {
   if (runner) {
     for (const ScriptError& f : runner->failures())
       std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), f.line, f.message.c_str());
-    if (!runner->failures().empty()) code = 1;
+    if (!runner->failures().empty()) code = kExitError;
     if (!runner->finished()) {
       std::fprintf(stderr, "%s: the run ended before the script did\n", o.script.c_str());
-      code = 1;
+      code = kExitError;
     }
   }
   return code;
