@@ -52,7 +52,9 @@ TEST_F(RunOutcome, TheExitStatusSaysHowTheRideEnded) {
       {"cut off mid-ride", true, 20.0, nullptr, kExitTimedOut},
       // Reversing from the start goes over the level's edge behind it; the revive is declined.
       {"over the edge, revive declined", false, std::nullopt,
-       "wait frames 2\n"
+       "wait active RideCanvas/BoostOffer 20\n"
+       "click RideCanvas/BoostOffer/Panel/Decline\n"
+       "wait active RideCanvas/ObjectiveDialog 20\n"
        "click RideCanvas/ObjectiveDialog/Panel/Ok\n"
        "key down down\n"
        "wait active RideCanvas/ReviveOffer 120\n"

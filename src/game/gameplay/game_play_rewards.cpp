@@ -87,6 +87,8 @@ void GamePlayScript_Handler::countDownUnlessBoostOfferOpen() {
 
 void GamePlayScript_Handler::countDownAfterBoostOffer() {
   boostOfferOpen_ = false;
+  if (objectiveAfterBoostOffer_ && objective_dailoug) objective_dailoug->setActive(true);
+  objectiveAfterBoostOffer_ = false;
   // Answered before the bike was placed: the placement starts the countdown.
   if (spawnonce) ReadyOneTwoThreeGo();
 }

@@ -175,8 +175,10 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   bool spawnonce = false;        // the bike has been placed
   bool boostOfferOpen_ = false;  // the countdown waits for the boost offer's answer
   bool completed_ = false;
-  int delay = 0;                           // coin-figure refreshes since the scene started
-  dl::RoutineId pendingPauseFreeze_ = 0;   // the pause's freeze, cancelled by a resume
+  bool objectiveAfterBoostOffer_ =
+      false;                              // the ready dialog comes once the boost offer is answered
+  int delay = 0;                          // coin-figure refreshes since the scene started
+  dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
   std::vector<ObjectRef> coveredByPause_;  // offers hidden by the pause, back on resume
 };
 

@@ -77,6 +77,11 @@ void GamePlayScript_Handler::start() {
   GameConstant::vehicleNo =
       engine().prefs().getInt(keys::kSelectedCar.str(), keys::kSelectedCar.fallback);
   openBoostOffer();
+  // One dialog at a time: the "ready" dialog waits behind the boost offer until it is answered.
+  if (boostOfferOpen_ && objective_dailoug && objective_dailoug->activeSelf()) {
+    objective_dailoug->setActive(false);
+    objectiveAfterBoostOffer_ = true;
+  }
 
   if (currentArchitecture && currentArchitecture->containsCutScene)
     startRoutine(currentArchitecture->cutSceneInitilized());
