@@ -22,8 +22,12 @@ struct WorldEdge : GameRun {
   void launch(Vec3 at, float yaw, float speed) {
     RigidBody* body = bike()->getComponent<RigidBody>();
     body->setKinematic(true);
-    bike()->transform().setPositionAndRotation(at, Euler(0, yaw, 0));
-    engine().step(kFrame);
+    // Held a few frames, as a revive does, so every pending turn of the bike is done with.
+    for (int i = 0; i < 6; ++i) {
+      body->movePosition(at);
+      body->moveRotation(Euler(0, yaw, 0));
+      engine().step(kFrame);
+    }
     body->setKinematic(false);
     body->setVelocity(Euler(0, yaw, 0) * Vec3(0, 0, speed));
     engine().input().pressKey(Key::UpArrow);
