@@ -42,7 +42,7 @@ int minWords(const std::vector<std::string>& w) {
   std::string sub = w.size() > 1 ? w[1] : "";
   if (c == "wait")
     return (sub == "active" || sub == "inactive" || sub == "frames" || sub == "game" ||
-            sub == "real")
+            sub == "real" || sub == "log")
                ? 3
                : -1;
   if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
@@ -127,6 +127,13 @@ bool ScriptRunner::waitOver(Engine& engine) {
       return t.time() >= gameUntil_ - 1e-9;
     case Wait::Real:
       return t.realtimeSinceStartup() >= realUntil_ - 1e-9;
+    case Wait::Log:
+      if (logContains(waitPath_)) return true;
+      if (t.realtimeSinceStartup() >= deadline_) {
+        fail(*waitCommand_, "timed out waiting for a log line containing \"" + waitPath_ + "\"");
+        return true;
+      }
+      return false;
     case Wait::Active: {
       GameObject* o = engine.find(waitPath_, true);
       bool active = o && o->activeInHierarchy();
@@ -177,7 +184,7 @@ void ScriptRunner::startWait(Engine& engine, const ScriptCommand& c) {
     waitKind_ = Wait::Real;
     realUntil_ = t.realtimeSinceStartup() + v;
   } else {
-    waitKind_ = Wait::Active;
+    waitKind_ = w[1] == "log" ? Wait::Log : Wait::Active;
     waitPath_ = w[2];
     waitActive_ = w[1] == "active";
     double timeout = 60;

@@ -13,6 +13,8 @@
 //   expect interactable PATH | expect notinteractable PATH   a button that can (cannot) be clicked
 //   expect nopref KEY                             the stored key is absent
 //   expect log "TEXT" | expect nolog "TEXT"       some (no) line of the log so far contains TEXT
+//   wait log "TEXT" [S]                           run until a log line contains TEXT (fails after
+//                                                 S real s, default 60)
 //
 // A failed expectation is reported with its line and the script goes on; the run fails at the
 // end when any expectation failed.
@@ -85,7 +87,7 @@ class ScriptRunner {
   double gameUntil_ = 0, realUntil_ = 0, deadline_ = 0;
   std::string waitPath_;
   bool waitActive_ = false;
-  enum class Wait { Frames, Game, Real, Active } waitKind_ = Wait::Frames;
+  enum class Wait { Frames, Game, Real, Active, Log } waitKind_ = Wait::Frames;
 };
 
 }  // namespace dl
