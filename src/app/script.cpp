@@ -44,7 +44,7 @@ int minWords(const std::vector<std::string>& w) {
   if (c == "wait") {
     if (sub == "end") return 2;
     return (sub == "active" || sub == "inactive" || sub == "frames" || sub == "game" ||
-            sub == "real")
+            sub == "real" || sub == "log")
                ? 3
                : -1;
   }
@@ -139,6 +139,13 @@ bool ScriptRunner::waitOver(Engine& engine) {
       }
       return false;
     }
+    case Wait::Log:
+      if (logContains(waitPath_)) return true;
+      if (t.realtimeSinceStartup() >= deadline_) {
+        fail(*waitCommand_, "timed out waiting for a log line containing \"" + waitPath_ + "\"");
+        return true;
+      }
+      return false;
     case Wait::Active: {
       GameObject* o = engine.find(waitPath_, true);
       bool active = o && o->activeInHierarchy();
@@ -207,7 +214,7 @@ void ScriptRunner::startWait(Engine& engine, const ScriptCommand& c) {
     if (w.size() > 2) parseNumber(w[2], timeout);
     deadline_ = t.realtimeSinceStartup() + timeout;
   } else {
-    waitKind_ = Wait::Active;
+    waitKind_ = w[1] == "log" ? Wait::Log : Wait::Active;
     waitPath_ = w[2];
     waitActive_ = w[1] == "active";
     double timeout = 60;

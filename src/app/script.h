@@ -6,6 +6,8 @@
 // - wait frames N | wait game S | wait real S: let the game run
 // - wait active PATH [S] | wait inactive PATH [S]: run until it is so (fails after S real
 //   seconds, default 60)
+// - wait log "TEXT" [S]: run until a log line contains TEXT (fails after S real seconds,
+//   default 60)
 // - wait end [S]: run until the ride has ended, completed or failed (fails after S, default 600)
 // - click PATH: a press and release on a button
 // - hold PATH | release PATH: an on-screen hold control
@@ -91,7 +93,7 @@ class ScriptRunner {
   double gameUntil_ = 0, realUntil_ = 0, deadline_ = 0;
   std::string waitPath_;
   bool waitActive_ = false;
-  enum class Wait { Frames, Game, Real, Active, End } waitKind_ = Wait::Frames;
+  enum class Wait { Frames, Game, Real, Active, Log, End } waitKind_ = Wait::Frames;
 
   // Keys of timed taps still held, with the real time at which each goes up.
   struct HeldKey {

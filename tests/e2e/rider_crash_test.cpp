@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "e2e/ride_support.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/mesh.h"
 #include "game/bike/bike_animation.h"
 #include "game/bike/skidmarks.h"
@@ -61,6 +62,12 @@ TEST_F(RiderRide, WallAtFullThrottleThrowsTheRiderWhoIsSeatedAgainAfterTheRest) 
   EXPECT_TRUE(logContains("camera clipping check"));
   EXPECT_EQ(rider->player->transform().parent(), nullptr);
   EXPECT_FALSE(rider->animator->enabled());
+  EXPECT_TRUE(rider->crashSound->isPlaying());
+  // The follow camera's crash view stays put and watches the rider.
+  engine().step(kFrame);
+  const Transform& cam = engine().find("MainCamera")->transform();
+  const Vec3 toRider = glm::normalize(rider->player->transform().position() - cam.position());
+  EXPECT_GT(glm::dot(cam.forward(), toRider), 0.999f);
   // Lies as a ragdoll: live bodies that have fallen onto the ground.
   const double thrownAt = engine().time().time();
   runUntil([&] { return engine().time().time() - thrownAt > 3.0; }, 10.0);

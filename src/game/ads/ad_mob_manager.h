@@ -68,6 +68,8 @@ class AdMobManager : public dl::Component {
 
   // Events recorded by the service's thread and not yet handled (for tests and benchmarks).
   AdEventInbox& inbox() { return *inbox_; }
+  // The serial the current ad of `slot` reports its events with (0: none).
+  uint64_t serialOf(AdSlot slot) const { return serials_[static_cast<int>(slot)]; }
   // The frame step's work, callable directly by benchmarks.
   void step();
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kBannerStrips = 4;
 constexpr int kOverlayOrder = 1000;  // above every screen of the game
-constexpr dl::Color kAdBackdrop{0.1f, 0.1f, 0.16f, 0.97f};
+constexpr dl::Color kAdBackdrop{0.08f, 0.08f, 0.14f, 0.9f};
 constexpr dl::Color kBannerColor{0.95f, 0.93f, 0.85f, 0.95f};
 constexpr dl::Color kMarkColor{0.85f, 0.1f, 0.1f, 1.0f};
 
@@ -107,6 +107,20 @@ void buildAdOverlay(dl::Engine& e) {
   dl::GameObject& canvas = kit.canvas("AdOverlay", kOverlayOrder);
   auto& overlay = canvas.addComponent<AdOverlay>();
 
+  // Banners first: a full-screen ad is drawn over them.
+  for (int i = 0; i < kBannerStrips; ++i) {
+    dl::GameObject& strip = kit.panel(canvas, "Banner" + std::to_string(i), ui::Anchor::Top, {0, 0},
+                                      {0, kSmartBannerHeight}, kBannerColor);
+    strip.getComponent<dl::Image>()->raycastTarget = true;
+    dl::GameObject& tag =
+        kit.panel(strip, "Mark", ui::Anchor::TopLeft, {8, -10}, {140, 44}, kMarkColor);
+    kit.label(tag, "Label", "TEST AD", ui::Anchor::Stretch, {0, 0}, {0, 0}, 30, ui::Palette::text,
+              true);
+    kit.label(strip, "Text", "test banner", ui::Anchor::Stretch, {0, 0}, {0, 0}, 28,
+              {0.1f, 0.1f, 0.1f, 1});
+    strip.setActive(false);
+    overlay.bannerStrips.push_back(strip);
+  }
   dl::GameObject& panel =
       kit.panel(canvas, "FullScreen", ui::Anchor::Stretch, {0, 0}, {0, 0}, kAdBackdrop);
   dl::GameObject& mark =
@@ -133,20 +147,6 @@ void buildAdOverlay(dl::Engine& e) {
                  });
   overlay.fullScreen = panel;
   panel.setActive(false);
-
-  for (int i = 0; i < kBannerStrips; ++i) {
-    dl::GameObject& strip = kit.panel(canvas, "Banner" + std::to_string(i), ui::Anchor::Top, {0, 0},
-                                      {0, kSmartBannerHeight}, kBannerColor);
-    strip.getComponent<dl::Image>()->raycastTarget = true;
-    dl::GameObject& tag =
-        kit.panel(strip, "Mark", ui::Anchor::TopLeft, {8, -10}, {140, 44}, kMarkColor);
-    kit.label(tag, "Label", "TEST AD", ui::Anchor::Stretch, {0, 0}, {0, 0}, 30, ui::Palette::text,
-              true);
-    kit.label(strip, "Text", "test banner", ui::Anchor::Stretch, {0, 0}, {0, 0}, 28,
-              {0.1f, 0.1f, 0.1f, 1});
-    strip.setActive(false);
-    overlay.bannerStrips.push_back(strip);
-  }
 }
 
 }  // namespace game

@@ -99,22 +99,38 @@ void buttonRow(
   }
 }
 
+// The speedometer panel: the speed figure on the left (room for four digits), the rev dial on
+// the right with the gear in its hub. The needle sweeps 270 degrees about the hub, so the dial
+// keeps a needle's length clear on every side inside the panel.
 void buildDashboard(ui::Kit& kit, dl::GameObject& canvas, BikeCamera& camera) {
-  dl::GameObject& speedo = kit.panel(canvas, "SpeedoMeter", Anchor::BottomLeft, {40, 40},
-                                     {420, 230}, {0.05f, 0.05f, 0.06f, 0.7f});
-  kit.label(speedo, "Caption", "SPEED", Anchor::TopLeft, {30, -20}, {200, 40}, 28, {1, 1, 1, 0.6f},
+  const dl::Vec2 size{470, 240};
+  const float needleLength = 74;
+  const dl::Vec2 hub{-112, -104};  // from the panel's top right corner
+  dl::GameObject& speedo = kit.panel(canvas, "SpeedoMeter", Anchor::BottomLeft, {40, 40}, size,
+                                     {0.05f, 0.05f, 0.06f, 0.72f});
+  kit.label(speedo, "Caption", "SPEED", Anchor::TopLeft, {28, -18}, {200, 40}, 28, {1, 1, 1, 0.6f},
             true, dl::TextAlign::Left);
-  dl::Text& speed = kit.label(speedo, "Speed", "0", Anchor::Left, {30, 10}, {240, 110}, 104,
+  dl::Text& speed = kit.label(speedo, "Speed", "0", Anchor::Left, {24, 12}, {236, 110}, 88,
                               Palette::text, true, dl::TextAlign::Left);
-  dl::Text& gear =
-      kit.label(speedo, "Gear", "N", Anchor::Right, {-40, 10}, {110, 110}, 96, Palette::go, true);
+  // The dial's pieces are centred on the hub (a top-right rect's own pivot is its corner).
+  auto centred = [](dl::GameObject& o) -> dl::GameObject& {
+    o.getComponent<dl::RectTransform>()->pivot = {0.5f, 0.5f};
+    return o;
+  };
+  const float face = 2 * needleLength + 16;
+  centred(kit.panel(speedo, "DialFace", Anchor::TopRight, hub, {face, face}, {1, 1, 1, 0.07f}));
   // The rev needle turns about its left end, the shift bar shrinks toward its left end.
-  dl::GameObject& dial = kit.rect(speedo, "Dial", Anchor::TopRight, {-150, -60}, {10, 10});
-  dl::GameObject& needle = kit.panel(dial, "Needle", Anchor::Left, {0, 0}, {90, 8}, Palette::stop);
+  dl::GameObject& dial = centred(kit.rect(speedo, "Dial", Anchor::TopRight, hub, {0, 0}));
+  dl::GameObject& needle =
+      kit.panel(dial, "Needle", Anchor::Left, {0, 0}, {needleLength, 8}, Palette::stop);
   needle.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
-  kit.panel(speedo, "BarBack", Anchor::BottomLeft, {30, 24}, {360, 22}, {1, 1, 1, 0.15f});
-  dl::GameObject& bar =
-      kit.panel(speedo, "ShiftBar", Anchor::BottomLeft, {30, 24}, {360, 22}, Palette::accent);
+  centred(kit.panel(speedo, "Hub", Anchor::TopRight, hub, {70, 70}, {0.05f, 0.05f, 0.06f, 0.95f}));
+  dl::Text& gear =
+      kit.label(speedo, "Gear", "N", Anchor::TopRight, hub, {70, 70}, 60, Palette::go, true);
+  centred(gear.gameObject());
+  kit.panel(speedo, "BarBack", Anchor::BottomLeft, {28, 22}, {size.x - 56, 20}, {1, 1, 1, 0.15f});
+  dl::GameObject& bar = kit.panel(speedo, "ShiftBar", Anchor::BottomLeft, {28, 22},
+                                  {size.x - 56, 20}, Palette::accent);
   bar.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
   camera.BikeUI.SpeedoMeter = speedo;
   camera.BikeUI.speedText = speed;

@@ -35,7 +35,9 @@ struct Palette {
   static constexpr dl::Color go{0.2f, 0.75f, 0.25f, 1.0f};      // green
   static constexpr dl::Color stop{0.85f, 0.2f, 0.15f, 1.0f};    // red
   static constexpr dl::Color neutral{0.3f, 0.33f, 0.38f, 1.0f};
-  static constexpr dl::Color control{1, 1, 1, 0.22f};  // on-screen riding controls
+  // On-screen riding controls: dark glass, so their white labels read over a white ramp as
+  // over the sky.
+  static constexpr dl::Color control{0.04f, 0.05f, 0.08f, 0.5f};
   static constexpr dl::Color gold{1.0f, 0.82f, 0.2f, 1.0f};
   static constexpr dl::Color text{1, 1, 1, 1};
 };

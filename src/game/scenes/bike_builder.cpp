@@ -9,6 +9,7 @@
 #include "engine/render/primitives.h"
 #include "engine/ui/widgets.h"
 #include "game/bike/gizmo_object.h"
+#include "game/scenes/bike_model.h"
 #include "game/scenes/bike_sounds.h"
 #include "game/scenes/rider_builder.h"
 
@@ -25,17 +26,8 @@ dl::GameObject& node(dl::Engine& e, const std::string& name, dl::GameObject& par
   return o;
 }
 
-dl::MaterialPtr paint(const std::string& name, const dl::Color& color) {
-  auto m = std::make_shared<dl::Material>();
-  m->name = name;
-  m->color = color;
-  return m;
-}
-
-void show(dl::GameObject& o, dl::MeshPtr mesh, dl::MaterialPtr material) {
-  auto& r = o.addComponent<dl::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.material = std::move(material);
+BikeModelSize modelSize(const BikeTuning& tuning) {
+  return {tuning.frame.wheelBase, tuning.wheel.Radius, tuning.frame.wheelWidth};
 }
 
 dl::AudioSource& channel(dl::Engine& e, const std::string& name, dl::GameObject& parent,
@@ -64,22 +56,186 @@ dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObj
   return p;
 }
 
-// One wheel: the axle node (the visible suspension) with the wheel mesh node on it. The mesh
-// node's sphere collides only while the rider is thrown off.
-// `at` and `upright` place the axle in its parent's frame.
-void wheel(dl::Engine& e, const std::string& name, dl::GameObject& parent, const dl::Vec3& at,
-           const dl::Quat& upright, float radius, float width, const dl::MaterialPtr& rubber,
-           dl::Ref<dl::GameObject>& wheelRef, dl::Ref<dl::GameObject>& axleRef) {
+// One wheel: the axle node (the visible suspension) with the wheel node on it, which spins about
+// its x axis and carries the tyre, rim and spokes. The wheel's sphere collides only while the
+// rider is thrown off. `at` and `upright` place the axle in its parent's frame.
+dl::GameObject& wheel(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                      const dl::Vec3& at, const dl::Quat& upright, const BikeModelSize& size,
+                      const BikePaints& paints, dl::Ref<dl::GameObject>& wheelRef,
+                      dl::Ref<dl::GameObject>& axleRef) {
   dl::GameObject& axle = node(e, "Axle" + name, parent, at, upright);
   dl::GameObject& mesh = node(e, "Wheel" + name, axle, {0.0f, 0.0f, 0.0f});
-  // The tyre's cylinder lies along the axle (x); the wheel node itself spins about x.
-  show(node(e, "Tyre", mesh, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
-       dl::makeCylinder(radius, width, 20), rubber);
+  buildWheelModel(e, mesh, size, paints);
   auto& sphere = mesh.addComponent<dl::SphereCollider>();
-  sphere.radius = radius;
+  sphere.radius = size.wheelRadius;
   sphere.setEnabled(false);
   wheelRef = mesh;
   axleRef = axle;
+  return axle;
+}
+
+// The nodes the frame step moves, and where they sit.
+struct BikeNodes {
+  dl::GameObject* root = nullptr;
+  dl::GameObject* body = nullptr;       // leaned and pitched by the frame step
+  dl::GameObject* handlebar = nullptr;  // steered
+  dl::Vec3 pivot{0.0f};                 // the body's origin in the bike's frame
+};
+
+// The root: rigid body, chassis box and the controller with its tuning.
+BikeControl& buildChassis(dl::Engine& e, const BikeTuning& tuning, const BikeBuild& where,
+                          BikeNodes& nodes) {
+  const BikeFrame& f = tuning.frame;
+  dl::GameObject& root = e.createObject(where.name);
+  root.setTag(where.tag);
+  root.setLayer(f.layer);
+  root.transform().setPositionAndRotation(where.position, dl::Euler(0.0f, where.yaw, 0.0f));
+
+  auto& body = root.addComponent<dl::RigidBody>();
+  body.setMass(f.mass);
+  body.setDrag(f.drag);
+  body.setAngularDrag(f.angularDrag);
+  body.setCenterOfMass(tuning.setting.shiftCentre);
+  auto& chassis = root.addComponent<dl::BoxCollider>();
+  chassis.center = f.chassisCenter;
+  chassis.size = f.chassisSize;
+
+  BikeControl& bike = root.addComponent<BikeControl>();
+  bike.controlMode = tuning.controlMode;
+  bike.activeControl = tuning.activeControl;
+  bike.bikeSetting = tuning.setting;
+  bike.bikeWheels.setting = tuning.wheel;
+  nodes.root = &root;
+  return bike;
+}
+
+// The visible body and the handlebar on it, with their parts. The body leans and pitches about
+// the rear tyre's contact point, so a wheelie lifts the front and a lean tips the whole bike,
+// wheels included, about its tyres.
+void buildBodyAndBars(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
+                      const BikePaints& paints, BikeNodes& nodes) {
+  const float halfBase = tuning.frame.wheelBase * 0.5f;
+  nodes.pivot = {0.0f, -tuning.wheel.Radius, -halfBase};
+  nodes.body = &node(e, "Body", *nodes.root, nodes.pivot);
+  nodes.handlebar =
+      &node(e, "Handlebar", *nodes.body, dl::Vec3{0.0f, 1.0f, halfBase - 0.3f} - nodes.pivot,
+            dl::Euler(-20, 0, 0));
+  buildBodyModel(e, *nodes.body, nodes.pivot, modelSize(tuning), paints);
+  bike.bikeSetting.MainBody = *nodes.body;
+  bike.bikeSetting.bikeSteer = *nodes.handlebar;
+}
+
+// The rider: hips on the seat, feet on the pegs, hands on the grips.
+void seatRider(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning, const BikeBuild& where,
+               const BikeNodes& nodes) {
+  const dl::Vec3 pivot = nodes.pivot;
+  RiderBuild riderBuild;
+  riderBuild.fit.seat = dl::Vec3{0.0f, 0.86f, -0.32f} - pivot;
+  riderBuild.fit.chest = dl::Vec3{0.0f, 1.4f, -0.05f} - pivot;
+  riderBuild.fit.leftPeg = dl::Vec3{-0.2f, 0.08f, -0.12f} - pivot;
+  riderBuild.fit.rightPeg = dl::Vec3{0.2f, 0.08f, -0.12f} - pivot;
+  riderBuild.fit.leftGrip = {-0.3f, 0.0f, -0.03f};
+  riderBuild.fit.rightGrip = {0.3f, 0.0f, -0.03f};
+  riderBuild.suit = where.riderMaterial;
+  riderBuild.look = where.riderLook;
+  riderBuild.bikeLayer = tuning.frame.layer;
+  bike.bikeSetting.bikerMan = buildRider(e, bike, *nodes.body, *nodes.handlebar, riderBuild);
+}
+
+// The rear axle rides on the body; the front one on the handlebar, so it turns with the
+// steering about the raked head axis and its suspension runs along the fork.
+void buildWheels(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
+                 const BikePaints& paints, const BikeNodes& nodes) {
+  const float halfBase = tuning.frame.wheelBase * 0.5f;
+  const BikeModelSize size = modelSize(tuning);
+  ConnectWheel& w = bike.bikeWheels.wheels;
+  dl::GameObject& handlebar = *nodes.handlebar;
+  const dl::Quat barRotation = handlebar.transform().localRotation();
+  const dl::Vec3 barInBike = nodes.pivot + handlebar.transform().localPosition();
+  const dl::Vec3 frontInBar =
+      glm::inverse(barRotation) * (dl::Vec3{0.0f, 0.0f, halfBase} - barInBike);
+  dl::GameObject& front = wheel(e, "Front", handlebar, frontInBar, glm::inverse(barRotation), size,
+                                paints, w.wheelFront, w.AxleFront);
+  buildSteeringModel(e, handlebar, front, frontInBar, size, paints);
+  dl::GameObject& back =
+      wheel(e, "Back", *nodes.body, dl::Vec3{0.0f, 0.0f, -halfBase} - nodes.pivot, {1, 0, 0, 0},
+            size, paints, w.wheelBack, w.AxleBack);
+  buildSwingarmModel(e, back, size, paints);
+}
+
+// The brake light glows on the tail and lights the ground just behind it, not a pool around
+// the bike: the controller drives its intensity up to 8 when braking or standing.
+void buildLightsAndExhaust(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
+                           const BikeNodes& nodes) {
+  const float halfBase = tuning.frame.wheelBase * 0.5f;
+  const dl::Vec3 pivot = nodes.pivot;
+  dl::GameObject& tail =
+      node(e, "BrakeLight", *nodes.body, dl::Vec3{0.0f, 0.72f, -halfBase - 0.25f} - pivot);
+  auto& lamp = tail.addComponent<dl::Light>();
+  lamp.type = dl::LightType::Point;
+  lamp.color = {0.25f, 0.03f, 0.015f, 1.0f};
+  lamp.intensity = 0.0f;
+  lamp.range = 1.4f;
+  bike.bikeLights.brakeLights = {lamp};
+
+  bike.bikeParticles.shiftParticle1 =
+      exhaust(e, "Exhaust1", *nodes.body, dl::Vec3{-0.15f, 0.615f, -0.78f} - pivot);
+  bike.bikeParticles.shiftParticle2 =
+      exhaust(e, "Exhaust2", *nodes.body, dl::Vec3{-0.15f, 0.6f, -0.8f} - pivot);
+
+  // Template of the per-wheel dust and smoke: never shown itself.
+  dl::GameObject& dust = node(e, "SurfaceEffectTemplate", *nodes.root, {0.0f, 0.0f, 0.0f});
+  auto& puff = dust.addComponent<dl::ParticleEmitter>();
+  puff.emissionEnabled = false;
+  puff.rate = 40.0f;
+  puff.startSpeed = 1.5f;
+  puff.spread = 0.6f;
+  puff.lifetime = 0.8f;
+  puff.startSize = 0.25f;
+  puff.endSize = 1.0f;
+  dust.setActive(false);
+  bike.bikeParticles.brakeParticleTemplate = dust;
+}
+
+void buildEngineSounds(dl::Engine& e, BikeControl& bike, dl::GameObject& root) {
+  const BikeEngineSounds sounds = bikeEngineSounds();
+  BikeSounds& s = bike.bikeSounds;
+  s.IdleEngine = channel(e, "IdleEngine", root, sounds.idle, true, 0.3f);
+  s.LowEngine = channel(e, "LowEngine", root, sounds.low, true, 0.0f);
+  s.HighEngine = channel(e, "HighEngine", root, sounds.high, true, 0.0f);
+  s.lowCrash = channel(e, "lowCrash", root, sounds.crash, false, 1.0f);
+  s.nitro = channel(e, "nitro", root, sounds.nitro, true, 0.0f);
+  s.switchGear = channel(e, "switchGear", root, sounds.gear, false, 0.6f);
+  s.IdleEngine->playOnAwake = s.LowEngine->playOnAwake = s.HighEngine->playOnAwake = true;
+}
+
+// Speed lines, the fixed camera viewpoints and the bike's own gauges.
+void buildViewsAndGauges(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
+                         const BikeNodes& nodes) {
+  const float halfBase = tuning.frame.wheelBase * 0.5f;
+  dl::GameObject& root = *nodes.root;
+  dl::GameObject& lines = node(e, "SpeedEffect", root, {0.0f, 1.0f, 1.5f});
+  lines.setActive(false);
+  bike.SpeedEffect = lines;
+
+  // Fixed camera viewpoints: over the rider's shoulder and beside the front wheel.
+  dl::GameObject& helmet = node(e, "ViewHelmet", root, {0.0f, 1.9f, -0.35f}, dl::Euler(8, 0, 0));
+  dl::GameObject& side =
+      node(e, "ViewSide", root, {1.6f, 0.6f, halfBase + 0.4f}, dl::Euler(5, 225, 0));
+  helmet.addComponent<GizmoObject>().GSize = 0.1f;
+  side.addComponent<GizmoObject>().GSize = 0.1f;
+  bike.bikeSetting.cameraSwitchView = {helmet, side};
+
+  // The bike's own gauges, mirrored from the screen dashboard by the follow camera.
+  dl::GameObject& dash = node(e, "Dash", *nodes.handlebar, {0.0f, 0.08f, 0.0f});
+  bike.speedometers.tachometerNeedle =
+      node(e, "Needle", dash, {0.0f, 0.0f, 0.0f}).addComponent<dl::Image>();
+  bike.speedometers.barShiftGUI =
+      node(e, "ShiftBar", dash, {0.0f, -0.03f, 0.0f}).addComponent<dl::Image>();
+  bike.speedometers.speedText =
+      node(e, "SpeedFigure", dash, {0.0f, 0.02f, 0.0f}).addComponent<dl::Text>();
+  bike.speedometers.GearText =
+      node(e, "GearFigure", dash, {0.04f, 0.02f, 0.0f}).addComponent<dl::Text>();
 }
 
 }  // namespace
@@ -143,144 +299,16 @@ BikeTuning arcadeBikeTuning() {
 BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeBuild& where) {
   BikeControl* control = nullptr;
   engine.build([&](dl::Engine& e) {
-    const BikeFrame& f = tuning.frame;
-    const float halfBase = f.wheelBase * 0.5f;
-    const float r = tuning.wheel.Radius;
-
-    dl::GameObject& root = e.createObject(where.name);
-    root.setTag(where.tag);
-    root.setLayer(f.layer);
-    root.transform().setPositionAndRotation(where.position, dl::Euler(0.0f, where.yaw, 0.0f));
-
-    auto& body = root.addComponent<dl::RigidBody>();
-    body.setMass(f.mass);
-    body.setDrag(f.drag);
-    body.setAngularDrag(f.angularDrag);
-    body.setCenterOfMass(tuning.setting.shiftCentre);
-    auto& chassis = root.addComponent<dl::BoxCollider>();
-    chassis.center = f.chassisCenter;
-    chassis.size = f.chassisSize;
-
-    BikeControl& bike = root.addComponent<BikeControl>();
+    BikeNodes nodes;
+    BikeControl& bike = buildChassis(e, tuning, where, nodes);
     control = &bike;
-    bike.controlMode = tuning.controlMode;
-    bike.activeControl = tuning.activeControl;
-    bike.bikeSetting = tuning.setting;
-    bike.bikeWheels.setting = tuning.wheel;
-
-    // Visible body: leaned and pitched by the frame step; the rider and handlebar ride on it.
-    const dl::MaterialPtr bodyPaint =
-        where.bodyMaterial ? where.bodyMaterial : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
-    const dl::MaterialPtr dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
-    const dl::MaterialPtr chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
-    // The body leans and pitches about the rear tyre's contact point, so a wheelie lifts the
-    // front and a lean tips the whole bike, wheels included, about its tyres. `onBody` places a
-    // part on it by its position in the bike's frame.
-    const dl::Vec3 pivot{0.0f, -r, -halfBase};
-    dl::GameObject& mainBody = node(e, "Body", root, pivot);
-    auto onBody = [&](const std::string& name, const dl::Vec3& at,
-                      const dl::Quat& rotation = {1, 0, 0, 0}) -> dl::GameObject& {
-      return node(e, name, mainBody, at - pivot, rotation);
-    };
-    show(onBody("Frame", f.chassisCenter),
-         dl::makeBox({0.12f, f.chassisSize.y * 0.6f, f.chassisSize.z * 0.8f}), dark);
-    show(onBody("Tank", {0.0f, 0.72f, 0.2f}), dl::makeBox({0.3f, 0.22f, 0.5f}), bodyPaint);
-    show(onBody("Seat", {0.0f, 0.78f, -0.3f}), dl::makeBox({0.26f, 0.1f, 0.55f}), dark);
-    show(onBody("Mudguard", {0.0f, 0.55f, -halfBase + 0.15f}, dl::Euler(20, 0, 0)),
-         dl::makeBox({0.18f, 0.04f, 0.5f}), bodyPaint);
-    dl::GameObject& handlebar =
-        onBody("Handlebar", {0.0f, 1.0f, halfBase - 0.3f}, dl::Euler(-20, 0, 0));
-    show(node(e, "Bar", handlebar, {0.0f, 0.0f, 0.0f}, dl::Euler(0.0f, 0.0f, 90.0f)),
-         dl::makeCylinder(0.025f, 0.7f, 8), chrome);
-    // The rider: hips on the seat, feet on the pegs, hands on the grips.
-    RiderBuild riderBuild;
-    riderBuild.fit.seat = dl::Vec3{0.0f, 0.86f, -0.32f} - pivot;
-    riderBuild.fit.chest = dl::Vec3{0.0f, 1.4f, -0.05f} - pivot;
-    riderBuild.fit.leftPeg = dl::Vec3{-0.2f, 0.08f, -0.12f} - pivot;
-    riderBuild.fit.rightPeg = dl::Vec3{0.2f, 0.08f, -0.12f} - pivot;
-    riderBuild.fit.leftGrip = {-0.3f, 0.0f, -0.03f};
-    riderBuild.fit.rightGrip = {0.3f, 0.0f, -0.03f};
-    riderBuild.suit = where.riderMaterial;
-    riderBuild.look = where.riderLook;
-    riderBuild.bikeLayer = f.layer;
-    dl::GameObject& rider = buildRider(e, bike, mainBody, handlebar, riderBuild);
-    bike.bikeSetting.MainBody = mainBody;
-    bike.bikeSetting.bikeSteer = handlebar;
-    bike.bikeSetting.bikerMan = rider;
-
-    // The rear axle rides on the body; the front one on the handlebar, so it turns with the
-    // steering about the raked head axis and its suspension runs along the fork.
-    ConnectWheel& w = bike.bikeWheels.wheels;
-    const dl::Quat barRotation = handlebar.transform().localRotation();
-    const dl::Vec3 barInBike = pivot + handlebar.transform().localPosition();
-    const dl::Vec3 frontInBar =
-        glm::inverse(barRotation) * (dl::Vec3{0.0f, 0.0f, halfBase} - barInBike);
-    wheel(e, "Front", handlebar, frontInBar, glm::inverse(barRotation), r, f.wheelWidth, dark,
-          w.wheelFront, w.AxleFront);
-    // The fork runs from the bar down to the front axle and turns with them.
-    show(node(e, "Fork", handlebar, frontInBar * 0.5f),
-         dl::makeCylinder(0.04f, glm::length(frontInBar), 10), chrome);
-    wheel(e, "Back", mainBody, dl::Vec3{0.0f, 0.0f, -halfBase} - pivot, {1, 0, 0, 0}, r,
-          f.wheelWidth, dark, w.wheelBack, w.AxleBack);
-
-    dl::GameObject& tail = onBody("BrakeLight", {0.0f, 0.7f, -halfBase + 0.05f});
-    auto& lamp = tail.addComponent<dl::Light>();
-    lamp.type = dl::LightType::Point;
-    lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
-    lamp.intensity = 0.0f;
-    lamp.range = 3.0f;
-    bike.bikeLights.brakeLights = {lamp};
-
-    bike.bikeParticles.shiftParticle1 =
-        exhaust(e, "Exhaust1", mainBody, dl::Vec3{0.12f, 0.35f, -0.6f} - pivot);
-    bike.bikeParticles.shiftParticle2 =
-        exhaust(e, "Exhaust2", mainBody, dl::Vec3{-0.12f, 0.35f, -0.6f} - pivot);
-
-    // Template of the per-wheel dust and smoke: never shown itself.
-    dl::GameObject& dust = node(e, "SurfaceEffectTemplate", root, {0.0f, 0.0f, 0.0f});
-    auto& puff = dust.addComponent<dl::ParticleEmitter>();
-    puff.emissionEnabled = false;
-    puff.rate = 40.0f;
-    puff.startSpeed = 1.5f;
-    puff.spread = 0.6f;
-    puff.lifetime = 0.8f;
-    puff.startSize = 0.25f;
-    puff.endSize = 1.0f;
-    dust.setActive(false);
-    bike.bikeParticles.brakeParticleTemplate = dust;
-
-    const BikeEngineSounds sounds = bikeEngineSounds();
-    BikeSounds& s = bike.bikeSounds;
-    s.IdleEngine = channel(e, "IdleEngine", root, sounds.idle, true, 0.3f);
-    s.LowEngine = channel(e, "LowEngine", root, sounds.low, true, 0.0f);
-    s.HighEngine = channel(e, "HighEngine", root, sounds.high, true, 0.0f);
-    s.lowCrash = channel(e, "lowCrash", root, sounds.crash, false, 1.0f);
-    s.nitro = channel(e, "nitro", root, sounds.nitro, true, 0.0f);
-    s.switchGear = channel(e, "switchGear", root, sounds.gear, false, 0.6f);
-    s.IdleEngine->playOnAwake = s.LowEngine->playOnAwake = s.HighEngine->playOnAwake = true;
-
-    dl::GameObject& lines = node(e, "SpeedEffect", root, {0.0f, 1.0f, 1.5f});
-    lines.setActive(false);
-    bike.SpeedEffect = lines;
-
-    // Fixed camera viewpoints: over the rider's shoulder and beside the front wheel.
-    dl::GameObject& helmet = node(e, "ViewHelmet", root, {0.0f, 1.9f, -0.35f}, dl::Euler(8, 0, 0));
-    dl::GameObject& side =
-        node(e, "ViewSide", root, {1.6f, 0.6f, halfBase + 0.4f}, dl::Euler(5, 225, 0));
-    helmet.addComponent<GizmoObject>().GSize = 0.1f;
-    side.addComponent<GizmoObject>().GSize = 0.1f;
-    bike.bikeSetting.cameraSwitchView = {helmet, side};
-
-    // The bike's own gauges, mirrored from the screen dashboard by the follow camera.
-    dl::GameObject& dash = node(e, "Dash", handlebar, {0.0f, 0.08f, 0.0f});
-    bike.speedometers.tachometerNeedle =
-        node(e, "Needle", dash, {0.0f, 0.0f, 0.0f}).addComponent<dl::Image>();
-    bike.speedometers.barShiftGUI =
-        node(e, "ShiftBar", dash, {0.0f, -0.03f, 0.0f}).addComponent<dl::Image>();
-    bike.speedometers.speedText =
-        node(e, "SpeedFigure", dash, {0.0f, 0.02f, 0.0f}).addComponent<dl::Text>();
-    bike.speedometers.GearText =
-        node(e, "GearFigure", dash, {0.04f, 0.02f, 0.0f}).addComponent<dl::Text>();
+    const BikePaints paints = bikePaints(where.bodyMaterial);
+    buildBodyAndBars(e, bike, tuning, paints, nodes);
+    seatRider(e, bike, tuning, where, nodes);
+    buildWheels(e, bike, tuning, paints, nodes);
+    buildLightsAndExhaust(e, bike, tuning, nodes);
+    buildEngineSounds(e, bike, *nodes.root);
+    buildViewsAndGauges(e, bike, tuning, nodes);
   });
   return *control;
 }

@@ -11,12 +11,14 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_settings.h"
+#include "game/ads/banner_layout.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/dialog_answerer.h"
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
 #include "game/camera/look_camera.h"
 #include "game/frontend/ride_hud.h"
+#include "game/frontend/ride_progress.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/level/level_builder.h"
@@ -249,6 +251,12 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
   buildShowCameras(e, c, bike.gameObject(), where);
   buildRideHud(e, c, follow);
+  if (built.mode != LevelMode::Pro) {  // the pro level shows its own count-down clock
+    std::vector<dl::Vec3> line;
+    for (const CenterLinePoint& p : built.centerLine)
+      line.push_back(p.position);
+    buildRideProgress(e, bike.gameObject(), std::move(line), kSmartBannerHeight);
+  }
   c.offerBoostBeforeStart = true;
   if (options.autoplay) buildAutopilot(e, bike, built, options.acceptVideos);
 }

@@ -45,6 +45,27 @@ TEST_F(WheelGripTest, SidewaysPushIsHeldWithinGripAndSlidesBeyond) {
   }
 }
 
+TEST_F(WheelGripTest, ATyreHoldingASideLoadPassesLessDrive) {
+  // Forward and side forces share one grip budget (the friction ellipse): a spinning rear tyre
+  // that also holds the bike against a side push drives it forward less hard.
+  auto forwardSpeedAfterLaunch = [](float sideShare) {
+    Engine e;
+    flatGround(e);
+    TwoWheeler bike(e, {0, TwoWheeler::heightAt(0.021f), 0});
+    for (int i = 0; i < 50; ++i)
+      e.step(kStep);
+    bike.root->addComponent<ConstantForce>().force = {sideShare * TwoWheeler::kMass * kG, 0, 0};
+    bike.rear->motorTorque = 3000;  // far beyond grip: the tyre spins
+    for (int i = 0; i < 25; ++i)
+      e.step(kStep);
+    EXPECT_LT(std::abs(bike.body->velocity().x), 0.05f) << sideShare;  // the side push is held
+    return bike.body->velocity().z;
+  };
+  const float free = forwardSpeedAfterLaunch(0), loaded = forwardSpeedAfterLaunch(0.5f);
+  EXPECT_GT(free, 1.0f);
+  EXPECT_LT(loaded, 0.95f * free);
+}
+
 TEST_F(WheelGripTest, SteeredFrontWheelTurnsTheBodyLikeABicycle) {
   flatGround(engine);
   TwoWheeler bike(engine, {0, TwoWheeler::heightAt(0.021f), 0});

@@ -1,0 +1,76 @@
+#include "game/frontend/ride_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "game/frontend/ui_kit.h"
+#include "game/gameplay/game_play_script_handler.h"
+
+namespace game {
+
+float progressAlong(const std::vector<dl::Vec3>& line, const dl::Vec3& p) {
+  if (line.size() < 2) return 0;
+  float total = 0, bestAt = 0, bestDistance = INFINITY;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const dl::Vec3 a = line[i], ab = line[i + 1] - a;
+    const float length = glm::length(ab);
+    const float t =
+        length > 0 ? std::clamp(glm::dot(p - a, ab) / (length * length), 0.0f, 1.0f) : 0.0f;
+    const float d = glm::length(p - (a + ab * t));
+    if (d < bestDistance) bestDistance = d, bestAt = total + t * length;
+    total += length;
+  }
+  return total > 0 ? bestAt / total : 0;
+}
+
+std::string elapsedFigure(float seconds) {
+  const int tenths = static_cast<int>(std::max(seconds, 0.0f) * 10.0f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return text;
+}
+
+void RideProgress::frameStep() {
+  const GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
+  // The clock runs while the riding controls are up: from the start signal to the end, not
+  // in the countdown, a pause or a dialog.
+  const bool riding = c && !c->level_complete_or_fail_event && c->controls.get() &&
+                      c->controls.get()->activeInHierarchy();
+  if (riding) elapsed += engine().time().deltaTime();
+  if (dl::Text* t = elapsedText.get()) t->text = elapsedFigure(elapsed);
+  if (const dl::GameObject* b = bike.get())
+    best_ = std::max(best_, progressAlong(line, b->transform().position()));
+  if (dl::Text* t = percentText.get())
+    t->text = std::to_string(static_cast<int>(best_ * 100.0f + 0.5f)) + "%";
+  if (dl::Image* i = bar.get()) i->transform().setLocalScale({best_, 1.0f, 1.0f});
+}
+
+RideProgress& buildRideProgress(dl::Engine& engine, dl::GameObject& bike,
+                                std::vector<dl::Vec3> line, float bannerRoom) {
+  using ui::Anchor;
+  ui::Kit kit(engine);
+  dl::GameObject& canvas = kit.canvas("ProgressCanvas", 1);
+  dl::GameObject& panel = kit.panel(canvas, "Progress", Anchor::TopLeft, {40, -40 - bannerRoom},
+                                    {420, 130}, {0.05f, 0.05f, 0.06f, 0.72f});
+  kit.label(panel, "Caption", "TIME", Anchor::TopLeft, {24, -14}, {120, 40}, 28, {1, 1, 1, 0.6f},
+            true, dl::TextAlign::Left);
+  dl::Text& time = kit.label(panel, "Elapsed", "0:00.0", Anchor::TopLeft, {120, -6}, {280, 64}, 56,
+                             ui::Palette::text, true, dl::TextAlign::Left);
+  kit.panel(panel, "TrackBack", Anchor::BottomLeft, {24, 22}, {290, 20}, {1, 1, 1, 0.15f});
+  dl::GameObject& fill =
+      kit.panel(panel, "TrackFill", Anchor::BottomLeft, {24, 22}, {290, 20}, ui::Palette::go);
+  fill.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
+  dl::Text& percent = kit.label(panel, "Percent", "0%", Anchor::BottomRight, {-20, 12}, {90, 40},
+                                32, ui::Palette::text, true, dl::TextAlign::Right);
+  auto& progress = canvas.addComponent<RideProgress>();
+  progress.bike = bike;
+  progress.line = std::move(line);
+  progress.elapsedText = time;
+  progress.percentText = percent;
+  progress.bar = fill.getComponent<dl::Image>();
+  return progress;
+}
+
+}  // namespace game

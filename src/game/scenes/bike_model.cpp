@@ -1,0 +1,191 @@
+#include "game/scenes/bike_model.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/math/rotation.h"
+#include "engine/render/primitives.h"
+
+namespace game {
+namespace {
+
+dl::MaterialPtr paint(const std::string& name, const dl::Color& color) {
+  auto m = std::make_shared<dl::Material>();
+  m->name = name;
+  m->color = color;
+  return m;
+}
+
+}  // namespace
+
+BikePaints bikePaints(const dl::MaterialPtr& body) {
+  BikePaints p;
+  p.body = body ? body : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
+  p.dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
+  p.chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
+  p.plate = paint("BikePlate", {0.93f, 0.93f, 0.9f, 1.0f});
+  p.rubber = paint("BikeRubber", {0.05f, 0.05f, 0.05f, 1.0f});
+  return p;
+}
+
+dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                         const dl::Vec3& at, const dl::Quat& rotation, dl::MeshPtr mesh,
+                         dl::MaterialPtr material) {
+  dl::GameObject& o = e.createObject(name, &parent.transform());
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(rotation);
+  o.setLayer(parent.layer());
+  auto& r = o.addComponent<dl::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = std::move(material);
+  return o;
+}
+
+dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                         const dl::Vec3& a, const dl::Vec3& b, float radius,
+                         dl::MaterialPtr material) {
+  // A cylinder stands along y: turn y onto the tube's direction.
+  const dl::Vec3 along = b - a;
+  const float length = glm::length(along);
+  const dl::Quat turn = glm::rotation(dl::Vec3(0, 1, 0), along / std::max(length, 1e-4f));
+  return bikePart(e, name, parent, (a + b) * 0.5f, turn, dl::makeCylinder(radius, length, 8),
+                  std::move(material));
+}
+
+void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInBike,
+                    const BikeModelSize& size, const BikePaints& paints) {
+  const float half = size.wheelBase * 0.5f;
+  auto at = [&](const dl::Vec3& inBike) { return inBike - bodyInBike; };
+  auto part = [&](const std::string& name, const dl::Vec3& inBike, const dl::Vec3& extent,
+                  const dl::MaterialPtr& m, const dl::Quat& rotation = {1, 0, 0, 0}) {
+    bikePart(e, name, body, at(inBike), rotation, dl::makeBox(extent), m);
+  };
+  auto tube = [&](const std::string& name, const dl::Vec3& a, const dl::Vec3& b, float radius,
+                  const dl::MaterialPtr& m) { bikeTube(e, name, body, at(a), at(b), radius, m); };
+
+  // Frame: the head tube, a top tube to the seat, the down tube round the engine, and the rear
+  // loop under the seat.
+  const dl::Vec3 head{0.0f, 0.88f, half - 0.35f}, seatNose{0.0f, 0.72f, -0.15f};
+  tube("FrameTop", head, seatNose, 0.03f, paints.dark);
+  tube("FrameDown", head + dl::Vec3(0, -0.08f, 0), {0.0f, 0.2f, 0.12f}, 0.035f, paints.dark);
+  tube("FrameCradle", {0.0f, 0.2f, 0.12f}, {0.0f, 0.2f, -0.2f}, 0.03f, paints.dark);
+  tube("FrameRear", {0.0f, 0.2f, -0.2f}, {0.0f, 0.7f, -0.55f}, 0.025f, paints.dark);
+  tube("FrameSubL", {0.1f, 0.7f, -0.15f}, {0.08f, 0.66f, -0.65f}, 0.018f, paints.dark);
+  tube("FrameSubR", {-0.1f, 0.7f, -0.15f}, {-0.08f, 0.66f, -0.65f}, 0.018f, paints.dark);
+
+  // Engine: cylinder block over the crankcase, between the frame's tubes.
+  part("Crankcase", {0.0f, 0.3f, -0.02f}, {0.24f, 0.22f, 0.34f}, paints.dark);
+  part("Cylinder", {0.0f, 0.5f, 0.05f}, {0.18f, 0.2f, 0.16f}, paints.chrome,
+       dl::Euler(-15.0f, 0.0f, 0.0f));
+  part("CylinderHead", {0.0f, 0.62f, 0.09f}, {0.2f, 0.06f, 0.18f}, paints.dark,
+       dl::Euler(-15.0f, 0.0f, 0.0f));
+
+  // Tank and its shrouds in the bike's paint; the seat runs from the tank to the tail.
+  part("Tank", {0.0f, 0.8f, 0.12f}, {0.3f, 0.18f, 0.42f}, paints.body, dl::Euler(8, 0, 0));
+  part("ShroudL", {0.16f, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, 8, 0));
+  part("ShroudR", {-0.16f, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, -8, 0));
+  part("Seat", {0.0f, 0.8f, -0.35f}, {0.22f, 0.07f, 0.65f}, paints.dark, dl::Euler(3, 0, 0));
+
+  // Rear fender sweeping up behind the seat, side number plates under it.
+  part("RearFender", {0.0f, 0.72f, -half + 0.02f}, {0.18f, 0.025f, 0.55f}, paints.body,
+       dl::Euler(-14, 0, 0));
+  for (float side : {1.0f, -1.0f}) {
+    const std::string s = side > 0 ? "L" : "R";
+    part("SidePlate" + s, {side * 0.13f, 0.58f, -0.45f}, {0.02f, 0.2f, 0.32f}, paints.plate);
+    part("SidePlateRim" + s, {side * 0.125f, 0.58f, -0.45f}, {0.02f, 0.23f, 0.35f}, paints.body);
+    // Foot pegs, where the rider's boots rest.
+    part("Peg" + s, {side * 0.2f, 0.08f, -0.12f}, {0.1f, 0.025f, 0.04f}, paints.chrome);
+  }
+
+  // Exhaust: the header pipe leaves the cylinder forward, curls down the right side and runs
+  // back into the silencer under the seat.
+  const dl::Vec3 port{-0.05f, 0.5f, 0.16f}, bend{-0.14f, 0.35f, 0.08f}, mid{-0.16f, 0.42f, -0.2f};
+  tube("Header", port, bend, 0.025f, paints.chrome);
+  tube("HeaderRun", bend, mid, 0.025f, paints.chrome);
+  tube("Silencer", mid + dl::Vec3(0, 0.02f, -0.05f), {-0.15f, 0.6f, -0.72f}, 0.05f, paints.chrome);
+  tube("SilencerCap", {-0.15f, 0.6f, -0.72f}, {-0.15f, 0.615f, -0.76f}, 0.04f, paints.dark);
+}
+
+void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject& frontAxle,
+                        const dl::Vec3& axleInBar, const BikeModelSize& size,
+                        const BikePaints& paints) {
+  // The handlebar itself and its grips.
+  bikeTube(e, "Bar", handlebar, {-0.36f, 0.0f, -0.03f}, {0.36f, 0.0f, -0.03f}, 0.02f,
+           paints.chrome);
+  for (float side : {1.0f, -1.0f})
+    bikeTube(e, side > 0 ? "GripBarL" : "GripBarR", handlebar, {side * 0.26f, 0, -0.03f},
+             {side * 0.37f, 0, -0.03f}, 0.028f, paints.dark);
+  // The number plate on the front, leaning back with the bars.
+  bikePart(e, "FrontPlate", handlebar, {0.0f, -0.04f, 0.1f}, dl::Euler(-8, 0, 0),
+           dl::makeBox({0.26f, 0.24f, 0.02f}), paints.plate);
+  bikePart(e, "FrontPlateRim", handlebar, {0.0f, -0.04f, 0.095f}, dl::Euler(-8, 0, 0),
+           dl::makeBox({0.29f, 0.27f, 0.02f}), paints.body);
+
+  // Fork: the upper tubes hang from the clamps; the lower legs sit on the axle and slide over
+  // them as the suspension works.
+  const float length = glm::length(axleInBar);
+  const dl::Vec3 down = axleInBar / std::max(length, 1e-4f);
+  for (float side : {1.0f, -1.0f}) {
+    const dl::Vec3 x{side * 0.1f, 0.0f, 0.0f};
+    bikeTube(e, side > 0 ? "ForkTubeL" : "ForkTubeR", handlebar, x - down * 0.05f,
+             x + down * (length * 0.7f), 0.024f, paints.chrome);
+  }
+  // In the axle's own frame, the way up the fork.
+  const dl::Quat axleInBarRotation = frontAxle.transform().localRotation();
+  const dl::Vec3 upLocal = glm::inverse(axleInBarRotation) * -down;
+  for (float side : {1.0f, -1.0f}) {
+    const dl::Vec3 x{side * 0.1f, 0.0f, 0.0f};
+    bikeTube(e, side > 0 ? "ForkLegL" : "ForkLegR", frontAxle, x, x + upLocal * 0.36f, 0.034f,
+             paints.dark);
+  }
+  // The front fender over the tyre, on the lower clamp.
+  bikePart(e, "FrontFender", handlebar, axleInBar - down * (size.wheelRadius + 0.14f),
+           dl::Euler(8, 0, 0), dl::makeBox({0.16f, 0.025f, 0.5f}), paints.body);
+}
+
+void buildSwingarmModel(dl::Engine& e, dl::GameObject& rearAxle, const BikeModelSize& size,
+                        const BikePaints& paints) {
+  // Forward from the axle to the pivot behind the engine (about 0.25 m up, 0.5 m ahead).
+  (void)size;
+  for (float side : {1.0f, -1.0f})
+    bikeTube(e, side > 0 ? "SwingarmL" : "SwingarmR", rearAxle, {side * 0.09f, 0, 0},
+             {side * 0.08f, 0.25f, 0.52f}, 0.025f, paints.dark);
+  bikeTube(e, "Shock", rearAxle, {0.0f, 0.12f, 0.3f}, {0.0f, 0.62f, 0.42f}, 0.03f, paints.body);
+}
+
+void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& size,
+                     const BikePaints& paints) {
+  const float r = size.wheelRadius, w = size.wheelWidth;
+  constexpr int kBlocks = 20, kSpokes = 12;
+  const float tread = 0.075f;  // m, depth of the tyre's section
+  const float arc = 2.0f * 3.14159265f * r / kBlocks;
+  // The tyre as a ring of tread blocks with a knob proud of every other one; all blocks share
+  // one mesh, so a wheel's tyre is one instanced draw.
+  dl::MeshPtr block = dl::makeBox({w, tread, arc * 1.08f});
+  dl::MeshPtr knob = dl::makeBox({w * 0.8f, 0.02f, arc * 0.45f});
+  dl::MeshPtr rimPiece = dl::makeBox({w * 0.55f, 0.018f, arc * 0.95f});
+  for (int k = 0; k < kBlocks; ++k) {
+    const float degrees = 360.0f * float(k) / kBlocks;
+    const dl::Quat turn = dl::Euler(degrees, 0.0f, 0.0f);
+    const dl::Vec3 outward = turn * dl::Vec3(0, 1, 0);
+    bikePart(e, "Tread", wheel, outward * (r - tread * 0.5f), turn, block, paints.rubber);
+    if (k % 2 == 0) bikePart(e, "Knob", wheel, outward * (r + 0.008f), turn, knob, paints.rubber);
+    bikePart(e, "Rim", wheel, outward * (r - tread - 0.009f), turn, rimPiece, paints.chrome);
+  }
+  // Spokes from the hub to the rim, crossing sides like a laced wheel.
+  const float spokeLength = r - tread - 0.04f;
+  dl::MeshPtr spoke = dl::makeCylinder(0.004f, spokeLength, 4);
+  for (int k = 0; k < kSpokes; ++k) {
+    const float degrees = 360.0f * float(k) / kSpokes;
+    const float side = k % 2 ? 0.025f : -0.025f;
+    const dl::Quat turn = dl::Euler(degrees, 0.0f, 0.0f);
+    bikePart(e, "Spoke", wheel,
+             turn * dl::Vec3(0, spokeLength * 0.5f + 0.03f, 0) + dl::Vec3(side, 0, 0), turn, spoke,
+             paints.chrome);
+  }
+  bikePart(e, "Hub", wheel, {0, 0, 0}, dl::Euler(0, 0, 90), dl::makeCylinder(0.04f, w * 0.9f, 10),
+           paints.chrome);
+  bikePart(e, "BrakeDisc", wheel, {w * 0.45f, 0, 0}, dl::Euler(0, 0, 90),
+           dl::makeCylinder(0.1f, 0.006f, 16), paints.chrome);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The bike's look: frame tubes, tank, seat, fenders, number plates, engine, exhaust, a fork whose
+// lower legs ride with the front axle (so its travel shows), and spoked wheels with knobbly
+// tyres. Meshes only: the nodes that move (body, handlebar, axles, wheels) are made by the bike
+// builder and handed in; every part here follows its node.
+#include "engine/core/engine.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace game {
+
+struct BikePaints {
+  dl::MaterialPtr body;    // the bike's look: tank, fenders, plates' surround
+  dl::MaterialPtr dark;    // frame, engine, seat
+  dl::MaterialPtr chrome;  // fork tubes, rims, spokes, exhaust
+  dl::MaterialPtr plate;   // number plates
+  dl::MaterialPtr rubber;  // tyres
+};
+// The shared materials around the bike's own paint (null: the builder's orange).
+BikePaints bikePaints(const dl::MaterialPtr& body);
+
+// Where the parts go, in the bike's frame (metres; axles at y 0, z ±wheelBase/2).
+struct BikeModelSize {
+  float wheelBase = 1.4f;    // m
+  float wheelRadius = 0.3f;  // m
+  float wheelWidth = 0.12f;  // m
+};
+
+// A part: a mesh on a new child node of `parent` at `at` (parent's frame).
+dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                         const dl::Vec3& at, const dl::Quat& rotation, dl::MeshPtr mesh,
+                         dl::MaterialPtr material);
+// A round tube from `a` to `b` in `parent`'s frame.
+dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                         const dl::Vec3& a, const dl::Vec3& b, float radius,
+                         dl::MaterialPtr material);
+
+// The parts fixed to the body: `toBody` is the body node's position in the bike's frame.
+void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInBike,
+                    const BikeModelSize& size, const BikePaints& paints);
+// The parts that steer: bar, number plate, front fender and the fork's upper tubes (on the
+// handlebar), the fork's lower legs (on the front axle, `axleInBar` in the bar's frame).
+void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject& frontAxle,
+                        const dl::Vec3& axleInBar, const BikeModelSize& size,
+                        const BikePaints& paints);
+// The rear swingarm, on the rear axle so it rides with the suspension.
+void buildSwingarmModel(dl::Engine& e, dl::GameObject& rearAxle, const BikeModelSize& size,
+                        const BikePaints& paints);
+// Tyre, rim, spokes and hub on a wheel node that spins about its x axis.
+void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& size,
+                     const BikePaints& paints);
+
+}  // namespace game
