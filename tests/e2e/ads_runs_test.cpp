@@ -94,7 +94,9 @@ const char* kProClockRunsOut =
     "set pref int ConsentAccepted 1\n"
     "wait active RideCanvas/BoostOffer 10\n"
     "click RideCanvas/BoostOffer/Panel/Decline\n"
-    "key down down\n"
+    "wait active RideCanvas/ObjectiveDialog 10\n"
+    "click RideCanvas/ObjectiveDialog/Panel/Ok\n"
+    "key down space\n"  // the brake, held: Down would reverse over the level's edge
     "wait active RideCanvas/TimeOffer 200\n"
     "wait real 1\n"
     "click RideCanvas/TimeOffer/Panel/Watch\n";
