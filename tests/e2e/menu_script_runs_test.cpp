@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,27 @@ TEST_F(ProgramRuns, RatePromptAfterLevelFour) {
     fs::remove_all(dataDir_);
     EXPECT_EQ(run({script, "2030-01-10T12:00", {"--ride", "0", "4", "--autoplay"}}), 0) << script;
   }
+}
+
+TEST_F(ProgramRuns, ViewButtonCyclesTheRideViews) {
+  const char* shots[] = {"view_cycle_follow.png", "view_cycle_1.png", "view_cycle_2.png",
+                         "view_cycle_back.png"};
+  for (const char* shot : shots)
+    fs::remove(shot);
+  ASSERT_EQ(run({"view_cycle.script", "2030-01-10T12:00", {"--ride", "0", "1", "--autoplay"}}), 0);
+  auto bytes = [](const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::vector<std::string> pictures;
+  for (const char* shot : shots) {
+    pictures.push_back(bytes(shot));
+    ASSERT_FALSE(pictures.back().empty()) << shot;
+  }
+  // Each press shows something else: the follow view, the two viewpoints, the follow view again.
+  for (size_t i = 1; i < pictures.size(); ++i)
+    EXPECT_NE(pictures[i], pictures[i - 1]) << shots[i - 1] << " and " << shots[i];
+  EXPECT_NE(pictures[1], pictures[3]);
 }
 
 TEST_F(ProgramRuns, ABadNowIsRefusedWithAReason) {

@@ -162,11 +162,15 @@ void Skidmarks::attachEmitters() {
 }
 
 void Skidmarks::lateFrameStep() {
-  // The search visits every component of the scene, so it runs in the first frame and then
-  // every few frames: a wheel made later (the ride's bike is placed after this builder's first
-  // frame) gets its emitter within a quarter second.
-  if (!skidmake || ++framesSinceSearch_ >= kWheelSearchFrames) {
+  // The search visits every component of the scene, so it runs in the first frame, then when
+  // objects came or went (a bike placed makes its wheels) but at most every kWheelSearchFrames
+  // frames, and at least every kWheelRecheckFrames frames for a wheel added to an old object.
+  ++framesSinceSearch_;
+  const bool changed = engine().objectCount() != searchedObjects_;
+  if (!skidmake || (changed && framesSinceSearch_ >= kWheelSearchFrames) ||
+      framesSinceSearch_ >= kWheelRecheckFrames) {
     attachEmitters();
+    searchedObjects_ = engine().objectCount();
     framesSinceSearch_ = 0;
   }
   if (!updated) return;

@@ -54,8 +54,10 @@ class Skidmarks : public dl::Component {
   void rebuildMesh();
   // Puts an emitter on every physics wheel of the scene that has none yet.
   void attachEmitters();
-  // Frames between two searches for wheels without an emitter.
+  // Frames between two searches for wheels without an emitter: at least (after objects came
+  // or went), at most.
   static constexpr int kWheelSearchFrames = 15;
+  static constexpr int kWheelRecheckFrames = 120;
 
   dl::Mesh* mesh() const;
   int32_t segmentCount() const { return segments_; }
@@ -68,6 +70,7 @@ class Skidmarks : public dl::Component {
  private:
   int32_t segments_ = 0;
   int framesSinceSearch_ = 0;
+  size_t searchedObjects_ = 0;  // the scene's object count at the last search
 };
 
 }  // namespace game

@@ -219,7 +219,7 @@ void buildViewsAndGauges(dl::Engine& e, BikeControl& bike, const BikeTuning& tun
   bike.SpeedEffect = lines;
 
   // Fixed camera viewpoints: over the rider's shoulder and beside the front wheel.
-  dl::GameObject& helmet = node(e, "ViewHelmet", root, {0.0f, 1.9f, -0.35f}, dl::Euler(8, 0, 0));
+  dl::GameObject& helmet = node(e, "ViewHelmet", root, {0.0f, 2.0f, 0.3f}, dl::Euler(10, 0, 0));
   dl::GameObject& side =
       node(e, "ViewSide", root, {1.6f, 0.6f, halfBase + 0.4f}, dl::Euler(5, 225, 0));
   helmet.addComponent<GizmoObject>().GSize = 0.1f;
