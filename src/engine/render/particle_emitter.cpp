@@ -27,6 +27,11 @@ void ParticleEmitter::spawn() {
   if (len > 1e-6f) dir /= len;
   Particle p;
   p.position = t.position();
+  if (spawnArea.x > 0 || spawnArea.y > 0) {
+    // Anywhere on a rectangle across the emitter's forward: a sheet of rain, a wall of streaks.
+    p.position +=
+        t.right() * (random01() - 0.5f) * spawnArea.x + t.up() * (random01() - 0.5f) * spawnArea.y;
+  }
   p.velocity = dir * startSpeed * (0.8f + 0.4f * random01());
   p.color = startColor;
   p.lifetime = std::max(lifetime * (0.85f + 0.3f * random01()), 1e-3f);

@@ -31,6 +31,9 @@ class ParticleEmitter : public Component {
   float endSize = 0.8f;      // m
   Vec3 gravity{0, 0.5f, 0};  // m/s², smoke rises
   int maxParticles = 500;
+  // m, width (along right) and height (along up) of the rectangle particles start on; zero:
+  // all start at the emitter.
+  Vec2 spawnArea{0};
   TexturePtr texture;  // null: soft round puff
 
   const std::vector<Particle>& particles() const { return particles_; }

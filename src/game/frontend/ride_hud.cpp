@@ -104,7 +104,7 @@ void buttonRow(
 // keeps a needle's length clear on every side inside the panel.
 void buildDashboard(ui::Kit& kit, dl::GameObject& canvas, BikeCamera& camera) {
   const dl::Vec2 size{470, 240};
-  const float needleLength = 74;
+  const float needleLength = 78;
   const dl::Vec2 hub{-112, -104};  // from the panel's top right corner
   dl::GameObject& speedo = kit.panel(canvas, "SpeedoMeter", Anchor::BottomLeft, {40, 40}, size,
                                      {0.05f, 0.05f, 0.06f, 0.72f});
@@ -124,9 +124,9 @@ void buildDashboard(ui::Kit& kit, dl::GameObject& canvas, BikeCamera& camera) {
   dl::GameObject& needle =
       kit.panel(dial, "Needle", Anchor::Left, {0, 0}, {needleLength, 8}, Palette::stop);
   needle.getComponent<dl::RectTransform>()->pivot = {0, 0.5f};
-  centred(kit.panel(speedo, "Hub", Anchor::TopRight, hub, {70, 70}, {0.05f, 0.05f, 0.06f, 0.95f}));
+  centred(kit.panel(speedo, "Hub", Anchor::TopRight, hub, {50, 50}, {0.05f, 0.05f, 0.06f, 0.95f}));
   dl::Text& gear =
-      kit.label(speedo, "Gear", "N", Anchor::TopRight, hub, {70, 70}, 60, Palette::go, true);
+      kit.label(speedo, "Gear", "N", Anchor::TopRight, hub, {50, 50}, 44, Palette::go, true);
   centred(gear.gameObject());
   kit.panel(speedo, "BarBack", Anchor::BottomLeft, {28, 22}, {size.x - 56, 20}, {1, 1, 1, 0.15f});
   dl::GameObject& bar = kit.panel(speedo, "ShiftBar", Anchor::BottomLeft, {28, 22},

@@ -62,9 +62,10 @@ void finishLook(Context& c, size_t index, const TriggerVolume& t) {
   look(line, tiledBox({t.box.size.x, 0.04f, 2.0f}), track_look::material("checker"), false);
 }
 
+// A faint violet tint over the zone: seen, without walling off the view.
 void gravityZone(Context& c, size_t index, const TriggerVolume& t, dl::GameObject& v) {
   dl::GameObject& shimmer = object(c, "Shimmer", {0, 0, 0}, kNoTurn, &v.transform());
-  look(shimmer, tiledBox(t.box.size), track_look::plain({0.6f, 0.3f, 1.0f, 0.18f}, 0.6f), false);
+  look(shimmer, tiledBox(t.box.size), track_look::plain({0.6f, 0.45f, 1.0f, 0.07f}, 0.3f), false);
   ZoneCamera cam = t.camera.value_or(ZoneCamera{});
   dl::GameObject& camera = object(c, "GravityCamera " + std::to_string(index), cam.position,
                                   dl::LookRotation(cam.lookAt - cam.position));

@@ -167,22 +167,30 @@ BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built) {
 
 // The camera's first child is the rain; the boost's speed streaks fly past in front of it.
 void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Handler& c) {
-  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 6, 6}, {90, 0, 0});
-  drops.rate = 300;
-  drops.startColor = {0.75f, 0.8f, 0.9f, 0.45f};
+  // Rain: dense, bright and big enough to read as rain at 1280x720, thrown from ahead of the
+  // camera, which runs into it.
+  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 5, 12}, {90, 0, 0});
+  drops.maxParticles = 1000;
+  drops.rate = 700;
+  drops.startColor = {0.82f, 0.86f, 0.95f, 0.7f};
   drops.startSpeed = 14;
-  drops.spread = 0.9f;
+  drops.spread = 1.3f;
   drops.lifetime = 0.8f;
-  drops.startSize = drops.endSize = 0.05f;
+  drops.startSize = drops.endSize = 0.12f;
   drops.gravity = {0, -9.8f, 0};
-  dl::ParticleEmitter& streaks = cameraEffect(e, mainCam, "BoostEffect", {0, 0, 3}, {0, 180, 0});
-  streaks.rate = 120;
-  streaks.startColor = {0.6f, 0.85f, 1, 0.5f};
-  streaks.startSpeed = 18;
-  streaks.spread = 0.7f;
-  streaks.lifetime = 0.35f;
-  streaks.startSize = 0.06f;
-  streaks.endSize = 0.02f;
+  // Speed lines: a wall of streaks far ahead rushing past the camera, spread over the whole
+  // view instead of gathering into a disc in front of the bike.
+  dl::ParticleEmitter& streaks =
+      cameraEffect(e, mainCam, "BoostEffect", {0, 0.5f, 12}, {0, 180, 0});
+  streaks.spawnArea = {9, 5};
+  streaks.maxParticles = 400;
+  streaks.rate = 260;
+  streaks.startColor = {0.8f, 0.92f, 1, 0.4f};
+  streaks.startSpeed = 36;
+  streaks.spread = 0.03f;
+  streaks.lifetime = 0.34f;
+  streaks.startSize = 0.05f;
+  streaks.endSize = 0.03f;
   streaks.gravity = {0, 0, 0};
   c.boostEffect = streaks.gameObject();
 }
