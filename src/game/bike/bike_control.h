@@ -21,6 +21,10 @@
 #include "game/bike/bike_records.h"
 #include "game/bike/control_mode.h"
 
+namespace dl {
+class Input;
+}  // namespace dl
+
 namespace game {
 
 class BikeControl : public dl::Component {
@@ -106,6 +110,8 @@ class BikeControl : public dl::Component {
   // Physics step stages (bike_physics_step.cpp).
   void setUpBody();
   void readInput();
+  float steeringTarget(const dl::Input& in) const;  // -1..1, where the bar is steered to
+  float steeringRate(const dl::Input& in) const;    // per step, how fast it gets there
   void updateBrakeLights();
   void automaticGearbox();
   bool wantsKickDown() const;

@@ -94,15 +94,39 @@ void BikeControl::readInput() {
       steer = 0.0f;
       return;
     }
-    // Keys are all or nothing: the faster the bike, the slower a key press turns the bar, so a
-    // tap at speed is a lane change rather than a swerve.
-    const float rate = Lerp(bikeconst::kSteerRate, bikeSetting.fastSteerRate,
-                            speed / std::max(bikeSetting.fastSteerSpeed, 1.0f));
-    steer = MoveTowards(steer, in.axis("Horizontal"), rate);
+    steer = MoveTowards(steer, steeringTarget(in), steeringRate(in));
     accel = in.axis("Vertical");
     brake = in.button("Jump");
     shift = in.key(dl::Key::LeftShift) || in.key(dl::Key::RightShift);
   }
+}
+
+namespace {
+
+// The steering keys held: -1 left, 1 right, 0 none (or both).
+float steeringKeys(const dl::Input& in) {
+  const bool right = in.key(dl::Key::RightArrow) || in.key(dl::Key::D);
+  const bool left = in.key(dl::Key::LeftArrow) || in.key(dl::Key::A);
+  return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+float BikeControl::steeringTarget(const dl::Input& in) const {
+  // Keys are all or nothing: the faster the bike, the less of the bar a held key asks for, so a
+  // tap at speed is a lane change rather than a swerve. A stick steers as far as it is pushed.
+  const float keys = steeringKeys(in);
+  if (keys == 0.0f) return in.axis("Horizontal");
+  const float t = speed / std::max(bikeSetting.fastSteerSpeed, 1.0f);
+  return keys * Lerp(1.0f, bikeSetting.fastSteerKey, t);
+}
+
+float BikeControl::steeringRate(const dl::Input& in) const {
+  // And the slower the bar turns: gently for a key, a little less so for a stick.
+  const bool keys = steeringKeys(in) != 0.0f || in.axis("Horizontal") == 0.0f;
+  return Lerp(bikeconst::kSteerRate,
+              keys ? bikeSetting.fastSteerRate : bikeconst::kStickFastSteerRate,
+              speed / std::max(bikeSetting.fastSteerSpeed, 1.0f));
 }
 
 void BikeControl::updateBrakeLights() {

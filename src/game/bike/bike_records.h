@@ -108,6 +108,7 @@ struct BikeSetting {
   float kickDownRPM = 0.0f;        // rpm: with the throttle on below this, shift down (0: off)
   float fastSteerRate = 0.1f;      // keyboard steering per physics step at fastSteerSpeed
   float fastSteerSpeed = 150.0f;   // speed units; the rate eases from 0.1 at 0 to it
+  float fastSteerKey = 1.0f;       // share of the bar a held key asks for at fastSteerSpeed
   // Share of its grip the front tyre may be asked for in a turn: at speed the bar steers by
   // slip angle relative to where the tyre travels, up to the angle that gives this share, so
   // full lock turns as hard as the tyres allow and a slide is caught (0: the plain lock only).
@@ -133,6 +134,7 @@ inline constexpr float kBrakeLightOn = 8.0f;             // intensity of a lit b
 inline constexpr float kBrakeLightEase = 0.1f;           // share of the way per step
 inline constexpr float kSteerRate = 0.1f;                // keyboard steering per step at rest
 inline constexpr float kTouchSteerRate = 0.07f;          // on-screen steering per step
+inline constexpr float kStickFastSteerRate = 0.04f;      // stick steering per step at speed
 // Sideways slip, in radians as the wheel reports it, past which a tyre skids: the sideways
 // grip curve peaks at 0.2 rad (11°), so the sound starts just past the peak and the smoke a
 // little later.

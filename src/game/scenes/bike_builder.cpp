@@ -289,7 +289,8 @@ BikeTuning arcadeBikeTuning() {
   t.setting.shiftUpRPM = 3200.0f;  // rpm
   t.setting.gears = {-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.2f};
   t.setting.kickDownRPM = 2000.0f;  // rpm
-  t.setting.fastSteerRate = 0.04f;  // keyboard steering per step at speed 150
+  t.setting.fastSteerRate = 0.025f;  // keyboard steering per step at speed 150
+  t.setting.fastSteerKey = 0.4f;    // of the bar for a held key at speed 150
   // A little extra pull in the air keeps jumps short enough for the levels' landings.
   t.setting.airPull = 9.81f;  // m/s², one more g
   t.setting.airAlign = 6.0f;  // 1/s²: the nose meets the line of flight in about a second

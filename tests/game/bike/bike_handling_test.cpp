@@ -237,6 +237,29 @@ TEST_F(BikeHandling, ThrottleAfterBrakingKicksDownAGear) {
   EXPECT_GT(bike().motorRPM, bike().bikeSetting.shiftDownRPM);
 }
 
+TEST_F(BikeHandling, AKeyTapAtSpeedIsALaneChangeNotASwerve) {
+  // A 0.15 s tap of the Right key: it turns the bike, less the faster it goes.
+  auto turnAfterTap = [&](float speedUnits) {
+    makeBikeOnPad();
+    EXPECT_TRUE(accelerateTo(speedUnits));
+    hold(1.0f, 0.0f);
+    const dl::Vec3 before = forward();
+    engine.input().pressKey(dl::Key::RightArrow);
+    steps(8);
+    engine.input().releaseKey(dl::Key::RightArrow);
+    steps(100);
+    const float c =
+        std::clamp(glm::dot(glm::normalize(before), glm::normalize(forward())), -1.f, 1.f);
+    return glm::degrees(std::acos(c));
+  };
+  const float slow = turnAfterTap(30.0f), fast = turnAfterTap(130.0f);
+  figure("tap_turn_deg_at_30", slow);
+  figure("tap_turn_deg_at_130", fast);
+  EXPECT_GT(fast, 0.3f);
+  EXPECT_LT(fast, 4.0f);
+  EXPECT_GT(slow, fast);
+}
+
 TEST_F(BikeHandling, AHeldBikeDoesNotWindItsWheelUp) {
   // Throttle held through the countdown, with the bike held still (kinematic).
   makeBikeOnPad();
