@@ -6,6 +6,7 @@
 #include "game/ads/banner_layout.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"
+#include "game/frontend/control_mode_switch.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/star_fx_controller.h"
@@ -148,26 +149,37 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
       if (BikeCamera* b = cam.get()) fn(*b);
     };
   };
+  // Pressing a pad hands the bike to the pads; keys or a stick hand it back.
+  auto& modes = canvas.addComponent<ControlModeSwitch>();
+  modes.camera = cam;
+  dl::Ref<ControlModeSwitch> switcher(modes);
+  auto onPad = [cam, switcher](auto fn) {
+    return [cam, switcher, fn] {
+      if (ControlModeSwitch* m = switcher.get()) m->padPressed();
+      if (BikeCamera* b = cam.get()) fn(*b);
+    };
+  };
   dl::GameObject& steer = kit.rect(controls, "Steer", Anchor::Stretch, {0, 0}, {0, 0});
   kit.hold(steer, "Left", "<", Anchor::BottomLeft, {40, 300}, {200, 200},
-           onCam([](BikeCamera& b) { b.BikeSteer(-1); }),
+           onPad([](BikeCamera& b) { b.BikeSteer(-1); }),
            onCam([](BikeCamera& b) { b.BikeSteer(0); }));
   kit.hold(steer, "Right", ">", Anchor::BottomLeft, {270, 300}, {200, 200},
-           onCam([](BikeCamera& b) { b.BikeSteer(1); }),
+           onPad([](BikeCamera& b) { b.BikeSteer(1); }),
            onCam([](BikeCamera& b) { b.BikeSteer(0); }));
   dl::GameObject& pedals = kit.rect(controls, "Pedals", Anchor::Stretch, {0, 0}, {0, 0});
   kit.hold(pedals, "Throttle", "GAS", Anchor::BottomRight, {-40, 40}, {220, 260},
-           onCam([](BikeCamera& b) { b.BikeAccelForward(1); }),
+           onPad([](BikeCamera& b) { b.BikeAccelForward(1); }),
            onCam([](BikeCamera& b) { b.BikeAccelForward(0); }));
   kit.hold(pedals, "Reverse", "BRAKE", Anchor::BottomRight, {-290, 40}, {200, 180},
-           onCam([](BikeCamera& b) { b.BikeAccelBack(-1); }),
+           onPad([](BikeCamera& b) { b.BikeAccelBack(-1); }),
            onCam([](BikeCamera& b) { b.BikeAccelBack(0); }));
   dl::GameObject& extras = kit.rect(controls, "Extras", Anchor::Stretch, {0, 0}, {0, 0});
-  kit.hold(extras, "HandBrake", "DRIFT", Anchor::BottomRight, {-520, 40}, {180, 140},
-           onCam([](BikeCamera& b) { b.BikeHandBrake(true); }),
-           onCam([](BikeCamera& b) { b.BikeHandBrake(false); }));
+  dl::GameObject& handBrake =
+      kit.hold(extras, "HandBrake", "DRIFT", Anchor::BottomRight, {-520, 40}, {180, 140},
+               onPad([](BikeCamera& b) { b.BikeHandBrake(true); }),
+               onCam([](BikeCamera& b) { b.BikeHandBrake(false); }));
   dl::GameObject& boost = kit.hold(extras, "Boost", "BOOST", Anchor::BottomRight, {-40, 330},
-                                   {220, 160}, onCam([](BikeCamera& b) { b.BikeShift(true); }),
+                                   {220, 160}, onPad([](BikeCamera& b) { b.BikeShift(true); }),
                                    onCam([](BikeCamera& b) { b.BikeShift(false); }));
   boost.getComponent<dl::Image>()->color = {0.2f, 0.55f, 1.0f, 0.55f};
   auto& pulse = boost.addComponent<dl::Animation>();
@@ -179,6 +191,8 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
   c.boostText = kit.label(boost, "Count", "1", Anchor::TopRight, {-14, -10}, {60, 50}, 38,
                           Palette::gold, true);
   c.boostButton = boost;
+  modes.handBrakePad = handBrake.getComponent<dl::HoldControl>();
+  modes.boostPad = boost.getComponent<dl::HoldControl>();
   camera.BikeUI.NosButton = boost;
   kit.button(extras, "Camera", "VIEW", Anchor::TopRight, {-200, -40 - kBannerRoom}, {140, 100},
              Palette::neutral, onCam([](BikeCamera& b) { b.CameraSwitch(); }));
