@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/sqlite_prefs.h"
+#include "game/garage/garage_file.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
@@ -82,6 +83,10 @@ int runGame(const AppOptions& o) {
         o.levelsDir.empty() ? game::defaultLevelFolder() : std::filesystem::path(o.levelsDir);
     return game::runLevelCheck(dir, std::cout);
   }
+  if (o.checkGarage)
+    return game::runGarageCheck(
+        o.garageFile.empty() ? game::defaultGarageFile() : std::filesystem::path(o.garageFile),
+        std::cout);
   std::optional<Script> script;
   if (!o.script.empty()) {
     script = loadScript(o.script);
@@ -113,6 +118,7 @@ int runGame(const AppOptions& o) {
     engine.device().setWallClock(std::make_unique<ManualWallClock>(reading->utc, reading->offset));
   game::GameSetup setup;
   setup.levelsDir = o.levelsDir;
+  setup.garageFile = o.garageFile;
   setup.autoplay = o.autoplay;
   setup.acceptVideos = autopilotAcceptsVideos(o);
   auto folder = game::registerGameScenes(engine, setup);

@@ -59,8 +59,12 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--state-hash", o.printStateHash, "Print the ride's state hash at the end");
   app.add_flag("--stats", o.printStats,
                "Print frame times, game time per wall-clock second, start-up time and peak memory");
+  app.add_option("--garage", o.garageFile, "File of bikes, riders and prices")
+      ->check(CLI::ExistingFile);
   auto* check = app.add_subcommand("check-levels", "Check every level file; non-zero on errors");
   check->fallthrough();  // `check-levels --levels DIR` as well as `--levels DIR check-levels`
+  auto* garage =
+      app.add_subcommand("check-garage", "Check the bikes and riders file; non-zero on errors");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -75,6 +79,7 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
     o.rideLevel = ride[1];
   }
   o.checkLevels = check->parsed();
+  o.checkGarage = garage->parsed();
   return std::nullopt;
 }
 

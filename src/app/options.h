@@ -23,6 +23,8 @@ struct AppOptions {
   bool fullscreen = false;
   float frameTime = 1.0f / 60.0f;  // s per headless frame
   bool checkLevels = false;        // the check-levels command
+  bool checkGarage = false;        // the check-garage command
+  std::string garageFile;          // --garage FILE (default: the shipped assets/garage.json)
   bool printStateHash = false;     // --state-hash: print the ride's state hash at the end
   bool printStats = false;         // --stats: frame times, game time per wall second, memory
 };

@@ -2,10 +2,12 @@
 
 #include "app/script_numbers.h"
 
+#include <cmath>
 #include <sstream>
 #include <unordered_map>
 
 #include "app/ride_outcome.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
@@ -49,12 +51,14 @@ int minWords(const std::vector<std::string>& w) {
                : -1;
   }
   if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
+  if (c == "slide") return 3;
   if (c == "key") return (sub == "down" || sub == "up" || sub == "tap") ? 3 : -1;
   if (c == "expect") {
     if (sub == "active" || sub == "inactive" || sub == "interactable" || sub == "notinteractable" ||
         sub == "nopref" || sub == "log" || sub == "nolog")
       return 3;
     if (sub == "text") return 4;
+    if (sub == "slider" || sub == "volume") return 4;
     if (sub == "pref") return 5;
     return -1;
   }
@@ -275,6 +279,8 @@ void ScriptRunner::expect(Engine& engine, const ScriptCommand& c) {
     if (engine.prefs().hasKey(w[2])) fail(c, "stored key " + w[2] + " is present");
   } else if (w[1] == "text") {
     expectText(engine, c);
+  } else if (w[1] == "slider" || w[1] == "volume") {
+    expectNumber(engine, c);
   } else {
     expectPref(engine, c);
   }
@@ -301,6 +307,44 @@ void ScriptRunner::expectText(Engine& engine, const ScriptCommand& c) {
     fail(c, w[2] + " has no text");
   else if (t->text != w[3])
     fail(c, "expected text \"" + w[3] + "\" in " + w[2] + ", found \"" + t->text + "\"");
+}
+
+void ScriptRunner::expectNumber(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  double want = 0;
+  if (!parseNumber(w[3], want)) {
+    fail(c, "not a number: " + w[3]);
+    return;
+  }
+  std::optional<float> found;
+  if (w[1] == "volume" && w[2] == "listener") {
+    found = AudioListener::volume(engine);
+  } else if (GameObject* o = object(engine, c, w[2])) {
+    if (w[1] == "slider") {
+      if (Slider* s = o->getComponent<Slider>()) found = s->value();
+    } else if (AudioSource* a = o->getComponent<AudioSource>()) {
+      found = a->volume;
+    }
+    if (!found) fail(c, w[2] + " has no " + (w[1] == "slider" ? "slider" : "sound source"));
+  }
+  if (found && std::abs(*found - want) > 1e-3)
+    fail(c, "expected " + w[1] + " " + w[3] + " at " + w[2] + ", found " + std::to_string(*found));
+}
+
+void ScriptRunner::slide(Engine& engine, const ScriptCommand& c) {
+  const auto& w = c.words;
+  GameObject* o = object(engine, c, w[1]);
+  if (!o) return;
+  Slider* s = o->getComponent<Slider>();
+  double v = 0;
+  if (!s)
+    fail(c, w[1] + " is not a slider");
+  else if (!o->activeInHierarchy() || !s->interactable)
+    fail(c, w[1] + " cannot be moved now");
+  else if (!parseNumber(w[2], v))
+    fail(c, "not a number: " + w[2]);
+  else
+    s->setValue(static_cast<float>(v));
 }
 
 void ScriptRunner::expectPref(Engine& engine, const ScriptCommand& c) {
@@ -356,6 +400,7 @@ void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
       {"hold", &ScriptRunner::holdOrRelease},
       {"release", &ScriptRunner::holdOrRelease},
       {"key", &ScriptRunner::key},
+      {"slide", &ScriptRunner::slide},
       {"expect", &ScriptRunner::expect},
       {"set", &ScriptRunner::setPref},
       {"screenshot", &ScriptRunner::screenshot},

@@ -11,6 +11,7 @@
 // - wait end [S]: run until the ride has ended, completed or failed (fails after S, default 600)
 // - click PATH: a press and release on a button
 // - hold PATH | release PATH: an on-screen hold control
+// - slide PATH VALUE: moves a slider to VALUE, as a drag would
 // - key down NAME | key up NAME: a keyboard key ("g", "escape", "left shift", "up")
 // - key tap NAME [S]: down and up in the same frame, or held for S real seconds while the
 //   script goes on (so taps of several keys can overlap, as a person's do)
@@ -20,6 +21,8 @@
 // - expect pref int|float|string KEY VALUE | expect nopref KEY | set pref int|float|string KEY
 //   VALUE
 // - expect log "TEXT" | expect nolog "TEXT": some (no) line of the log so far contains TEXT
+// - expect slider PATH VALUE | expect volume PATH VALUE: a slider's value, a sound source's
+//   volume (PATH "listener": the overall volume)
 // - screenshot FILE | log "TEXT"
 //
 // A failed expectation is reported with its line and the script goes on; the run fails at the
@@ -74,6 +77,8 @@ class ScriptRunner {
   void expectText(Engine& engine, const ScriptCommand& c);
   void expectInteractable(Engine& engine, const ScriptCommand& c);
   void expectPref(Engine& engine, const ScriptCommand& c);
+  void expectNumber(Engine& engine, const ScriptCommand& c);  // a slider's value, a volume
+  void slide(Engine& engine, const ScriptCommand& c);
   void setPref(Engine& engine, const ScriptCommand& c);
   void screenshot(Engine& engine, const ScriptCommand& c);
   void logText(Engine& engine, const ScriptCommand& c);

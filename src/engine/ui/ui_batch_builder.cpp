@@ -21,13 +21,13 @@ std::array<Vec2, 4> corners(const Affine2& toScreen, Vec2 lo, Vec2 hi) {
 }  // namespace
 
 void UiBatchBuilder::build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                           const GameObject* pressed, UiBatch& out) {
+                           const GameObject* pressed, UiBatch& out, const GameObject* focused) {
   // Glyphs met for the first time may grow the atlas, which moves every texture coordinate
   // handed out before: build again (by then every glyph is in place). A full atlas starts
   // over with only this frame's glyphs.
   for (int attempt = 0; attempt < 3; ++attempt) {
     uint64_t generation = atlas.generation();
-    buildOnce(layout, fonts, atlas, pressed, out);
+    buildOnce(layout, fonts, atlas, pressed, out, focused);
     if (atlasFull_) {
       atlas.clear();
       continue;
@@ -37,7 +37,7 @@ void UiBatchBuilder::build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& a
 }
 
 void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                               const GameObject* pressed, UiBatch& out) {
+                               const GameObject* pressed, UiBatch& out, const GameObject* focused) {
   out.clear();
   atlasFull_ = false;
   const std::vector<UiNode>& nodes = layout.nodes();
@@ -64,6 +64,23 @@ void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtla
     }
     if (node.text && !node.text->text.empty()) addText(node, tint, fonts, atlas, out);
   }
+  for (const UiNode& node : nodes)
+    if (focused && node.object == focused) addRing(node.screenRect(), atlas, out);
+}
+
+void UiBatchBuilder::addRing(const UiRect& r, GlyphAtlas& atlas, UiBatch& out) {
+  // Four bars just outside the rect, thick enough to see at any window size.
+  const float w = std::max(3.0f, r.size.y * 0.05f), gap = w;
+  Vec2 lo = r.min - Vec2{gap + w, gap + w}, hi = r.max() + Vec2{gap + w, gap + w};
+  PackedColor c = UiBatch::pack(kFocusRing);
+  auto quad = [&](Vec2 a, Vec2 b) {
+    out.addQuad(atlas.texture(), {Vec2{a.x, a.y}, Vec2{b.x, a.y}, Vec2{b.x, b.y}, Vec2{a.x, b.y}},
+                atlas.whiteUv(), atlas.whiteUv(), c);
+  };
+  quad(lo, {hi.x, lo.y + w});
+  quad({lo.x, hi.y - w}, hi);
+  quad({lo.x, lo.y + w}, {lo.x + w, hi.y - w});
+  quad({hi.x - w, lo.y + w}, {hi.x, hi.y - w});
 }
 
 void UiBatchBuilder::addText(const UiNode& node, const Color& tint, FontSet& fonts,

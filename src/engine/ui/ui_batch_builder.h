@@ -6,6 +6,7 @@
 
 #include "engine/ui/text_shaping.h"
 #include "engine/ui/ui_batch.h"
+#include "engine/ui/ui_geometry.h"
 
 namespace dl {
 
@@ -17,15 +18,18 @@ struct UiNode;
 
 inline constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 inline constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+inline constexpr Color kFocusRing{1.0f, 0.93f, 0.45f, 1.0f};
 
 class UiBatchBuilder {
  public:
+  // `focused`, when given, gets a ring drawn around it over everything.
   void build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas, const GameObject* pressed,
-             UiBatch& out);
+             UiBatch& out, const GameObject* focused = nullptr);
 
  private:
   void buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                 const GameObject* pressed, UiBatch& out);
+                 const GameObject* pressed, UiBatch& out, const GameObject* focused);
+  void addRing(const UiRect& rect, GlyphAtlas& atlas, UiBatch& out);
   void addText(const UiNode& node, const Color& tint, FontSet& fonts, GlyphAtlas& atlas,
                UiBatch& out);
 

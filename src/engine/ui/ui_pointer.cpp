@@ -25,8 +25,13 @@ Component* UiSystem::controlAt(Vec2 px) {
 void UiSystem::frameStart() {
   const PointerState& p = engine_.input().pointer();
   dropPressIfGone();
-  if (!p.down && !p.up && !pressed_) return;  // nothing to route: skip the layout
+  const Input& input = engine_.input();
+  bool keys = input.keyDown(Key::Return) || input.buttonDown("Jump") ||
+              input.axisRaw("Horizontal") != 0 || input.axisRaw("Vertical") != 0;
+  if (!p.down && !p.up && !pressed_ && !keys) return;  // nothing to route: skip the layout
   layout();
+  focus_.update(layout_, input, engine_.time().unscaledDeltaTime());
+  if (!p.down && !p.up && !pressed_) return;
   // A tap between two frames arrives as down and up together: press, then release.
   if (p.down) pointerDown(p.position);
   if (p.up || !p.held)
@@ -93,6 +98,7 @@ const GameObject* UiSystem::pressedLook() const {
 
 void UiSystem::sceneUnloading() {
   // Hold controls of the old scene release themselves as they are disabled.
+  focus_.clear();
   pressed_.reset();
   pressedOver_ = false;
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_batch.h"
 #include "engine/ui/ui_batch_builder.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_layout.h"
 
@@ -57,6 +58,8 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   GameObject* clickAt(Vec2 px);
   // The control the pointer holds down, if any.
   Component* pressedControl() const { return pressed_.get(); }
+  // The keyboard and controller focus of canvases that navigate by keys.
+  UiFocus& focus() { return focus_; }
 
   // --- text
   Vec2 measureText(const std::string& text, float fontSize, bool bold = false);
@@ -102,6 +105,7 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   UiBatch batch_;
   UiLayout drawLayout_;
   std::unique_ptr<UiPainter> painter_;
+  UiFocus focus_;
 };
 
 }  // namespace dl

@@ -16,6 +16,8 @@ namespace dl {
 class Canvas : public Component {
  public:
   int sortingOrder = 0;  // higher draws on top
+  // Keys and a game controller move a focus between its controls (ui_focus.h).
+  bool keyboardNavigation = false;
 
  protected:
   void onEnable() override;

@@ -3,9 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
-#include "game/frontend/plain_menu.h"
+#include "game/frontend/menu_scene.h"
 #include "game/frontend/splash_video.h"
 #include "game/frontend/ui_kit.h"
+#include "game/garage/garage_file.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/ride_scene.h"
 
@@ -13,8 +14,8 @@ namespace game {
 namespace {
 
 // The splash: the title on a dark screen for one frame, then the menu.
-void buildSplash(dl::Engine& e) {
-  buildPersistentManagers(e);
+void buildSplash(dl::Engine& e, const Garage& garage) {
+  buildPersistentManagers(e, &garage);
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("SplashCanvas", 0);
   kit.panel(canvas, "Backdrop", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
@@ -30,16 +31,16 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
       loadLevelFolder(setup.levelsDir.empty() ? defaultLevelFolder() : setup.levelsDir));
   for (const LevelIssue& issue : folder->issues)
     dl::log("level files: " + formatIssue(issue));
-  engine.registerScene(kSplashScene, buildSplash);
-  engine.registerScene(kMenuScene, [](dl::Engine& e) {
-    buildPersistentManagers(e);
-    buildPlainMenu(e);
-  });
+  auto garage = std::make_shared<const Garage>(
+      loadGarageOrFallback(setup.garageFile.empty() ? defaultGarageFile() : setup.garageFile));
+  engine.registerScene(kSplashScene, [garage](dl::Engine& e) { buildSplash(e, *garage); });
+  engine.registerScene(kMenuScene, [garage](dl::Engine& e) { buildMenuScene(e, *garage); });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);
   bool autoplay = setup.autoplay, acceptVideos = setup.acceptVideos;
-  engine.registerScene(kRideScene, [folder, autoplay, acceptVideos](dl::Engine& e) {
+  engine.registerScene(kRideScene, [folder, garage, autoplay, acceptVideos](dl::Engine& e) {
     RideSceneOptions options;
     options.levels = &folder->levels;
+    options.garage = garage.get();
     options.autoplay = autoplay;
     options.acceptVideos = acceptVideos;
     buildRideScene(e, options);

@@ -13,7 +13,8 @@ inline constexpr int kMenuScene = 1;
 inline constexpr int kRideScene = 2;
 
 struct GameSetup {
-  std::filesystem::path levelsDir;  // empty: the shipped levels
+  std::filesystem::path levelsDir;   // empty: the shipped levels
+  std::filesystem::path garageFile;  // empty: the shipped bikes and riders
   bool autoplay = false;
   bool acceptVideos = false;  // the autopilot asks for the offers' videos
   // The links and ad unit identifiers; empty: the shipped assets/services.json.

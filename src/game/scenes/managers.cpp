@@ -9,6 +9,7 @@
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
 #include "game/economy/time_management.h"
+#include "game/garage/garage.h"
 
 namespace game {
 
@@ -47,15 +48,17 @@ void buildAdManagers(dl::Engine& engine) {
   buildAdOverlay(engine);
 }
 
-void buildPersistentManagers(dl::Engine& engine) {
+void buildPersistentManagers(dl::Engine& engine, const Garage* garage) {
   buildSoundManager(engine, gameSounds());
 
   dl::GameObject& store = engine.createObject("StoreManager");
   auto& wallet = store.addComponent<MyStoreHandler>();
   // Coins per level by number, prices by product number (bike n and rider n cost entry n).
   wallet.totalRewardsPerLevel = {0, 2000, 2000, 2000, 2000, 2000, 2000};
-  wallet.costOfProduct = {0, 3000, 6000, 10000, 15000, 25000};
-  wallet.videoReward = 500;
+  static const Garage fallback = fallbackGarage();
+  const Garage& g = garage ? *garage : fallback;
+  wallet.costOfProduct = g.costOfProduct;
+  wallet.videoReward = g.videoReward;
 
   engine.createObject("TimeManager").addComponent<TimeManagement>();
 

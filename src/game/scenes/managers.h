@@ -9,6 +9,7 @@
 namespace game {
 
 class SoundManager_Script;
+struct Garage;
 
 // The sound manager as a scene lays it out: an object with a listener and the manager, and its
 // four channels (music, a spare, effects, results) as children in that order.
@@ -18,6 +19,7 @@ SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& cli
 // consent object and the ad overlay.
 void buildAdManagers(dl::Engine& engine);
 
-void buildPersistentManagers(dl::Engine& engine);
+// The wallet takes its price table and video reward from `garage` (null: the fallback garage's).
+void buildPersistentManagers(dl::Engine& engine, const Garage* garage = nullptr);
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/frontend/ride_progress.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/garage/bike_spec_tuning.h"
 #include "game/level/level_builder.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/managers.h"
@@ -72,16 +73,13 @@ dl::ParticleEmitter& cameraEffect(dl::Engine& e, dl::GameObject& camera, const s
   return emitter;
 }
 
-std::vector<dl::TexturePtr> paintTextures(int count, uint32_t seed) {
-  // Bright base colours with a darker racing stripe, one look per index.
-  const dl::Color bases[] = {{0.95f, 0.4f, 0.05f, 1}, {0.1f, 0.45f, 0.95f, 1},
-                             {0.15f, 0.75f, 0.2f, 1}, {0.9f, 0.15f, 0.2f, 1},
-                             {0.95f, 0.8f, 0.1f, 1},  {0.6f, 0.2f, 0.8f, 1}};
+// One striped texture per look: the paint with a stripe of the trim colour.
+template <class Spec, class Colors>
+std::vector<dl::TexturePtr> lookTextures(const std::vector<Spec>& specs, Colors colors) {
   std::vector<dl::TexturePtr> out;
-  for (int i = 0; i < count; ++i) {
-    dl::Color a = bases[(static_cast<uint32_t>(i) + seed) % 6];
-    dl::Color b{a.r * 0.35f, a.g * 0.35f, a.b * 0.35f, 1};
-    out.push_back(dl::makeStripesTexture(64, 2 + i % 3, a, b));
+  for (size_t i = 0; i < specs.size(); ++i) {
+    auto [base, stripe] = colors(specs[i]);
+    out.push_back(dl::makeStripesTexture(64, 2 + static_cast<int>(i % 3), base, stripe));
   }
   return out;
 }
@@ -133,8 +131,14 @@ BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
 
 // The bike, dressed in the chosen looks, facing along the start; hidden until the controller
 // places it.
-BikeControl& buildRideBike(dl::Engine& e, GamePlayScript_Handler& c, const BikeBuild& where) {
-  BikeControl& bike = buildBike(e, arcadeBikeTuning(), where);
+BikeControl& buildRideBike(dl::Engine& e, GamePlayScript_Handler& c, const BikeBuild& where,
+                           const Garage& garage) {
+  // The chosen bike's own tuning, from the same number that picks its look.
+  const BikeSpec& spec = bikeOrFirst(garage, GameConstant::vehicleNo);
+  dl::log("ride: bike " + std::to_string(GameConstant::vehicleNo) + " (" + spec.name + "), rider " +
+          std::to_string(GameConstant::GorilaNo) + " (" +
+          riderOrFirst(garage, GameConstant::GorilaNo).name + ")");
+  BikeControl& bike = buildBike(e, bikeTuningFor(spec), where);
   dl::GameObject& bikeObject = bike.gameObject();
   bikeObject.addComponent<FinishLineHandler>();
   // Low gravity: inside a gravity zone the bike floats on 70 % of its weight.
@@ -147,13 +151,17 @@ BikeControl& buildRideBike(dl::Engine& e, GamePlayScript_Handler& c, const BikeB
   return bike;
 }
 
-BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built) {
+BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built, const Garage& garage) {
   c.bikeMaterial = std::make_shared<dl::Material>();
   c.bikeMaterial->name = "BikeBody";
   c.riderMaterial = std::make_shared<dl::Material>();
   c.riderMaterial->name = "Rider";
-  c.bikeTextures = paintTextures(kBikeLooks, 0);
-  c.riderTextures = paintTextures(kRiderLooks, 3);
+  c.bikeTextures = lookTextures(garage.bikes, [](const BikeSpec& b) {
+    return std::pair{b.look.paint, b.look.trim};
+  });
+  c.riderTextures = lookTextures(garage.riders, [](const RiderSpec& r) {
+    return std::pair{r.look.suit, r.look.trim};
+  });
   BikeBuild where;
   if (built.startPoint) {
     where.position = built.startPoint->transform().position();
@@ -248,14 +256,16 @@ void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built, b
 }  // namespace
 
 void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
-  buildPersistentManagers(e);
+  buildPersistentManagers(e, options.garage);
   buildEnvironment(e);
   buildSkidmarks(e);
   static const std::vector<LevelFile> none;
+  static const Garage fallback = fallbackGarage();
+  const Garage& garage = options.garage ? *options.garage : fallback;
   auto& c = e.createObject("GamePlayManager").addComponent<GamePlayScript_Handler>();
   BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none);
-  BikeBuild where = bikePlacement(c, built);
-  BikeControl& bike = buildRideBike(e, c, where);
+  BikeBuild where = bikePlacement(c, built, garage);
+  BikeControl& bike = buildRideBike(e, c, where, garage);
   BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
   buildShowCameras(e, c, bike.gameObject(), where);
   buildRideHud(e, c, follow);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/garage/garage.h"
 #include "game/level/level_file.h"
 
 namespace game {
@@ -12,12 +13,9 @@ struct RideSceneOptions {
   const std::vector<LevelFile>* levels = nullptr;  // every good level file
   bool autoplay = false;                           // the autopilot rides and answers dialogs
   bool acceptVideos = false;                       // ... and asks for the offers' videos
+  const Garage* garage = nullptr;                  // bikes and riders; null: the fallback garage
 };
 
 void buildRideScene(dl::Engine& engine, const RideSceneOptions& options);
-
-// Number of bike and rider looks the ride can dress; the selection screens offer as many.
-inline constexpr int kBikeLooks = 6;
-inline constexpr int kRiderLooks = 4;
 
 }  // namespace game

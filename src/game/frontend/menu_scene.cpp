@@ -1,0 +1,203 @@
+#include "game/frontend/menu_scene.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+#include "game/audio/sound_manager_script.h"
+#include "game/frontend/daily_bonus_panel.h"
+#include "game/frontend/menu_scene_parts.h"
+#include "game/frontend/showroom.h"
+#include "game/frontend/star_fx_controller.h"
+#include "game/scenes/managers.h"
+
+namespace game {
+namespace menu {
+
+using ui::Anchor;
+using ui::Palette;
+
+void backdrop(Build& b, dl::GameObject& panel, const std::string& title) {
+  b.kit.panel(panel, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, kBackdrop);
+  b.kit.panel(panel, "Band", Anchor::Top, {0, 0}, {4000, 150}, Palette::accent);
+  b.kit.label(panel, "Title", title, Anchor::Top, {0, -20}, {1100, 110}, 84,
+              {0.1f, 0.08f, 0.06f, 1}, true);
+}
+
+dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name, dl::Vec2 size,
+                      const std::string& title) {
+  dl::GameObject& cover = b.kit.panel(parent, name, Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
+  dl::GameObject& box = b.kit.panel(cover, "Panel", Anchor::Center, {0, 0}, size, kCard);
+  b.kit.panel(box, "Band", Anchor::Top, {0, 0}, {size.x, 110}, Palette::accent);
+  b.kit.label(box, "Title", title, Anchor::Top, {0, -12}, {size.x - 60, 86}, 62,
+              {0.1f, 0.08f, 0.06f, 1}, true);
+  cover.setActive(false);
+  return box;
+}
+
+dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name) {
+  dl::GameObject& bar = b.kit.panel(parent, name, Anchor::TopRight, {-30, -30}, {380, 90}, kBar);
+  b.kit.panel(bar, "Coin", Anchor::Left, {18, 0}, {58, 58}, Palette::gold);
+  return b.kit.label(bar, "Coins", "0", Anchor::Right, {-22, 0}, {270, 72}, 54, Palette::gold, true,
+                     dl::TextAlign::Right);
+}
+
+dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
+                   const std::string& caption, dl::Vec2 position) {
+  b.kit.label(parent, name + "Caption", caption, Anchor::Center, position + dl::Vec2{0, 60},
+              {700, 60}, 44, Palette::text, true);
+  dl::GameObject& track =
+      b.kit.panel(parent, name, Anchor::Center, position, {700, 44}, Palette::neutral);
+  auto& s = track.addComponent<dl::Slider>();
+  dl::GameObject& fill = b.kit.panel(track, "Fill", Anchor::Left, {0, 0}, {0, 44}, Palette::accent);
+  auto& fillRect = *fill.getComponent<dl::RectTransform>();
+  fillRect.anchorMin = {0, 0};
+  fillRect.anchorMax = {0.5f, 1};
+  fillRect.pivot = {0, 0.5f};
+  fillRect.sizeDelta = {0, 0};
+  fill.getComponent<dl::Image>()->raycastTarget = false;
+  dl::GameObject& handle =
+      b.kit.panel(track, "Handle", Anchor::Center, {0, 0}, {40, 80}, Palette::text);
+  handle.getComponent<dl::Image>()->raycastTarget = false;
+  s.fillRect = fillRect;
+  s.handleRect = *handle.getComponent<dl::RectTransform>();
+  s.handleRect->anchorMin = {0.5f, 0.5f};
+  s.handleRect->anchorMax = {0.5f, 0.5f};
+  s.setValueWithoutNotify(1.0f);
+  return s;
+}
+
+void buildMainMenu(Build& b) {
+  dl::GameObject& main = b.kit.rect(b.canvas, "MainMenu", Anchor::Stretch, {0, 0}, {0, 0});
+  backdrop(b, main, "DIRTLINE");
+  b.msh.main_menu_screen = main;
+  b.msh.mainMenuCoinBar = coinBar(b, main, "CoinBar");
+  b.kit.label(main, "Tagline", "STUNTS  -  RACES  -  MEGA RAMPS", Anchor::Center, {0, 250},
+              {1200, 70}, 46, {1, 1, 1, 0.7f}, true);
+  b.kit.button(main, "Play", "PLAY", Anchor::Center, {0, 60}, {560, 170}, Palette::go,
+               b.call(&Menus_Script_Handler::playButton));
+  dl::Ref<Menus_Script_Handler> r = b.ref;
+  b.kit.button(main, "Settings", "SETTINGS", Anchor::Center, {-230, -150}, {420, 110},
+               Palette::neutral, [r] {
+                 if (r) r->settingsDialoug(true);
+               });
+  b.kit.button(main, "Store", "STORE", Anchor::Center, {230, -150}, {420, 110}, Palette::neutral,
+               [r] {
+                 menuClick();
+                 if (r) r->storeStatus(true);
+               });
+  b.kit.button(main, "RateUs", "RATE US", Anchor::Bottom, {-380, 50}, {340, 90}, kCard,
+               b.call(&Menus_Script_Handler::rateUSButton));
+  b.kit.button(main, "MoreGames", "MORE GAMES", Anchor::Bottom, {0, 50}, {340, 90}, kCard,
+               b.call(&Menus_Script_Handler::MoreGames));
+  b.kit.button(main, "Privacy", "PRIVACY", Anchor::Bottom, {380, 50}, {340, 90}, kCard,
+               b.call(&Menus_Script_Handler::PrivacyButton));
+  b.kit.button(main, "Exit", "EXIT", Anchor::BottomLeft, {30, 50}, {200, 90}, Palette::stop, [r] {
+    menuClick();
+    if (r && r->exitDialog) r->exitDialog->setActive(true);
+  });
+}
+
+void buildDialogs(Build& b) {
+  dl::Ref<Menus_Script_Handler> r = b.ref;
+  // Settings: the two volumes, handed to the sound manager at every menu start.
+  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 640}, "SETTINGS");
+  b.msh.settings_Dialoug = settings.transform().parent()->gameObject();
+  b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 90});
+  b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, -90});
+  b.msh.volumeSilder_ref->onValueChanged = [](float) {
+    if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->changeVolume();
+  };
+  b.msh.musicSilder_ref->onValueChanged = [](float) {
+    if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->changeMusic_Vol();
+  };
+  b.kit.button(settings, "Close", "DONE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::go, [r] {
+    if (r) r->settingsDialoug(false);
+  });
+
+  // Store: the balance and the free-coins video.
+  dl::GameObject& store = modal(b, b.canvas, "Store", {900, 620}, "STORE");
+  b.msh.StoreScreen = store.transform().parent()->gameObject();
+  b.kit.label(store, "Caption", "YOUR COINS", Anchor::Center, {0, 150}, {700, 60}, 44);
+  b.msh.storeCoinBar = b.kit.label(store, "Coins", "0", Anchor::Center, {0, 70}, {700, 100}, 90,
+                                   Palette::gold, true);
+  b.kit.button(store, "FreeCoins", "WATCH A VIDEO: +500", Anchor::Center, {0, -70}, {640, 110},
+               Palette::accent, b.call(&Menus_Script_Handler::showRewardedAd_Coins));
+  b.kit.button(store, "Close", "CLOSE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::neutral, [r] {
+    menuClick();
+    if (r) r->storeStatus(false);
+  });
+
+  // Exit: asks before the game quits.
+  dl::GameObject& exit = modal(b, b.canvas, "ExitDialog", {860, 460}, "LEAVE THE GAME?");
+  b.msh.exitDialog = exit.transform().parent()->gameObject();
+  b.kit.label(exit, "Text", "Your progress is saved.", Anchor::Center, {0, 30}, {760, 70}, 44);
+  b.kit.button(exit, "No", "NO", Anchor::Bottom, {-180, 40}, {300, 100}, Palette::neutral,
+               b.call(&Menus_Script_Handler::exitNoPressed));
+  b.kit.button(exit, "Yes", "YES", Anchor::Bottom, {180, 40}, {300, 100}, Palette::stop,
+               b.call(&Menus_Script_Handler::ExitYesPressed));
+
+  // Daily bonus panel, with the daily bonus on the menu's controller object (active from the
+  // start, so its own check runs 1 s after the menu starts).
+  buildDailyBonusDialog(b.kit, b.canvas, b.msh.gameObject(), menuClick);
+  b.msh.dailyBonus = b.canvas.transform().find("DailyBonus")->gameObject();
+
+  // Rate dialog host: its content is the rate prompt's own.
+  dl::GameObject& rate = modal(b, b.canvas, "RateDialog", {1000, 600}, "ENJOYING THE RIDE?");
+  b.kit.rect(rate, "Content", Anchor::Stretch, {0, -10}, {-60, -260});
+
+  // Welcome bonus, first run only.
+  dl::GameObject& welcome = modal(b, b.canvas, "WelcomeBonus", {1000, 640}, "WELCOME, RIDER!");
+  b.msh.bonusDialogue = welcome.transform().parent()->gameObject();
+  b.kit.label(welcome, "Text", "A starter gift of 1000 coins", Anchor::Center, {0, 120}, {900, 70},
+              48);
+  dl::GameObject& row = b.kit.rect(welcome, "Stars", Anchor::Center, {0, 10}, {600, 130});
+  auto& stars = row.addComponent<starFxController>();
+  stars.delay = 0.25f;
+  stars.ea = 3;
+  for (int i = 0; i < 3; ++i) {
+    dl::GameObject& star =
+        b.kit.panel(row, "Star" + std::to_string(i), Anchor::Center,
+                    {(i - 1) * 170.0f, i == 1 ? 15.0f : 0.0f}, {110, 110}, Palette::gold);
+    star.transform().setLocalRotation(dl::Euler(0, 0, 45));
+    star.setActive(false);
+    stars.starFX.push_back(star);
+  }
+  dl::GameObject& claim =
+      b.kit.button(welcome, "Claim", "CLAIM 1000", Anchor::Bottom, {0, 50}, {460, 120}, Palette::go,
+                   b.call(&Menus_Script_Handler::WelcomeBonusAnimation));
+  b.msh.bonusClaimButton = *claim.getComponent<dl::Button>();
+}
+
+}  // namespace menu
+
+void buildMenuScene(dl::Engine& engine, const Garage& garage) {
+  buildPersistentManagers(engine, &garage);
+  engine.build([&](dl::Engine& e) {
+    ui::Kit kit(e);
+    dl::GameObject& canvas = kit.canvas("MenuCanvas", 0);
+    canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;
+    dl::GameObject& controller = e.createObject("MenuController");
+    auto& msh = controller.addComponent<Menus_Script_Handler>();
+    msh.currentPrivacyLink = Menus_Script_Handler::kPrivacyPolicyLink;
+    menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh)};
+
+    Showroom bikes = buildBikeShowroom(e, garage, "BikeShowroom");
+    Showroom riders = buildRiderShowroom(e, garage, "RiderShowroom");
+    bikes.root->setActive(false);
+    riders.root->setActive(false);
+
+    menu::buildMainMenu(b);
+    menu::buildLevelScreens(b);
+    menu::buildBikeScreen(b, *bikes.root, *riders.root);
+    menu::buildDialogs(b);
+    // The loading overlay covers everything, last.
+    dl::GameObject& loading =
+        kit.panel(canvas, "Loading", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
+    kit.label(loading, "Title", "DIRTLINE", ui::Anchor::Center, {0, 60}, {1200, 200}, 160,
+              ui::Palette::accent, true);
+    kit.label(loading, "Text", "LOADING...", ui::Anchor::Center, {0, -100}, {800, 80}, 56);
+    loading.setActive(false);
+    msh.loadingScreenObject = loading;
+  });
+}
+
+}  // namespace game

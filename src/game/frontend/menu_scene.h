@@ -1,0 +1,11 @@
+#pragma once
+// The menu scene (scene index 1): the menu's canvas with every panel, the two 3D showrooms
+// behind it, and the menu's controllers with every scene field wired.
+#include "engine/core/engine.h"
+#include "game/garage/garage.h"
+
+namespace game {
+
+void buildMenuScene(dl::Engine& engine, const Garage& garage);
+
+}  // namespace game

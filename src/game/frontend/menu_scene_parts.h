@@ -1,0 +1,53 @@
+#pragma once
+// The pieces the menu scene is built from, one builder per group of panels. Every builder
+// fills in the fields of the controllers it wires.
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/frontend/gorilla_selection.h"
+#include "game/frontend/menus_script_handler.h"
+#include "game/frontend/ui_kit.h"
+#include "game/frontend/vehicle_selection_handler.h"
+#include "game/garage/garage.h"
+
+namespace game::menu {
+
+struct Build {
+  dl::Engine& engine;
+  ui::Kit kit;
+  const Garage& garage;
+  dl::GameObject& canvas;
+  Menus_Script_Handler& msh;
+  dl::Ref<Menus_Script_Handler> ref;  // what the controls call through
+
+  // A control calling `action` on the menu's controller while it lives.
+  std::function<void()> call(void (Menus_Script_Handler::*action)()) const {
+    dl::Ref<Menus_Script_Handler> r = ref;
+    return [r, action] {
+      if (r) (r.get()->*action)();
+    };
+  }
+};
+
+// Palette and shapes shared by the menu's panels.
+inline constexpr dl::Color kBackdrop{0.09f, 0.1f, 0.13f, 1};
+inline constexpr dl::Color kCard{0.16f, 0.18f, 0.22f, 1};
+inline constexpr dl::Color kBar{0.05f, 0.06f, 0.08f, 0.85f};
+
+// A full-screen opaque backdrop with the orange band and a title.
+void backdrop(Build& b, dl::GameObject& panel, const std::string& title);
+// A dimmed full-screen blocker with a centred dialog box; returns the box.
+dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name, dl::Vec2 size,
+                      const std::string& title);
+// A coin bar (caption and figure) at the top right of `parent`; returns the figure.
+dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name);
+dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
+                   const std::string& caption, dl::Vec2 position);
+
+void buildMainMenu(Build& b);
+void buildLevelScreens(Build& b);
+void buildDialogs(Build& b);
+void buildBikeScreen(Build& b, dl::GameObject& showroom, dl::GameObject& riderShowroom);
+
+}  // namespace game::menu

@@ -1,0 +1,204 @@
+#include "game/frontend/showroom.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/primitives.h"
+#include "engine/render/procedural_textures.h"
+
+namespace game {
+namespace {
+
+dl::MaterialPtr paint(const dl::Color& color, float emission = 0.0f) {
+  auto m = std::make_shared<dl::Material>();
+  m->color = color;
+  m->emission = emission;
+  return m;
+}
+
+dl::GameObject& part(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                     const dl::Vec3& at, const dl::Vec3& euler, const dl::MeshPtr& mesh,
+                     const dl::MaterialPtr& material) {
+  dl::GameObject& o = e.createObject(name, &parent.transform());
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(dl::Euler(euler));
+  auto& r = o.addComponent<dl::MeshRenderer>();
+  r.mesh = mesh;
+  r.material = material;
+  return o;
+}
+
+dl::GameObject& group(dl::Engine& e, const std::string& name, dl::Transform* parent,
+                      const dl::Vec3& at = dl::Vec3(0)) {
+  dl::GameObject& o = e.createObject(name, parent);
+  o.transform().setLocalPosition(at);
+  return o;
+}
+
+void wheel(dl::Engine& e, dl::GameObject& bike, const std::string& name, float z,
+           const dl::MaterialPtr& tyre, const dl::MaterialPtr& rim) {
+  dl::GameObject& w = group(e, name, &bike.transform(), {0, 0.34f, z});
+  part(e, "Tyre", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.34f, 0.13f, 24), tyre);
+  part(e, "Rim", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.24f, 0.15f, 16), rim);
+  part(e, "Hub", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.07f, 0.2f, 10), tyre);
+}
+
+// A room of light and dark: the floor, a back wall and the stand, lit from above the front.
+Showroom room(dl::Engine& e, const std::string& name, const dl::Color& accent, float cameraHeight,
+              float cameraDistance, float lookHeight) {
+  Showroom s;
+  dl::GameObject& root = e.createObject(name);
+  s.root = &root;
+  part(e, "Floor", root, {0, -0.02f, 0}, {0, 0, 0}, dl::makeCylinder(9.0f, 0.04f, 48),
+       paint({0.16f, 0.17f, 0.2f, 1}));
+  part(e, "Wall", root, {0, 3.0f, 6.0f}, {0, 0, 0}, dl::makeBox({22, 8, 0.2f}),
+       paint({0.1f, 0.11f, 0.14f, 1}));
+  part(e, "Plinth", root, {0, 0.1f, 0}, {0, 0, 0}, dl::makeCylinder(1.9f, 0.2f, 48),
+       paint({0.28f, 0.3f, 0.34f, 1}));
+  // A glowing band round the plinth's edge, just under its top.
+  part(e, "Ring", root, {0, 0.17f, 0}, {0, 0, 0}, dl::makeCylinder(1.94f, 0.05f, 48),
+       paint(accent, 0.8f));
+  dl::GameObject& stand = group(e, "Stand", &root.transform(), {0, 0.21f, 0});
+  stand.addComponent<Turntable>();
+  s.stand = &stand;
+
+  dl::GameObject& cam = group(e, "Camera", &root.transform(), {0, cameraHeight, -cameraDistance});
+  cam.transform().lookAt({0, lookHeight, 0});
+  auto& camera = cam.addComponent<dl::Camera>();
+  camera.depth = 10;
+  camera.fieldOfView = 40;
+  camera.farClipPlane = 60;
+  camera.backgroundColor = {0.06f, 0.07f, 0.09f, 1};
+
+  dl::GameObject& key = group(e, "KeyLight", &root.transform());
+  key.transform().setRotation(dl::Euler(45, 30, 0));
+  auto& sun = key.addComponent<dl::Light>();
+  sun.type = dl::LightType::Directional;
+  sun.intensity = 1.2f;
+  sun.color = {1, 0.97f, 0.92f, 1};
+  dl::GameObject& rim = group(e, "RimLight", &root.transform(), {-2.5f, 2.5f, 2.0f});
+  auto& lamp = rim.addComponent<dl::Light>();
+  lamp.type = dl::LightType::Point;
+  lamp.color = accent;
+  lamp.intensity = 2.0f;
+  lamp.range = 7.0f;
+  return s;
+}
+
+}  // namespace
+
+void Turntable::frameStep() {
+  float step = degreesPerSecond * engine().time().unscaledDeltaTime();
+  transform().setLocalRotation(dl::Euler(0, step, 0) * transform().localRotation());
+}
+
+dl::GameObject& buildBikeModel(dl::Engine& e, const BikeLook& look, const std::string& name,
+                               dl::Transform* parent) {
+  dl::GameObject& bike = group(e, name, parent);
+  const dl::MaterialPtr body = paint(look.paint), trim = paint(look.trim),
+                        frame = paint(look.frame), seat = paint(look.seat), rims = paint(look.rims),
+                        tyre = paint({0.05f, 0.05f, 0.05f, 1}),
+                        chrome = paint({0.75f, 0.77f, 0.8f, 1});
+  wheel(e, bike, "WheelFront", 0.72f, tyre, rims);
+  wheel(e, bike, "WheelBack", -0.72f, tyre, rims);
+  // Frame: the down tube, the swing arm and the engine block.
+  part(e, "DownTube", bike, {0, 0.6f, 0.25f}, {-55, 0, 0}, dl::makeCylinder(0.045f, 0.75f, 10),
+       frame);
+  part(e, "SwingArm", bike, {0.09f, 0.38f, -0.38f}, {-80, 0, 0}, dl::makeCylinder(0.035f, 0.72f, 8),
+       frame);
+  part(e, "SwingArm2", bike, {-0.09f, 0.38f, -0.38f}, {-80, 0, 0},
+       dl::makeCylinder(0.035f, 0.72f, 8), frame);
+  part(e, "Engine", bike, {0, 0.45f, 0.05f}, {0, 0, 0}, dl::makeBox({0.26f, 0.3f, 0.38f}),
+       paint({0.32f, 0.33f, 0.36f, 1}));
+  part(e, "Fork", bike, {0, 0.72f, 0.62f}, {-22, 0, 0}, dl::makeCylinder(0.04f, 0.85f, 10), chrome);
+  part(e, "Handlebar", bike, {0, 1.12f, 0.47f}, {0, 0, 90}, dl::makeCylinder(0.022f, 0.72f, 8),
+       frame);
+  // Tank: its shape is the bike's own.
+  if (look.tank == "slim")
+    part(e, "Tank", bike, {0, 0.86f, 0.22f}, {-8, 0, 0}, dl::makeCapsule(0.13f, 0.62f, 14, 6), body)
+        .transform()
+        .setLocalRotation(dl::Euler(-82, 0, 0));
+  else if (look.tank == "block")
+    part(e, "Tank", bike, {0, 0.86f, 0.2f}, {-6, 0, 0}, dl::makeBox({0.34f, 0.24f, 0.5f}), body);
+  else
+    part(e, "Tank", bike, {0, 0.86f, 0.22f}, {0, 0, 0}, dl::makeSphere(0.22f, 18, 12), body);
+  part(e, "Stripe", bike, {0, 0.99f, 0.2f}, {-6, 0, 0}, dl::makeBox({0.08f, 0.03f, 0.42f}), trim);
+  part(e, "Seat", bike, {0, 0.9f, -0.32f}, {4, 0, 0}, dl::makeBox({0.24f, 0.09f, 0.62f}), seat);
+  part(e, "SidePlate", bike, {0, 0.74f, -0.45f}, {0, 0, 0}, dl::makeBox({0.3f, 0.22f, 0.32f}),
+       body);
+  // Number plate on the front, in the trim colour with the paint as its number block.
+  part(e, "NumberPlate", bike, {0, 1.0f, 0.63f}, {-20, 0, 0}, dl::makeBox({0.3f, 0.24f, 0.03f}),
+       trim);
+  part(e, "Number", bike, {0, 1.0f, 0.647f}, {-20, 0, 0},
+       dl::makeBox({0.04f + 0.02f * static_cast<float>(look.number % 10 > 0), 0.16f, 0.01f}), body);
+  const bool longFenders = look.fenders == "long";
+  part(e, "FenderFront", bike, {0, 0.74f, 0.78f}, {-18, 0, 0},
+       dl::makeBox({0.17f, 0.03f, longFenders ? 0.62f : 0.4f}), body);
+  part(e, "FenderBack", bike, {0, 0.86f, -0.78f}, {14, 0, 0},
+       dl::makeBox({0.17f, 0.03f, longFenders ? 0.66f : 0.42f}), body);
+  // Exhaust: the pipe's route is the bike's own.
+  const float side = 0.17f;
+  if (look.exhaust == "high") {
+    part(e, "Exhaust", bike, {side, 0.78f, -0.45f}, {-78, 0, 0},
+         dl::makeCylinder(0.055f, 0.55f, 12), chrome);
+  } else {
+    part(e, "Exhaust", bike, {side, 0.42f, -0.45f}, {-90, 0, 0}, dl::makeCylinder(0.055f, 0.6f, 12),
+         chrome);
+    if (look.exhaust == "twin")
+      part(e, "Exhaust2", bike, {-side, 0.42f, -0.45f}, {-90, 0, 0},
+           dl::makeCylinder(0.055f, 0.6f, 12), chrome);
+  }
+  return bike;
+}
+
+dl::GameObject& buildRiderModel(dl::Engine& e, const RiderLook& look, const std::string& name,
+                                dl::Transform* parent) {
+  dl::GameObject& rider = group(e, name, parent);
+  const dl::MaterialPtr suit = paint(look.suit), trim = paint(look.trim),
+                        helmet = paint(look.helmet), visor = paint(look.visor, 0.3f),
+                        gloves = paint(look.gloves), boots = paint(look.boots);
+  for (float x : {-0.13f, 0.13f}) {
+    const std::string side = x < 0 ? "Left" : "Right";
+    part(e, "Leg" + side, rider, {x, 0.5f, 0}, {0, 0, 0}, dl::makeCapsule(0.1f, 0.85f, 12, 6),
+         suit);
+    part(e, "Boot" + side, rider, {x, 0.09f, 0.05f}, {0, 0, 0}, dl::makeBox({0.16f, 0.18f, 0.3f}),
+         boots);
+    part(e, "Arm" + side, rider, {x * 2.45f, 1.18f, 0.02f}, {0, 0, x < 0 ? -10.0f : 10.0f},
+         dl::makeCapsule(0.075f, 0.68f, 10, 6), suit);
+    part(e, "Glove" + side, rider, {x * 2.75f, 0.84f, 0.03f}, {0, 0, 0}, dl::makeSphere(0.08f),
+         gloves);
+    part(e, "Shoulder" + side, rider, {x * 1.9f, 1.46f, 0}, {0, 0, 0}, dl::makeSphere(0.1f), trim);
+  }
+  part(e, "Torso", rider, {0, 1.2f, 0}, {0, 0, 0}, dl::makeCapsule(0.2f, 0.72f, 14, 6), suit);
+  part(e, "ChestStripe", rider, {0, 1.25f, -0.19f}, {0, 0, 0}, dl::makeBox({0.1f, 0.42f, 0.03f}),
+       trim);
+  part(e, "Helmet", rider, {0, 1.74f, 0}, {0, 0, 0}, dl::makeSphere(0.2f, 20, 14), helmet);
+  part(e, "Visor", rider, {0, 1.75f, -0.15f}, {0, 0, 0}, dl::makeBox({0.26f, 0.1f, 0.1f}), visor);
+  part(e, "Peak", rider, {0, 1.9f, -0.14f}, {-12, 0, 0}, dl::makeBox({0.24f, 0.03f, 0.16f}), trim);
+  return rider;
+}
+
+Showroom buildBikeShowroom(dl::Engine& e, const Garage& garage, const std::string& name) {
+  Showroom s = room(e, name, {1.0f, 0.55f, 0.05f, 1}, 1.55f, 4.6f, 0.62f);
+  for (size_t i = 0; i < garage.bikes.size(); ++i) {
+    dl::GameObject& m =
+        buildBikeModel(e, garage.bikes[i].look, "Bike" + std::to_string(i), &s.stand->transform());
+    m.transform().setLocalRotation(dl::Euler(0, 90, 0));  // side on to the camera
+    m.setActive(i == 0);
+    s.models.push_back(&m);
+  }
+  return s;
+}
+
+Showroom buildRiderShowroom(dl::Engine& e, const Garage& garage, const std::string& name) {
+  Showroom s = room(e, name, {0.2f, 0.75f, 1.0f, 1}, 1.5f, 4.4f, 1.0f);
+  for (size_t i = 0; i < garage.riders.size(); ++i) {
+    dl::GameObject& m = buildRiderModel(e, garage.riders[i].look, "Rider" + std::to_string(i),
+                                        &s.stand->transform());
+    m.setActive(i == 0);
+    s.models.push_back(&m);
+  }
+  return s;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The 3D showroom behind the bike and rider screens: a lit floor with a slowly turning stand
+// and the models on show standing on it, seen by the showroom's own camera. Each showroom is one
+// root object; hiding it hides its camera too, so the menu draws no 3D while no showroom is up.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "game/garage/garage.h"
+
+namespace game {
+
+// Turns its object about the world's up axis, in real time (the menu's time scale is 1, but a
+// stand should keep turning whatever it is).
+class Turntable : public dl::Component {
+ public:
+  float degreesPerSecond = 20.0f;
+
+ protected:
+  void frameStep() override;
+};
+
+struct Showroom {
+  dl::GameObject* root = nullptr;
+  dl::GameObject* stand = nullptr;      // the turning top; models go below it
+  std::vector<dl::GameObject*> models;  // one per bike or rider, all hidden but the first
+};
+
+// A bike model per garage bike, in its paint and parts.
+Showroom buildBikeShowroom(dl::Engine& engine, const Garage& garage, const std::string& name);
+// A rider model per garage rider, in its colours.
+Showroom buildRiderShowroom(dl::Engine& engine, const Garage& garage, const std::string& name);
+
+// The display models themselves (no physics), for the showrooms and their tests.
+dl::GameObject& buildBikeModel(dl::Engine& engine, const BikeLook& look, const std::string& name,
+                               dl::Transform* parent);
+dl::GameObject& buildRiderModel(dl::Engine& engine, const RiderLook& look, const std::string& name,
+                                dl::Transform* parent);
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/garage/bike_spec_tuning.h"
+
+namespace game {
+
+BikeTuning bikeTuningFor(const BikeSpec& bike, BikeTuning base) {
+  BikeSetting& s = base.setting;
+  s.bikePower *= bike.tuning.power;
+  s.shiftPower *= bike.tuning.boost;
+  s.stiffness *= bike.tuning.grip;
+  s.LimitForwardSpeed = bike.tuning.topSpeed;
+  return base;
+}
+
+}  // namespace game
