@@ -66,6 +66,9 @@ dl::Routine Menus_Script_Handler::loadingOverlay() {
 }
 
 void Menus_Script_Handler::frameStep() {
+  // Coins also arrive from outside the menu's own operations (the daily bonus, a video's
+  // reward): every coin text follows the balance.
+  updateAllCoins();
   if (!engine().input().keyDown(dl::Key::Escape)) return;
   // A dialog over the screen goes first: Escape closes it, as its close control would.
   if (shown(exitDialog)) {
