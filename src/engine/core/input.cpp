@@ -64,6 +64,14 @@ void Input::setPointer(Vec2 position, bool held) {
   pendingPointerHeld_ = held;
 }
 
+void Input::setTouch(int64_t id, Vec2 position, bool held) {
+  PendingTouch& t = pendingTouches_[id];
+  t.position = position;
+  if (held && !t.held) t.down = true;
+  if (!held && t.held) t.up = true;
+  t.held = held;
+}
+
 void Input::setButtonOverride(const std::string& button, bool held) {
   // The only named button is "Jump", which is the space key.
   if (button != "Jump") return;
@@ -75,6 +83,8 @@ void Input::releaseAll() {
     releaseKey(static_cast<Key>(i));
   overrides_.clear();
   setPointer(pendingPointerPos_, false);
+  for (auto& [id, touch] : pendingTouches_)
+    setTouch(id, touch.position, false);
 }
 
 void Input::beginFrame(float realDt) {
@@ -89,6 +99,17 @@ void Input::beginFrame(float realDt) {
   pointer_.down = pendingPointerDown_;
   pointer_.up = pendingPointerUp_;
   pendingPointerDown_ = pendingPointerUp_ = false;
+  pointers_.assign(1, pointer_);
+  for (auto it = pendingTouches_.begin(); it != pendingTouches_.end();) {
+    PendingTouch& t = it->second;
+    pointers_.push_back({it->first, t.position, t.held || t.down, t.down, t.up});
+    t.down = t.up = false;
+    // A finger that has gone up is reported once more, with its "up", then forgotten.
+    if (!t.held)
+      it = pendingTouches_.erase(it);
+    else
+      ++it;
+  }
   horizontal_ = smooth(horizontal_, keyAxis("Horizontal"), realDt);
   vertical_ = smooth(vertical_, keyAxis("Vertical"), realDt);
 }
@@ -126,7 +147,10 @@ bool Input::buttonDown(const std::string& name) const {
 }
 
 bool Input::anyKeyDown() const {
-  return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }) || pointer_.down;
+  return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }) ||
+         std::any_of(pointers_.begin(), pointers_.end(),
+                     [](const PointerState& p) { return p.down; }) ||
+         pointer_.down;
 }
 
 }  // namespace dl

@@ -4,8 +4,10 @@
 // turns what happened since the last frame into "went down / went up this frame" and smooths
 // the named axes the way a keyboard axis feels right (snap back on reversal).
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math/vec.h"
 
@@ -85,7 +87,11 @@ enum class Key : int {
 Key keyFromName(const std::string& name);
 std::string keyName(Key key);
 
+// The mouse's id among the pointers; fingers carry the platform's ids.
+inline constexpr int64_t kMousePointer = -1;
+
 struct PointerState {
+  int64_t id = kMousePointer;
   Vec2 position{0, 0};  // window pixels, origin top-left
   bool held = false;
   bool down = false;  // went down this frame
@@ -97,7 +103,10 @@ class Input {
   // Between frames: what the sources report.
   void pressKey(Key key);
   void releaseKey(Key key);
-  void setPointer(Vec2 position, bool held);
+  void setPointer(Vec2 position, bool held);  // the mouse
+  // A finger on a touch screen, by the platform's id: several can be down at once (throttle
+  // and steering together).
+  void setTouch(int64_t id, Vec2 position, bool held);
   // An analogue value from a game controller or an on-screen control, added to the keyboard's;
   // "Jump" held from a controller counts as the space key.
   void setAxisOverride(const std::string& axis, float value) { overrides_[axis] = value; }
@@ -118,7 +127,9 @@ class Input {
   bool key(const std::string& name) const { return key(keyFromName(name)); }
   bool keyDown(const std::string& name) const { return keyDown(keyFromName(name)); }
   bool anyKeyDown() const;
-  const PointerState& pointer() const { return pointer_; }
+  const PointerState& pointer() const { return pointer_; }  // the mouse
+  // Every pointer of this frame: the mouse first, then each finger that is down or went up.
+  const std::vector<PointerState>& pointers() const { return pointers_; }
 
  private:
   float keyAxis(const std::string& name) const;
@@ -130,6 +141,12 @@ class Input {
   PointerState pointer_;
   Vec2 pendingPointerPos_{0, 0};
   bool pendingPointerHeld_ = false, pendingPointerDown_ = false, pendingPointerUp_ = false;
+  struct PendingTouch {
+    Vec2 position{0, 0};
+    bool held = false, down = false, up = false;
+  };
+  std::map<int64_t, PendingTouch> pendingTouches_;
+  std::vector<PointerState> pointers_;
   std::map<std::string, float> overrides_;
   float horizontal_ = 0, vertical_ = 0;
 };

@@ -109,13 +109,26 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      // SDL also reports each finger as a mouse; the fingers themselves come below.
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       if (e.button.button != SDL_BUTTON_LEFT) break;
       pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
       input.setPointer(toDrawable(e.button.x, e.button.y), pointerHeld);
       break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       input.setPointer(toDrawable(e.motion.x, e.motion.y), pointerHeld);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Fingers come in 0..1 of the window; several can be down at once.
+      int dw = 1, dh = 1;
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+      Vec2 at{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
+      input.setTouch(static_cast<int64_t>(e.tfinger.fingerId), at, e.type != SDL_FINGERUP);
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Key-up events are lost with the focus: let go of every key, not of the axes the

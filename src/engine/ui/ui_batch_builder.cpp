@@ -1,5 +1,7 @@
 #include "engine/ui/ui_batch_builder.h"
 
+#include <algorithm>
+
 #include "engine/ui/font_face.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_layout.h"
@@ -21,7 +23,8 @@ std::array<Vec2, 4> corners(const Affine2& toScreen, Vec2 lo, Vec2 hi) {
 }  // namespace
 
 void UiBatchBuilder::build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                           const GameObject* pressed, UiBatch& out, const GameObject* focused) {
+                           const std::vector<const GameObject*>& pressed, UiBatch& out,
+                           const GameObject* focused) {
   // Glyphs met for the first time may grow the atlas, which moves every texture coordinate
   // handed out before: build again (by then every glyph is in place). A full atlas starts
   // over with only this frame's glyphs.
@@ -37,7 +40,8 @@ void UiBatchBuilder::build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& a
 }
 
 void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                               const GameObject* pressed, UiBatch& out, const GameObject* focused) {
+                               const std::vector<const GameObject*>& pressed, UiBatch& out,
+                               const GameObject* focused) {
   out.clear();
   atlasFull_ = false;
   const std::vector<UiNode>& nodes = layout.nodes();
@@ -46,7 +50,8 @@ void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtla
     const UiNode& node = nodes[i];
     Color tint = node.parent >= 0 ? tints_[node.parent] : Color::white();
     if (node.control && !node.interactable) tint = tint * kDisabledTint;
-    if (pressed && node.object == pressed) tint = tint * kPressedTint;
+    if (std::find(pressed.begin(), pressed.end(), node.object) != pressed.end())
+      tint = tint * kPressedTint;
     tints_[i] = tint;
 
     if (node.image) {

@@ -23,12 +23,14 @@ inline constexpr Color kFocusRing{1.0f, 0.93f, 0.45f, 1.0f};
 class UiBatchBuilder {
  public:
   // `focused`, when given, gets a ring drawn around it over everything.
-  void build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas, const GameObject* pressed,
-             UiBatch& out, const GameObject* focused = nullptr);
+  void build(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
+             const std::vector<const GameObject*>& pressed, UiBatch& out,
+             const GameObject* focused = nullptr);
 
  private:
   void buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
-                 const GameObject* pressed, UiBatch& out, const GameObject* focused);
+                 const std::vector<const GameObject*>& pressed, UiBatch& out,
+                 const GameObject* focused);
   void addRing(const UiRect& rect, GlyphAtlas& atlas, UiBatch& out);
   void addText(const UiNode& node, const Color& tint, FontSet& fonts, GlyphAtlas& atlas,
                UiBatch& out);

@@ -8,7 +8,7 @@ const UiBatch& UiSystem::buildBatch(int widthPx, int heightPx) {
   // Laid out for the picture being drawn, which may be an off-screen target of another size
   // than the window the pointer lives in.
   drawLayout_.build(rootCanvases(), canvasScaleFor(widthPx, heightPx));
-  builder_.build(drawLayout_, *fonts_, atlas_, pressedLook(), batch_, focus_.shownFocus());
+  builder_.build(drawLayout_, *fonts_, atlas_, pressedLooks(), batch_, focus_.shownFocus());
   return batch_;
 }
 

@@ -23,62 +23,82 @@ Component* UiSystem::controlAt(Vec2 px) {
 }
 
 void UiSystem::frameStart() {
-  const PointerState& p = engine_.input().pointer();
-  dropPressIfGone();
-  const Input& input = engine_.input();
-  bool keys = input.keyDown(Key::Return) || input.buttonDown("Jump") ||
-              input.axisRaw("Horizontal") != 0 || input.axisRaw("Vertical") != 0;
-  if (!p.down && !p.up && !pressed_ && !keys) return;  // nothing to route: skip the layout
+  dropPressesIfGone();
+  const std::vector<PointerState>& pointers = engine_.input().pointers();
+  bool anything = !presses_.empty();
+  for (const PointerState& p : pointers)
+    anything = anything || p.down || p.up;
+  if (!anything) return;  // nothing to route: skip the layout
   layout();
-  focus_.update(layout_, input, engine_.time().unscaledDeltaTime());
-  if (!p.down && !p.up && !pressed_) return;
-  // A tap between two frames arrives as down and up together: press, then release.
-  if (p.down) pointerDown(p.position);
-  if (p.up || !p.held)
-    pointerUp(p.position);
-  else if (!p.down)
-    pointerDrag(p.position);
-}
-
-void UiSystem::dropPressIfGone() {
-  Component* control = pressed_.get();
-  if (!control) {
-    pressed_.reset();
-    return;
+  for (const PointerState& p : pointers) {
+    // A tap between two frames arrives as down and up together: press, then release.
+    if (p.down) pointerDown(p.id, p.position);
+    if (p.up || !p.held)
+      pointerUp(p.id, p.position);
+    else if (!p.down)
+      pointerDrag(p.id, p.position);
   }
-  if (control->isActiveAndEnabled() && accepts(control)) return;
-  pressed_.reset();
-  pressedOver_ = false;
-  if (auto* hold = dynamic_cast<HoldControl*>(control)) hold->release();
 }
 
-void UiSystem::pointerDown(Vec2 px) {
-  if (auto* hold = dynamic_cast<HoldControl*>(pressed_.get())) hold->release();  // a lost "up"
+UiSystem::Press* UiSystem::pressOf(int64_t pointer) {
+  for (Press& p : presses_)
+    if (p.pointer == pointer) return &p;
+  return nullptr;
+}
+
+void UiSystem::releaseHold(Component* control) {
+  auto* hold = dynamic_cast<HoldControl*>(control);
+  if (!hold) return;
+  for (const Press& p : presses_)
+    if (p.control.get() == control) return;  // another finger is still on it
+  hold->release();
+}
+
+void UiSystem::dropPressesIfGone() {
+  for (size_t i = 0; i < presses_.size();) {
+    Component* control = presses_[i].control.get();
+    if (control && control->isActiveAndEnabled() && accepts(control)) {
+      ++i;
+      continue;
+    }
+    presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (control) releaseHold(control);
+  }
+}
+
+void UiSystem::pointerDown(int64_t pointer, Vec2 px) {
+  if (Press* lost = pressOf(pointer)) {  // a lost "up" of this pointer
+    Component* old = lost->control.get();
+    presses_.erase(presses_.begin() + (lost - presses_.data()));
+    releaseHold(old);
+  }
   Component* control = controlAt(px);
-  pressed_ = Ref<Component>(control);
-  pressedOver_ = control != nullptr;
+  if (!control) return;
+  presses_.push_back({pointer, Ref<Component>(control), true});
   if (auto* hold = dynamic_cast<HoldControl*>(control)) hold->press();
   if (auto* slider = dynamic_cast<Slider*>(control)) dragSlider(*slider, px);
 }
 
-void UiSystem::pointerDrag(Vec2 px) {
-  Component* control = pressed_.get();
+void UiSystem::pointerDrag(int64_t pointer, Vec2 px) {
+  Press* press = pressOf(pointer);
+  Component* control = press ? press->control.get() : nullptr;
   if (!control) return;
-  pressedOver_ = controlAt(px) == control;
+  press->over = controlAt(px) == control;
   if (auto* slider = dynamic_cast<Slider*>(control)) dragSlider(*slider, px);
 }
 
-void UiSystem::pointerUp(Vec2 px) {
-  Component* control = pressed_.get();
+void UiSystem::pointerUp(int64_t pointer, Vec2 px) {
+  Press* press = pressOf(pointer);
+  if (!press) return;
+  Component* control = press->control.get();
+  // Forget the press first: the handlers may press, destroy or rebuild anything.
+  presses_.erase(presses_.begin() + (press - presses_.data()));
   if (!control) return;
   bool over = controlAt(px) == control;
-  // Forget the press first: the handlers may press, destroy or rebuild anything.
-  pressed_.reset();
-  pressedOver_ = false;
   if (auto* button = dynamic_cast<Button*>(control)) {
     if (over) button->click();
-  } else if (auto* hold = dynamic_cast<HoldControl*>(control)) {
-    hold->release();
+  } else if (dynamic_cast<HoldControl*>(control)) {
+    releaseHold(control);
   } else if (auto* slider = dynamic_cast<Slider*>(control)) {
     dragSlider(*slider, px);
   }
@@ -89,18 +109,20 @@ void UiSystem::dragSlider(Slider& slider, Vec2 px) {
     slider.setNormalizedValue(node->fractionAcross(px));
 }
 
-const GameObject* UiSystem::pressedLook() const {
-  Component* control = pressed_.get();
-  if (!control) return nullptr;
-  bool looksPressed = pressedOver_ || dynamic_cast<HoldControl*>(control) != nullptr;
-  return looksPressed ? &control->gameObject() : nullptr;
+std::vector<const GameObject*> UiSystem::pressedLooks() const {
+  std::vector<const GameObject*> looks;
+  for (const Press& p : presses_) {
+    Component* control = p.control.get();
+    if (control && (p.over || dynamic_cast<HoldControl*>(control) != nullptr))
+      looks.push_back(&control->gameObject());
+  }
+  return looks;
 }
 
 void UiSystem::sceneUnloading() {
   // Hold controls of the old scene release themselves as they are disabled.
   focus_.clear();
-  pressed_.reset();
-  pressedOver_ = false;
+  presses_.clear();
 }
 
 }  // namespace dl

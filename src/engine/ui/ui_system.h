@@ -56,8 +56,10 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   // A press and release at `px` at once, for scripts: clicks a button, presses and releases a
   // hold control, moves a slider there. Returns the object it reached.
   GameObject* clickAt(Vec2 px);
-  // The control the pointer holds down, if any.
-  Component* pressedControl() const { return pressed_.get(); }
+  // The control the first pointer holds down, if any.
+  Component* pressedControl() const {
+    return presses_.empty() ? nullptr : presses_.front().control.get();
+  }
   // The keyboard and controller focus of canvases that navigate by keys.
   UiFocus& focus() { return focus_; }
 
@@ -86,19 +88,27 @@ class UiSystem : public EngineSystem, public RenderOverlay {
  private:
   std::vector<Canvas*> rootCanvases() const;
   Component* controlAt(Vec2 px);  // on the current layout
-  void pointerDown(Vec2 px);
-  void pointerDrag(Vec2 px);
-  void pointerUp(Vec2 px);
-  void dropPressIfGone();
+  // Each pointer (the mouse, every finger) presses, drags and lets go on its own.
+  struct Press {
+    int64_t pointer = 0;
+    Ref<Component> control;
+    bool over = false;  // the pointer is still over the pressed control
+  };
+  Press* pressOf(int64_t pointer);
+  void pointerDown(int64_t pointer, Vec2 px);
+  void pointerDrag(int64_t pointer, Vec2 px);
+  void pointerUp(int64_t pointer, Vec2 px);
+  // Lets go of a hold control unless another pointer still holds it.
+  void releaseHold(Component* control);
+  void dropPressesIfGone();
   void dragSlider(Slider& slider, Vec2 px);
-  const GameObject* pressedLook() const;  // what draws pressed
+  std::vector<const GameObject*> pressedLooks() const;  // what draws pressed
 
   Engine& engine_;
   CanvasScale scale_;
   std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
   UiLayout layout_;
-  Ref<Component> pressed_;
-  bool pressedOver_ = false;  // the pointer is still over the pressed control
+  std::vector<Press> presses_;
   std::shared_ptr<FontSet> fonts_;
   GlyphAtlas atlas_;
   UiBatchBuilder builder_;

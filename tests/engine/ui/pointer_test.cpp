@@ -206,6 +206,40 @@ TEST_F(Pointer, HoldControlReportsPressAndReleaseOnce) {
   EXPECT_EQ(j.events.size(), 2u);
 }
 
+TEST_F(Pointer, FingersHoldTwoPadsAtOnceAndAPadUntilItsLastFingerLifts) {
+  GameObject& root = canvas();
+  const Placement left{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-500, 0}, {300, 300}};
+  const Placement right{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 0}, {300, 300}};
+  GameObject& steer = element("Steer", root, left);
+  steer.addComponent<Image>();
+  auto& steerPad = steer.addComponent<HoldControl>();
+  GameObject& gas = element("Gas", root, right);
+  gas.addComponent<Image>();
+  auto& gasPad = gas.addComponent<HoldControl>();
+  const Vec2 onSteer{460, 540}, onGas{1460, 540};
+
+  engine.input().setTouch(1, onGas, true);  // throttle with one thumb...
+  engine.step(test::kFrame);
+  engine.input().setTouch(2, onSteer, true);  // ...and steering with the other
+  engine.step(test::kFrame);
+  EXPECT_TRUE(gasPad.held());
+  EXPECT_TRUE(steerPad.held());
+  engine.input().setPointer(onSteer, false);  // the mouse does not let go of a finger's pad
+  engine.step(test::kFrame);
+  EXPECT_TRUE(steerPad.held());
+
+  engine.input().setTouch(3, onGas, true);  // a second finger on the same pad
+  engine.step(test::kFrame);
+  engine.input().setTouch(1, onGas, false);
+  engine.step(test::kFrame);
+  EXPECT_TRUE(gasPad.held()) << "another finger is still on it";
+  engine.input().setTouch(3, onGas, false);
+  engine.input().setTouch(2, onSteer, false);
+  engine.step(test::kFrame);
+  EXPECT_FALSE(gasPad.held());
+  EXPECT_FALSE(steerPad.held());
+}
+
 TEST_F(Pointer, HoldControlReleasesWhenDeactivatedWhileHeld) {
   GameObject& root = canvas();
   GameObject& group = element("Controls", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
