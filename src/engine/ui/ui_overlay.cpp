@@ -8,7 +8,14 @@ const UiBatch& UiSystem::buildBatch(int widthPx, int heightPx) {
   // Laid out for the picture being drawn, which may be an off-screen target of another size
   // than the window the pointer lives in.
   drawLayout_.build(rootCanvases(), canvasScaleFor(widthPx, heightPx));
-  builder_.build(drawLayout_, *fonts_, atlas_, pressedLooks(), batch_, focus_.shownFocus());
+  // The ring only round a control a press could reach now (not one an ad or dialog covers).
+  const GameObject* focused = focus_.shownFocus();
+  if (focused) {
+    layout();
+    GameObject* f = const_cast<GameObject*>(focused);
+    if (hitTest(rectOf(*f).center()) != focused) focused = nullptr;
+  }
+  builder_.build(drawLayout_, *fonts_, atlas_, pressedLooks(), batch_, focused);
   return batch_;
 }
 

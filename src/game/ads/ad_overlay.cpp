@@ -105,6 +105,8 @@ void AdOverlay::lateFrameStep() {
 void buildAdOverlay(dl::Engine& e) {
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("AdOverlay", kOverlayOrder);
+  // A shown ad can be closed with keys too; its close control is the overlay's only control.
+  canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;
   auto& overlay = canvas.addComponent<AdOverlay>();
 
   // Banners first: a full-screen ad is drawn over them.

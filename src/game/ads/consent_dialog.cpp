@@ -22,6 +22,7 @@ void buildConsent(dl::Engine& e, const ServiceLinks& links) {
   using ui::Palette;
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("Consent", kConsentOrder);
+  canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;  // answerable without a mouse
   auto& consent = canvas.addComponent<ConsentScript>();
   consent.PrivacyPolicyLink = links.privacyPolicy;
   consent.TermConditionsLink = links.termsAndConditions;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/service_config.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/frontend/daily_bonus_panel.h"
 #include "game/frontend/menu_scene_parts.h"
@@ -177,7 +178,7 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage) {
     canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;
     dl::GameObject& controller = e.createObject("MenuController");
     auto& msh = controller.addComponent<Menus_Script_Handler>();
-    msh.currentPrivacyLink = Menus_Script_Handler::kPrivacyPolicyLink;
+    msh.currentPrivacyLink = ServiceConfig::current().links.privacyPolicy;
     menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh)};
 
     Showroom bikes = buildBikeShowroom(e, garage, "BikeShowroom");

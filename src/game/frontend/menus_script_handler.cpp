@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/ads/dezov_avu_zaziruz.h"
+#include "game/ads/service_config.h"
 #include "game/analytics/custom_analytics.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
@@ -315,7 +316,7 @@ void Menus_Script_Handler::exitNoPressed() {
 
 void Menus_Script_Handler::PrivacyButton() {
   menuClick();
-  engine().device().openUrl(kPrivacyPolicyLink);
+  engine().device().openUrl(ServiceConfig::current().links.privacyPolicy);
 }
 
 void Menus_Script_Handler::privacyButton_Click() {
@@ -325,7 +326,7 @@ void Menus_Script_Handler::privacyButton_Click() {
 
 void Menus_Script_Handler::MoreGames() {
   menuClick();
-  engine().device().openUrl(kDeveloperPageLink);
+  engine().device().openUrl(ServiceConfig::current().links.developerPage);
 }
 
 void Menus_Script_Handler::rateUSButton() {

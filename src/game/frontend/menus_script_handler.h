@@ -81,9 +81,6 @@ class Menus_Script_Handler : public dl::Component {
   // that mode still has a closed card.
   void refreshUnlockLevelsButton();
 
-  static constexpr const char* kPrivacyPolicyLink = "https://dirtline.example/privacy";
-  static constexpr const char* kDeveloperPageLink = "https://dirtline.example/games";
-
  protected:
   void awake() override;
   void start() override;
