@@ -107,6 +107,10 @@ TEST_F(ProgramRuns, ViewButtonCyclesTheRideViews) {
   EXPECT_NE(pictures[1], pictures[3]);
 }
 
+TEST_F(ProgramRuns, MenuRateUs) {
+  EXPECT_EQ(run({"menu_rate_us.script", "2030-01-10T12:00"}), 0);
+}
+
 TEST_F(ProgramRuns, ABadNowIsRefusedWithAReason) {
   testing::internal::CaptureStderr();
   EXPECT_NE(run({"splash.script", "2030-02-30T12:00"}), 0);

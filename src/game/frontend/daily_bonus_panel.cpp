@@ -1,5 +1,7 @@
 #include "game/frontend/daily_bonus_panel.h"
 
+#include <cctype>
+
 #include "game/frontend/bonus_pictures.h"
 #include "game/frontend/screen_dressing.h"
 
@@ -61,18 +63,25 @@ DailyBonus& buildDailyBonusContent(ui::Kit& kit, dl::GameObject& host, dl::GameO
   return bonus;
 }
 
-std::vector<DailyBonusEntry> menuDailyBonusEntries() {
-  return {
-      {BonusType::Coins, 500, "500", {}},
-      {BonusType::Coins, 1000, "1000", {}},
-      {BonusType::bike, 1, "RATTLER 250", {0.1f, 0.45f, 0.95f, 1}},
-      {BonusType::Coins, 2000, "2000", {}},
-      {BonusType::Coins, 3000, "3000", {}},
-      {BonusType::bike, 2, "VIPER 300", {0.15f, 0.75f, 0.2f, 1}},
+std::vector<DailyBonusEntry> menuDailyBonusEntries(const Garage& garage) {
+  auto bike = [&](int n, std::vector<DailyBonusEntry>& out) {
+    if (n >= static_cast<int>(garage.bikes.size())) return;
+    std::string name = garage.bikes[n].name;
+    for (char& ch : name)
+      ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    out.push_back({BonusType::bike, n, name, garage.bikes[n].look.paint});
   };
+  std::vector<DailyBonusEntry> entries = {{BonusType::Coins, 500, "500", {}},
+                                          {BonusType::Coins, 1000, "1000", {}}};
+  bike(1, entries);
+  entries.push_back({BonusType::Coins, 2000, "2000", {}});
+  entries.push_back({BonusType::Coins, 3000, "3000", {}});
+  bike(2, entries);
+  return entries;
 }
 
 DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& host,
+                                  const std::vector<DailyBonusEntry>& entries,
                                   std::function<void()> click) {
   const dl::Vec2 size{1240, 580};
   dl::GameObject& shade =
@@ -87,8 +96,7 @@ DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::Game
             Palette::gold, true);
   fadeIn(shade, Palette::dim.a);
   popIn(box);
-  DailyBonus& bonus =
-      buildDailyBonusContent(kit, host, shade, box, menuDailyBonusEntries(), -50, click);
+  DailyBonus& bonus = buildDailyBonusContent(kit, host, shade, box, entries, -50, click);
   // The panel can also open with nothing to claim (the welcome bonus shows it whatever the day's
   // check found): a way out, which leaves the offer as it stands.
   dl::Ref<dl::GameObject> panel(shade);

@@ -8,6 +8,7 @@
 
 #include "game/economy/daily_bonus.h"
 #include "game/frontend/ui_kit.h"
+#include "game/garage/garage.h"
 
 namespace game {
 
@@ -18,13 +19,15 @@ struct DailyBonusEntry {
   dl::Color paint{1, 1, 1, 1};  // a bike entry's picture colour
 };
 
-// The menu's sequence: coins that grow day by day, with two bikes along the way.
-std::vector<DailyBonusEntry> menuDailyBonusEntries();
+// The menu's sequence: coins that grow day by day, with the garage's second and third bikes
+// along the way (bikes it does not have are left out).
+std::vector<DailyBonusEntry> menuDailyBonusEntries(const Garage& garage);
 
 // The whole dialog as the menu shows it: a shade named "DailyBonus" on `canvas` with a titled
 // box and a LATER button that closes it unclaimed, hidden; its DailyBonus component goes on
 // `host`.
 DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& host,
+                                  const std::vector<DailyBonusEntry>& entries,
                                   std::function<void()> click);
 
 inline constexpr float kBonusCardRestScale = 0.36f;  // the pulse swells it to DailyBonus's 0.4

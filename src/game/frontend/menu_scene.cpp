@@ -6,6 +6,8 @@
 #include "game/audio/sound_manager_script.h"
 #include "game/frontend/daily_bonus_panel.h"
 #include "game/frontend/menu_scene_parts.h"
+#include "game/frontend/rate_dialog.h"
+#include "game/frontend/screen_dressing.h"
 #include "game/frontend/showroom.h"
 #include "game/frontend/star_fx_controller.h"
 #include "game/scenes/managers.h"
@@ -30,6 +32,8 @@ dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name,
   b.kit.panel(box, "Band", Anchor::Top, {0, 0}, {size.x, 110}, Palette::accent);
   b.kit.label(box, "Title", title, Anchor::Top, {0, -12}, {size.x - 60, 86}, 62,
               {0.1f, 0.08f, 0.06f, 1}, true);
+  fadeIn(cover, Palette::dim.a);
+  popIn(box);
   cover.setActive(false);
   return box;
 }
@@ -73,8 +77,9 @@ void buildMainMenu(Build& b) {
   b.msh.mainMenuCoinBar = coinBar(b, main, "CoinBar");
   b.kit.label(main, "Tagline", "STUNTS  -  RACES  -  MEGA RAMPS", Anchor::Center, {0, 250},
               {1200, 70}, 46, {1, 1, 1, 0.7f}, true);
-  b.kit.button(main, "Play", "PLAY", Anchor::Center, {0, 60}, {560, 170}, Palette::go,
-               b.call(&Menus_Script_Handler::playButton));
+  dl::GameObject& play = b.kit.button(main, "Play", "PLAY", Anchor::Center, {0, 60}, {560, 170},
+                                      Palette::go, b.call(&Menus_Script_Handler::playButton));
+  glow(play, 0.25f);
   dl::Ref<Menus_Script_Handler> r = b.ref;
   b.kit.button(main, "Settings", "SETTINGS", Anchor::Center, {-230, -150}, {420, 110},
                Palette::neutral, [r] {
@@ -85,8 +90,14 @@ void buildMainMenu(Build& b) {
                  menuClick();
                  if (r) r->storeStatus(true);
                });
+  // The rate dialog is the button's own screen (built with the dialogs, found when pressed).
+  dl::Ref<dl::GameObject> canvas(b.canvas);
   b.kit.button(main, "RateUs", "RATE US", Anchor::Bottom, {-380, 50}, {340, 90}, kCard,
-               b.call(&Menus_Script_Handler::rateUSButton));
+               [r, canvas] {
+                 if (r) r->rateUSButton();
+                 dl::Transform* rate = canvas ? canvas->transform().find("RateDialog") : nullptr;
+                 if (rate) rate->gameObject().setActive(true);
+               });
   b.kit.button(main, "MoreGames", "MORE GAMES", Anchor::Bottom, {0, 50}, {340, 90}, kCard,
                b.call(&Menus_Script_Handler::MoreGames));
   b.kit.button(main, "Privacy", "PRIVACY", Anchor::Bottom, {380, 50}, {340, 90}, kCard,
@@ -138,12 +149,18 @@ void buildDialogs(Build& b) {
 
   // Daily bonus panel, with the daily bonus on the menu's controller object (active from the
   // start, so its own check runs 1 s after the menu starts).
-  buildDailyBonusDialog(b.kit, b.canvas, b.msh.gameObject(), menuClick);
+  buildDailyBonusDialog(b.kit, b.canvas, b.msh.gameObject(), menuDailyBonusEntries(b.garage),
+                        menuClick);
   b.msh.dailyBonus = b.canvas.transform().find("DailyBonus")->gameObject();
 
-  // Rate dialog host: its content is the rate prompt's own.
-  dl::GameObject& rate = modal(b, b.canvas, "RateDialog", {1000, 600}, "ENJOYING THE RIDE?");
-  b.kit.rect(rate, "Content", Anchor::Stretch, {0, -10}, {-60, -260});
+  // Rate dialog, opened by RATE US: four or five stars go to the store page.
+  dl::GameObject& rate = modal(b, b.canvas, "RateDialog", {1000, 620}, "ENJOYING THE RIDE?");
+  dl::Ref<dl::GameObject> rateCover(rate.transform().parent()->gameObject());
+  auto closeRate = [rateCover] {
+    menuClick();
+    if (rateCover) rateCover->setActive(false);
+  };
+  buildRateContent(b.kit, *rateCover, rate, "", {menuClick, menuClick, closeRate, closeRate});
 
   // Welcome bonus, first run only.
   dl::GameObject& welcome = modal(b, b.canvas, "WelcomeBonus", {1000, 640}, "WELCOME, RIDER!");

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "game/frontend/menu_scene_parts.h"
+#include "game/frontend/screen_dressing.h"
+#include "game/frontend/tween_manager_component.h"
 #include "game/state/game_constant.h"
 
 namespace game::menu {
@@ -68,15 +70,20 @@ dl::GameObject& levelList(Build& b, const std::string& name, const Tier& tier, i
   dl::GameObject& list = b.kit.rect(b.canvas, name, Anchor::Stretch, {0, 0}, {0, 0});
   backdrop(b, list, std::string(tier.title) + " LEVELS");
   backButton(b, list, b.call(&Menus_Script_Handler::backButton));
+  std::vector<dl::GameObject*> built;
   for (int k = 0; k < cards; ++k) {
     dl::GameObject& card = levelCard(b, list, k, tier.color);
     if (cardList) cardList->push_back(card);
+    built.push_back(&card);
   }
   if (cards == 1) {
     // The pro tier's one level sits in the middle.
     dl::Transform* only = list.transform().find("Card0");
     only->gameObject().getComponent<dl::RectTransform>()->anchoredPosition = {0, 10};
   }
+  // Each time the list opens its cards rise into place one after another.
+  for (size_t k = 0; k < built.size(); ++k)
+    riseIn(*built[k], 500).positionDelay = 0.06f * float(k);
   list.setActive(false);
   return list;
 }
@@ -95,6 +102,7 @@ void buildLevelScreens(Build& b) {
     b.kit.label(card, "Title", t.title, Anchor::Top, {0, -30}, {420, 100}, 76, Palette::text, true);
     b.kit.label(card, "Detail", t.detail, Anchor::Center, {0, -40}, {420, 200}, 48, {1, 1, 1, 0.8f},
                 true);
+    riseIn(card, 600).positionDelay = 0.08f * float(i);
   }
   modes.setActive(false);
   b.msh.mode_selection = modes;

@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/procedural_textures.h"
+#include "game/frontend/texture_off_set.h"
 
 namespace game {
 namespace {
@@ -51,8 +52,13 @@ Showroom room(dl::Engine& e, const std::string& name, const dl::Color& accent, f
   s.root = &root;
   part(e, "Floor", root, {0, -0.02f, 0}, {0, 0, 0}, dl::makeCylinder(9.0f, 0.04f, 48),
        paint({0.16f, 0.17f, 0.2f, 1}));
-  part(e, "Wall", root, {0, 3.0f, 6.0f}, {0, 0, 0}, dl::makeBox({22, 8, 0.2f}),
-       paint({0.1f, 0.11f, 0.14f, 1}));
+  // The back wall: faint stripes that drift slowly sideways.
+  dl::MaterialPtr wall = paint({1, 1, 1, 1});
+  wall->mainTexture =
+      dl::makeStripesTexture(128, 10, {0.1f, 0.11f, 0.14f, 1}, {0.13f, 0.14f, 0.18f, 1}, true);
+  part(e, "Wall", root, {0, 3.0f, 6.0f}, {0, 0, 0}, dl::makeBox({22, 8, 0.2f}), wall)
+      .addComponent<TextureOffSet>()
+      .scrollSpeed = -0.01f;
   part(e, "Plinth", root, {0, 0.1f, 0}, {0, 0, 0}, dl::makeCylinder(1.9f, 0.2f, 48),
        paint({0.28f, 0.3f, 0.34f, 1}));
   // A glowing band round the plinth's edge, just under its top.

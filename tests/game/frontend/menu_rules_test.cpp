@@ -1,0 +1,73 @@
+// The menu's rules that the scripts cannot reach through its controls.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/frontend/menu_scene.h"
+#include "game/frontend/menus_script_handler.h"
+#include "game/frontend/vehicle_selection_handler.h"
+#include "game/garage/garage_file.h"
+#include "game/state/game_constant.h"
+#include "game/state/stored_keys.h"
+#include "support/engine_fixture.h"
+
+namespace game {
+namespace {
+
+class MenuRules : public dl::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    GameConstant::ResetForNewRun();
+    engine.prefs().setInt(keys::kNewDownload.str(), 1);
+    buildMenuScene(engine, garage_);
+    stepFrames(2);
+  }
+  Menus_Script_Handler& msh() { return *Menus_Script_Handler::msh; }
+  Garage garage_ = loadGarageOrFallback(defaultGarageFile());
+};
+
+TEST_F(MenuRules, ALockedBikeIsNeverSelected) {
+  msh().playButton();
+  msh().BiggnerLevels();
+  msh().PlayLevel(1);
+  VehicleSelection_Handler& v = *msh().vsh;
+  v.SelectionButtonEvent("Right");
+  ASSERT_FALSE(v.isUnlocked(1));
+  v.selectCurrentCar();  // as a stale select control would
+  stepFrames(3);
+  EXPECT_EQ(GameConstant::vehicleNo, 0);
+  EXPECT_FALSE(engine.prefs().hasKey(keys::kSelectedCar.str()));
+  EXPECT_EQ(engine.activeSceneIndex(), -1);  // no ride was loaded
+}
+
+TEST_F(MenuRules, TheUnlockVideoControlShowsExactlyWhenTheModeHasAClosedCard) {
+  msh().playButton();
+  msh().BiggnerLevels();
+  EXPECT_TRUE(msh().unlockLevelsButton->activeSelf());
+  for (int k = 1; k < 5; ++k)
+    GameConstant::SetLevelStatus(0, k);
+  msh().levelCheck();
+  EXPECT_FALSE(msh().unlockLevelsButton->activeSelf()) << "every card open";
+  msh().backButton();
+  msh().playButton();
+  msh().AmateurLevels();
+  EXPECT_TRUE(msh().unlockLevelsButton->activeSelf());
+  msh().backButton();
+  EXPECT_FALSE(msh().unlockLevelsButton->activeSelf()) << "no list is up";
+  msh().playButton();
+  msh().ProLevels();
+  EXPECT_FALSE(msh().unlockLevelsButton->activeSelf()) << "the pro list has no cards to open";
+}
+
+TEST_F(MenuRules, AWatchedUnlockVideoOpensTheFirstClosedCardOnly) {
+  GameConstant::SetLevelStatus(0, 2);  // a gap at card 1
+  msh().playButton();
+  msh().BiggnerLevels();
+  msh().showRewardedAd();
+  msh().rewardedAdCompleted();  // as the facade does once the video was watched
+  EXPECT_TRUE(GameConstant::GetLevelStatus(0, 1));
+  EXPECT_FALSE(GameConstant::GetLevelStatus(0, 3));
+}
+
+}  // namespace
+}  // namespace game
