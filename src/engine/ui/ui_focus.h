@@ -27,6 +27,8 @@ class UiFocus {
   // The focused control's object while the ring is shown, else null.
   const GameObject* shownFocus() const;
   Component* focused() const { return focused_.get(); }
+  // A direction is still held: update() must see the frame it is let go.
+  bool holding() const { return held_ != Vec2{0, 0}; }
   void focus(Component* control);
   void clear();
 

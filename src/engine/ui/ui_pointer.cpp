@@ -24,12 +24,17 @@ Component* UiSystem::controlAt(Vec2 px) {
 
 void UiSystem::frameStart() {
   dropPressesIfGone();
-  const std::vector<PointerState>& pointers = engine_.input().pointers();
+  const Input& input = engine_.input();
+  const std::vector<PointerState>& pointers = input.pointers();
   bool anything = !presses_.empty();
   for (const PointerState& p : pointers)
     anything = anything || p.down || p.up;
-  if (!anything) return;  // nothing to route: skip the layout
+  bool keys = input.keyDown(Key::Return) || input.buttonDown("Jump") ||
+              input.axisRaw("Horizontal") != 0 || input.axisRaw("Vertical") != 0 ||
+              focus_.holding();
+  if (!anything && !keys) return;  // nothing to route: skip the layout
   layout();
+  focus_.update(layout_, input, engine_.time().unscaledDeltaTime());
   for (const PointerState& p : pointers) {
     // A tap between two frames arrives as down and up together: press, then release.
     if (p.down) pointerDown(p.id, p.position);
