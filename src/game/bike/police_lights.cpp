@@ -12,7 +12,9 @@ void PoliceLights::pickClip() {
   if (policeAudioClips.empty()) return;
   const int n = static_cast<int>(policeAudioClips.size());
   dl::AudioSource& siren = need(policeAudioSource, "policeAudioSource");
-  siren.clip = policeAudioClips[static_cast<size_t>(engine().device().randomRange(0, n))];
+  // A single clip needs no draw: the game's random sequence stays as it was without the lights.
+  const int pick = n == 1 ? 0 : engine().device().randomRange(0, n);
+  siren.clip = policeAudioClips[static_cast<size_t>(pick)];
 }
 
 void PoliceLights::setLamps(const std::vector<dl::Ref<dl::Light>>& lamps, bool on) {

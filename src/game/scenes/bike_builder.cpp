@@ -11,6 +11,7 @@
 #include "game/bike/gizmo_object.h"
 #include "game/scenes/bike_model.h"
 #include "game/scenes/bike_sounds.h"
+#include "game/scenes/police_light_bar.h"
 #include "game/scenes/rider_builder.h"
 
 namespace game {
@@ -288,9 +289,9 @@ BikeTuning arcadeBikeTuning() {
   // a half by 3250), and a taller top gear for the top speed.
   t.setting.shiftUpRPM = 3200.0f;  // rpm
   t.setting.gears = {-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.2f};
-  t.setting.kickDownRPM = 2000.0f;  // rpm
+  t.setting.kickDownRPM = 2000.0f;   // rpm
   t.setting.fastSteerRate = 0.025f;  // keyboard steering per step at speed 150
-  t.setting.fastSteerKey = 0.4f;    // of the bar for a held key at speed 150
+  t.setting.fastSteerKey = 0.4f;     // of the bar for a held key at speed 150
   // A little extra pull in the air keeps jumps short enough for the levels' landings.
   t.setting.airPull = 9.81f;  // m/s², one more g
   t.setting.airAlign = 6.0f;  // 1/s²: the nose meets the line of flight in about a second
@@ -308,6 +309,7 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     seatRider(e, bike, tuning, where, nodes);
     buildWheels(e, bike, tuning, paints, nodes);
     buildLightsAndExhaust(e, bike, tuning, nodes);
+    buildPoliceLightBar(e, *nodes.root, *nodes.body, nodes.pivot, -tuning.frame.wheelBase * 0.5f);
     buildEngineSounds(e, bike, *nodes.root);
     buildViewsAndGauges(e, bike, tuning, nodes);
   });

@@ -15,6 +15,7 @@
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/dialog_answerer.h"
 #include "game/bike/bike_control.h"
+#include "game/bike/bike_switch.h"
 #include "game/camera/bike_camera.h"
 #include "game/camera/look_camera.h"
 #include "game/frontend/ride_hud.h"
@@ -268,6 +269,10 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   BikeControl& bike = buildRideBike(e, c, where, garage);
   BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
   buildShowCameras(e, c, bike.gameObject(), where);
+  // A scene control may hand the camera to another listed bike; the ride lists its one bike.
+  auto& bikes = bike.gameObject().addComponent<BikeSwitch>();
+  bikes.Bikes = {bike.gameObject()};
+  bikes.MyCamera = follow.gameObject();
   buildRideHud(e, c, follow);
   if (built.mode != LevelMode::Pro) {  // the pro level shows its own count-down clock
     std::vector<dl::Vec3> line;
