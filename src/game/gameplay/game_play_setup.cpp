@@ -136,6 +136,10 @@ void GamePlayScript_Handler::LightingModified() {
   settings.ambientSkyColor = currentArchitecture->skycolor;
   settings.ambientEquatorColor = currentArchitecture->equatorcolr;
   settings.ambientGroundColor = currentArchitecture->groundcolor;
+  // Haze in the sky's horizon colour softens the far hills and hides where the view ends.
+  settings.fog = true;
+  settings.fogColor = currentArchitecture->equatorcolr;
+  settings.fogDensity = 0.0022f;
   if (currentArchitecture->isRain && mainCamera && mainCamera->transform().childCount() > 0)
     mainCamera->transform().child(0)->gameObject().setActive(true);
 }

@@ -43,6 +43,7 @@ void buildTrack(Context& c);    // ground, guard rails, ramps and their stunt vo
 void buildVolumes(Context& c);  // trigger volumes, pickups, gravity zones, checkpoints, catches
 void buildProps(Context& c);    // breakable props and doors
 void buildScenery(Context& c);  // decor, start and finish gates
+void buildHorizon(Context& c);  // hills and mountains beyond the ground, seen only
 void buildEdge(Context& c);     // the boundary marks and the catch volumes round the level
 void buildIntro(Context& c, LevelArchitechture& record);  // the cut scene camera
 

@@ -48,6 +48,7 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   level_build::buildProps(c);
   level_build::buildScenery(c);
   level_build::buildEdge(c);
+  level_build::buildHorizon(c);
   level_build::buildIntro(c, record);
   return built;
 }
