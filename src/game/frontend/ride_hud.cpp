@@ -10,6 +10,7 @@
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/star_fx_controller.h"
+#include "game/frontend/stunt_message_fade.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -218,7 +219,13 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   hurry.gameObject().setActive(false);
 
   dl::GameObject& stunt = kit.rect(canvas, "StuntMessage", Anchor::Center, {0, 200}, {700, 200});
-  stunt.addComponent<dl::Image>().raycastTarget = false;
+  auto& picture = stunt.addComponent<dl::Image>();
+  picture.raycastTarget = false;
+  auto& fade = stunt.addComponent<StuntMessageFade>();
+  fade.picture = picture;
+  // Dark letters: every burst is light at its heart.
+  fade.word = kit.label(stunt, "Word", "STUNT!", Anchor::Center, {0, 0}, {700, 200}, 96,
+                        {0.08f, 0.08f, 0.16f, 1}, true);
   stunt.setActive(false);
   c.stuntUI = stunt;
   c.stuntMsg = stuntPictures();
