@@ -332,11 +332,15 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::moveRotation(const Quat& rotation) {
-  Impl::of(*this).moveRotation = glm::normalize(rotation);
+  Impl& b = Impl::of(*this);
+  b.moveRotation = glm::normalize(rotation);
+  b.moveChanges = transform().changeCount();
 }
 
 void RigidBody::movePosition(const Vec3& position) {
-  Impl::of(*this).movePosition = position;
+  Impl& b = Impl::of(*this);
+  b.movePosition = position;
+  b.moveChanges = transform().changeCount();
 }
 
 Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {

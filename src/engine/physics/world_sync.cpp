@@ -40,6 +40,12 @@ void PhysicsWorld::Impl::syncBeforeStep() {
       RigidBody::Impl::teleportToTransform(*rb);
       b.depth = phys::depthOf(t);
       bodiesSorted = false;
+      // A pose set after a move was asked for (a revive placing the bike at its checkpoint
+      // while last frame's turn request waits) wins: the request was made from the old pose.
+      if (b.moveChanges != t.changeCount()) {
+        b.movePosition.reset();
+        b.moveRotation.reset();
+      }
     }
     if (b.movePosition || b.moveRotation) {
       Vec3 pos;

@@ -189,6 +189,25 @@ TEST_F(RigidBodyTest, MoveRotationAndCenterOfMass) {
   EXPECT_ROT_NEAR(post.rotation(), Quat(1, 0, 0, 0), 1.0f);
 }
 
+TEST_F(RigidBodyTest, APoseSetAfterAMoveRequestWinsAndOneSetBeforeItDoesNot) {
+  RigidBody& rb = dynamicBox(engine, {0, 0, 0}, Vec3(1), 1);
+  rb.setUseGravity(false);
+  rb.setKinematic(true);
+  // Teleported after the request (a revive after the bike's frame step asked to turn): the
+  // teleport holds.
+  rb.moveRotation(Euler(0, 10, 0));
+  rb.transform().setPositionAndRotation({5, 0, 0}, Euler(0, 180, 0));
+  engine.step(kStep);
+  EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 180, 0), 0.01f);
+  EXPECT_VEC3_NEAR(rb.position(), Vec3(5, 0, 0), 1e-4f);
+  // Asked after the teleport: the request is applied from the new pose.
+  rb.transform().setPositionAndRotation({8, 0, 0}, Euler(0, 90, 0));
+  rb.moveRotation(Euler(0, 100, 0));
+  engine.step(kStep);
+  EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 100, 0), 0.01f);
+  EXPECT_VEC3_NEAR(rb.position(), Vec3(8, 0, 0), 1e-4f);
+}
+
 TEST_F(RigidBodyTest, ConstantForcePushesWhileEnabled) {
   GameObject& o = engine.createObject("Pushed");
   o.addComponent<BoxCollider>();

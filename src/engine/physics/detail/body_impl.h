@@ -25,6 +25,7 @@ struct RigidBody::Impl {
   int depth = 0;                  // ancestors of the object, for write-back order
   std::optional<Vec3> movePosition;
   std::optional<Quat> moveRotation;
+  uint64_t moveChanges = 0;  // the transform's change count when the move was requested
   bool moved = false;  // a move request was applied this step (a kinematic body writes it back)
 
   bool inWorld() const { return world != nullptr; }
