@@ -70,9 +70,19 @@ std::optional<std::filesystem::path> playerDataDir(const AppOptions& o) {
   return dir;
 }
 
+// The store of the data folder, or nothing (said why) when another copy of the game holds it.
 std::unique_ptr<Prefs> openPrefs(const std::optional<std::filesystem::path>& dir) {
   if (!dir) return std::make_unique<MemoryPrefs>();
-  return openPlayerPrefs(*dir);
+  auto prefs = std::make_unique<SqlitePrefs>(*dir / kPrefsFileName);
+  if (pid_t holder = prefs->inUseBy()) {
+    // Two copies on one store would each write their own balance over the other's.
+    std::fprintf(stderr,
+                 "dirtline: another copy of the game (process %d) is using %s; close it first or "
+                 "give this one its own --data-dir\n",
+                 static_cast<int>(holder), dir->c_str());
+    return nullptr;
+  }
+  return prefs;
 }
 
 }  // namespace
@@ -106,7 +116,9 @@ int runGame(const AppOptions& o) {
                  o.dataDir.c_str());
     return 2;
   }
-  engine.setPrefs(openPrefs(dataDir));
+  std::unique_ptr<Prefs> prefs = openPrefs(dataDir);
+  if (!prefs) return 2;  // said why
+  engine.setPrefs(std::move(prefs));
   RunServices services(engine, o, dataDir);
   std::unique_ptr<Presentation> view =
       o.headless ? makeHeadlessPresentation(o) : makeWindowPresentation(engine, o);

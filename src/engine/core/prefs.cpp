@@ -1,5 +1,7 @@
 #include "engine/core/prefs.h"
 
+#include <cstring>
+
 namespace dl {
 
 int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
@@ -23,9 +25,28 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
   return v ? *v : fallback;
 }
 
+namespace {
+
+// Floats compare by their bits: -0.0 is not 0.0 to the store, and a NaN is the same NaN.
+bool sameValue(const Prefs::Value& a, const Prefs::Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a)) {
+    const float g = std::get<float>(b);
+    return std::memcmp(f, &g, sizeof g) == 0;
+  }
+  return a == b;
+}
+
+}  // namespace
+
 void Prefs::write(const std::string& key, Value value) {
-  runOnly_.erase(key);
-  auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
+  // Writing what is already stored changes nothing: a value set again every frame (a slider
+  // held still, a figure that stopped counting) costs no commit. A value only for this run is
+  // not stored, so writing it for real is a write.
+  auto it = values_.find(key);
+  const bool runOnly = runOnly_.erase(key) != 0;
+  if (!runOnly && it != values_.end() && sameValue(it->second, value)) return;
+  it = values_.insert_or_assign(key, std::move(value)).first;
   persist(key, it->second);
 }
 

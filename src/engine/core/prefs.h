@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: 32-bit integers, 32-bit floats and strings under case-sensitive keys.
 // A read names a default, returned when the key is absent or holds another kind of value.
-// Writes take effect at once for every later read; persistent stores write through.
+// Writes take effect at once for every later read; persistent stores write through. Writing the
+// value a key already holds is not a write.
 #include <cstdint>
 #include <map>
 #include <set>

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/sqlite_rows.h"
+#include "engine/core/store_lock.h"
+#include "engine/core/wal_checkpointer.h"
 
 namespace dl {
 namespace fs = std::filesystem;
@@ -25,15 +29,17 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
-    "CREATE TABLE prefs ("
+    "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
     " value"  // int: INTEGER, float: REAL (NULL for NaN), string: TEXT
     ") WITHOUT ROWID;"
     "PRAGMA user_version = 1;"  // kSchemaVersion
     "COMMIT;";
+// An upsert that names only our columns, so a newer layout's extra columns keep their values.
 constexpr const char* kUpsert =
-    "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)";
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 
@@ -179,6 +185,7 @@ struct SqlitePrefs::Db {
   sqlite3_stmt* remove = nullptr;
   std::map<std::string, Value> loaded;
   size_t ignoredRows = 0;
+  bool hasWal = false;
   std::string note;  // something worth a log line that is not a failure
 
   Db() = default;
@@ -225,19 +232,27 @@ std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int fla
     return f;
   if (auto f = query(db, "PRAGMA user_version", &version)) return f;
   const std::string wantVersion = std::to_string(kSchemaVersion);
-  const bool empty = objects.empty() && (version.empty() || version[0] == "0");
+  const int fileVersion = version.empty() ? -1 : std::atoi(version[0].c_str());
+  const bool empty = objects.empty() && fileVersion <= 0;
   if (!empty) {
-    if (version.empty() || version[0] != wantVersion)
+    if (fileVersion < kSchemaVersion)
       return Failure{Verdict::Damaged, "unknown schema version " +
                                            (version.empty() ? std::string("?") : version[0]) +
                                            ", expected " + wantVersion};
-    if (objects != std::vector<std::string>{"table prefs"})
-      return Failure{Verdict::Damaged, "unexpected schema: " + join(objects)};
     if (auto f = query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs') ORDER BY cid",
                        &columns))
       return f;
-    if (columns != std::vector<std::string>{"key:1", "kind:0", "value:0"})
+    // Ours, or a later layout that still keeps our three columns (more columns or tables): that
+    // one is used as it is, through those columns only, and never set aside.
+    const bool ours =
+        columns.size() >= 3 && std::vector<std::string>(columns.begin(), columns.begin() + 3) ==
+                                   std::vector<std::string>{"key:1", "kind:0", "value:0"};
+    if (!ours)
       return Failure{Verdict::Damaged, "unexpected columns in table prefs: " + join(columns)};
+    if (fileVersion != kSchemaVersion || columns.size() != 3 ||
+        objects != std::vector<std::string>{"table prefs"})
+      note = "a newer layout (version " + version[0] + ", " + join(objects) +
+             "); reading and writing its settings table only";
   }
   if (!writable) return empty ? std::nullopt : load();
 
@@ -252,6 +267,11 @@ std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int fla
   if (auto f =
           query(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", nullptr))
     return f;
+  // Checkpoints are the checkpointer thread's, never a game-thread commit's.
+  if (wal) {
+    sqlite3_wal_autocheckpoint(db, 0);
+    hasWal = true;
+  }
   if (empty) {
     rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -272,29 +292,10 @@ std::optional<Failure> SqlitePrefs::Db::load() {
   int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &s, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
     rc = SQLITE_OK;
-    const int type = sqlite3_column_type(s, 2);
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-      ++ignoredRows;
-      continue;
-    }
-    std::string key = columnText(s, 0);
-    const std::string kind = columnText(s, 1);
-    if (kind == "int" && type == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(s, 2);
-      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-        loaded.insert_or_assign(std::move(key), static_cast<int32_t>(v));
-        continue;
-      }
-    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-      float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(s, 2));
-      loaded.insert_or_assign(std::move(key), v);
-      continue;
-    } else if (kind == "string" && type == SQLITE_TEXT) {
-      loaded.insert_or_assign(std::move(key), columnText(s, 2));
-      continue;
-    }
-    ++ignoredRows;  // a kind/value pair this version does not write; left in the file
+    if (auto row = decodePrefsRow(s))
+      loaded.insert_or_assign(std::move(row->first), std::move(row->second));
+    else
+      ++ignoredRows;  // a kind/value pair this version does not write; left in the file
   }
   std::optional<Failure> failure;
   if (rc != SQLITE_DONE) failure = sqliteFailure(db, rc);
@@ -308,7 +309,11 @@ SqlitePrefs::SqlitePrefs(fs::path file, std::chrono::milliseconds busyTimeout)
 }
 
 SqlitePrefs::~SqlitePrefs() {
-  if (db_ && !unsaved_.empty()) retryUnsaved();
+  checkpointer_.reset();  // its thread and connection end before ours
+  if (db_ && !unsaved_.empty()) {
+    makeRoom();
+    retryUnsaved();
+  }
   if (!unsaved_.empty())
     log("prefs: " + std::to_string(unsaved_.size()) + " setting change(s) could not be saved to " +
         file_.string());
@@ -321,6 +326,16 @@ bool SqlitePrefs::persistent() const {
 void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
   const std::string where = file_.string();
   constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+
+  // One process at a time: a second one would write over the first one's values.
+  pid_t holder = 0;
+  lock_ = StoreLock::take(file_, holder);
+  if (!lock_) {
+    inUseBy_ = holder;
+    log("prefs: " + where + " is in use by another copy of the game (process " +
+        std::to_string(holder) + "); settings are kept in memory for this run");
+    return;
+  }
 
   // What is at the path decides before SQLite touches it: a directory cannot be opened, and a
   // FIFO or device could block or be clobbered.
@@ -369,7 +384,11 @@ void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
       return;
     }
     db_ = std::move(fresh);
-    log(line + " and started with default settings");
+    if (size_t kept = salvage(*moved.movedTo))
+      log(line + " and kept the " + std::to_string(kept) + " setting(s) that could still be read");
+    else
+      log(line + " and started with default settings");
+    startCheckpointer();
   } else {
     // Nothing can be written. Load what can still be read (a read-only file or folder) so the
     // player keeps their settings for this run; the file itself is left alone.
@@ -391,6 +410,7 @@ void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
     return;
   }
   values_ = std::move(db_->loaded);
+  startCheckpointer();
   if (!db_->note.empty()) log("prefs: " + where + ": " + db_->note);
   if (db_->ignoredRows)
     log("prefs: ignored " + std::to_string(db_->ignoredRows) + " unreadable entr" +
@@ -427,12 +447,27 @@ bool SqlitePrefs::save(const std::string& key) {
     }
   }
   // Autocommit: the statement is its own transaction, committed when step returns DONE.
-  const int rc = sqlite3_step(s);
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_->db);
+    sqlite3_reset(s);
+    if (inBatch_) return false;
+    if (!sqlite3_get_autocommit(db_->db))
+      sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A full disk: fold the journal back (it is reused from its start afterwards) and try once
+    // more. Only on this failure path does the game thread checkpoint.
+    if ((rc & 0xff) == SQLITE_FULL && makeRoom()) rc = sqlite3_step(s);
+  }
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) lastError_ = sqlite3_errmsg(db_->db);
+  if (ok) {
+    ++commits_;
+    if (checkpointer_) checkpointer_->wrote();
+  } else {
+    lastError_ = sqlite3_errmsg(db_->db);
+  }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
-  if (!sqlite3_get_autocommit(db_->db))
+  if (!inBatch_ && !sqlite3_get_autocommit(db_->db))
     sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
   return ok;
 }
@@ -453,6 +488,44 @@ void SqlitePrefs::saved(const std::string& key, bool ok) {
     failing_ = false;
     log("prefs: settings are saved to " + file_.string() + " again; no changes were lost");
   }
+}
+
+bool SqlitePrefs::makeRoom() {
+  if (!db_ || !db_->hasWal) return false;
+  return sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                   nullptr) == SQLITE_OK;
+}
+
+void SqlitePrefs::startCheckpointer() {
+  if (db_ && db_->hasWal) checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+}
+
+void SqlitePrefs::drainCheckpoints() {
+  if (checkpointer_) checkpointer_->drain();
+}
+
+uint64_t SqlitePrefs::checkpointCount() const {
+  return checkpointer_ ? checkpointer_->checkpoints() : 0;
+}
+
+size_t SqlitePrefs::salvage(const fs::path& damaged) {
+  SalvagedRows rows = salvagePrefsRows(damaged);
+  if (rows.values.empty()) return 0;
+  // One transaction: the fresh file holds all of them or none.
+  if (sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+  values_ = rows.values;
+  bool ok = true;
+  inBatch_ = true;
+  for (const auto& [key, value] : rows.values)
+    ok = ok && save(key);
+  inBatch_ = false;
+  db_->loaded = rows.values;  // what open() takes as the loaded values
+  if (ok && sqlite3_exec(db_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+    return rows.values.size();
+  sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : rows.values)
+    unsaved_.insert(key);  // kept for this run and retried like any failed write
+  return rows.values.size();
 }
 
 void SqlitePrefs::retryUnsaved() {

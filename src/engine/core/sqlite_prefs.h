@@ -7,10 +7,17 @@
 //   returns, so it survives the process being killed (SIGKILL, crash, abort) and is recovered on
 //   the next open. Only an OS crash or power cut can lose the last few commits (never corrupting
 //   the file); FULL would add a disk flush to every write on the game thread to cover that too.
+// - Commits never checkpoint the journal: a WalCheckpointer thread does it after a burst of
+//   writes (or a quiet moment), so a write costs the game thread one small commit. Only a write
+//   that fails for a full disk checkpoints on the spot, to make room, and is tried once more.
+// - One process at a time (StoreLock): a second copy of the game is refused the file (it keeps
+//   its values in memory and inUseBy() names the holder); the program refuses to start then.
 // - A damaged or unusable file (not a database, failed integrity check, foreign schema, a
 //   directory or other non-file in its place, unreadable) is renamed to
 //   `<name>.damaged-<UTC timestamp>` (its -wal/-shm files alongside), one line is logged, and the
-//   store starts fresh with defaults.
+//   store starts fresh with every row that could still be read from the damaged copy.
+// - A newer layout that keeps our three columns (an extra column or table, a later version) is
+//   used in place through those columns: never set aside.
 // - When no database can be written (read-only folder, missing folder, read-only file, I/O error)
 //   it logs one line and keeps values in memory for the run; saved values that can still be read
 //   are loaded first. Nothing here throws or crashes the game.
@@ -27,8 +34,11 @@
 #include <string>
 
 #include "engine/core/prefs.h"
+#include "engine/core/store_lock.h"
 
 namespace dl {
+
+class WalCheckpointer;
 
 class SqlitePrefs final : public Prefs {
  public:
@@ -49,6 +59,13 @@ class SqlitePrefs final : public Prefs {
   const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
   // Changes not yet saved because writes failed (retried with the next write).
   size_t unsavedCount() const { return unsaved_.size(); }
+  // The process holding the file when it was refused to this one (0: not refused).
+  pid_t inUseBy() const { return inUseBy_; }
+  // Commits made, and journal checkpoints the checkpointer completed.
+  uint64_t commitCount() const { return commits_; }
+  uint64_t checkpointCount() const;
+  // Waits for the checkpointer to catch up with every write so far (tests, tools).
+  void drainCheckpoints();
 
  protected:
   void persist(const std::string& key, const Value& value) override;
@@ -60,9 +77,17 @@ class SqlitePrefs final : public Prefs {
   bool save(const std::string& key);  // writes the cached value of key, or deletes it if absent
   void saved(const std::string& key, bool ok);
   void retryUnsaved();
+  bool makeRoom();  // checkpoints and truncates the journal on the game thread (failure path)
+  void startCheckpointer();
+  size_t salvage(const std::filesystem::path& damaged);  // rows copied into the fresh file
 
   std::filesystem::path file_;
+  std::optional<StoreLock> lock_;
+  pid_t inUseBy_ = 0;
   std::unique_ptr<Db> db_;  // empty: memory only
+  std::unique_ptr<WalCheckpointer> checkpointer_;
+  uint64_t commits_ = 0;
+  bool inBatch_ = false;  // inside salvage's one transaction
   std::optional<std::filesystem::path> setAside_;
   std::set<std::string> unsaved_;
   std::string lastError_;

@@ -3,8 +3,10 @@
 // files, and the data folder rules.
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>  // only to build files a crash, a user or another program could leave behind
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/sqlite_prefs.h"
+#include "engine/core/wal_checkpointer.h"
 
 extern char** environ;
 
@@ -68,6 +71,44 @@ void writeFixture(dl::Prefs& p) {
   p.setString("", "the empty key");
 }
 
+// A level end on a data folder with about 100 KB free: a 1 MB file system of its own (a tmpfs
+// in a private mount namespace), filled up to that. The count-up stores every value it shows,
+// as a ride that writes per frame would; the full balance must be stored at the end.
+int runDiskFull(const fs::path& dir) {
+  if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+    report(std::string("skip=no private mount namespace: ") + std::strerror(errno));
+    return 0;
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("dirtline-test", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    report(std::string("skip=cannot mount a small tmpfs: ") + std::strerror(errno));
+    return 0;
+  }
+  const fs::path db = dir / "prefs.sqlite3";
+  auto prefs = std::make_unique<dl::SqlitePrefs>(db);
+  prefs->setInt("coins", 10000);
+  for (int i = 0; i < 40; ++i)
+    prefs->setString("other" + std::to_string(i), std::string(200, 'x'));
+  prefs->drainCheckpoints();  // a store at rest: its journal folded back, as every exit leaves it
+  {
+    std::ofstream filler(dir / "filler", std::ios::binary);
+    std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()))
+      filler.flush();
+  }
+  std::error_code ec;
+  fs::resize_file(dir / "filler", fs::file_size(dir / "filler", ec) - 100 * 1024, ec);
+  for (int coins = 10000; coins <= 12000; coins += 25)
+    prefs->setInt("coins", coins);
+  report("unsaved=" + std::to_string(prefs->unsavedCount()));
+  prefs.reset();
+  dl::SqlitePrefs reopened(db);
+  report("coins=" + std::to_string(reopened.getInt("coins", -1)));
+  for (const auto& l : dl::logLines())
+    report("log=" + l);
+  return 0;
+}
+
 int runChild(const std::string& mode, const fs::path& path) {
   dl::setLogEcho(false);
   if (mode == "write" || mode == "write-abandon") {
@@ -96,6 +137,24 @@ int runChild(const std::string& mode, const fs::path& path) {
     }
     return 5;
   }
+  if (mode == "ride") {
+    // A copy of the game riding one level: reads the balance at start, writes a few hundred
+    // other values during the ride, then stores the balance plus the level's 2,000 coins.
+    dl::SqlitePrefs prefs(path);
+    if (prefs.inUseBy() != 0) {
+      report("refused");
+      for (const auto& l : dl::logLines())
+        report("log=" + l);
+      return 0;
+    }
+    const int32_t start = prefs.getInt("coins", 0);
+    for (int i = 0; i < 300; ++i)
+      prefs.setInt("ride.frame", i);
+    prefs.setInt("coins", start + 2000);
+    report(prefs.unsavedCount() == 0 ? "added" : "unsaved");
+    return 0;
+  }
+  if (mode == "disk-full") return runDiskFull(path);
   if (mode == "probe") {
     report("started");
     dl::SqlitePrefs prefs(path);
@@ -667,11 +726,8 @@ TEST_F(SqlitePrefsTest, ForeignSchemaIsMovedAside) {
       {"CREATE TABLE scores (name TEXT, points INTEGER);", "unknown schema version 0"},
       {"CREATE TABLE prefs (name TEXT, data BLOB); PRAGMA user_version = 1;",
        "unexpected columns in table prefs"},
-      {"CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value); CREATE TABLE extra (x);"
-       "PRAGMA user_version = 1;",
-       "unexpected schema: "},
-      {"CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value); PRAGMA user_version = 9;",
-       "unknown schema version 9, expected 1"},
+      {"CREATE TABLE prefs (kind, key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;",
+       "unexpected columns in table prefs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -686,6 +742,155 @@ TEST_F(SqlitePrefsTest, ForeignSchemaIsMovedAside) {
     }
     expectFreshFileWorks(db_);
   }
+}
+
+TEST_F(SqlitePrefsTest, TwoCopiesOfTheGameNeverLoseACoin) {
+  // Two copies started together on a fresh folder: each stores its level's coins, or is refused
+  // the file; the stored balance holds every coin of every copy that was not refused.
+  for (int trial = 0; trial < 6; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    fs::remove(db_);
+    Child a = spawn("ride", db_);
+    Child b = spawn("ride", db_);
+    ASSERT_GT(a.pid, 0);
+    ASSERT_GT(b.pid, 0);
+    int added = 0;
+    for (Child* c : {&a, &b}) {
+      std::vector<std::string> lines = readLines(c->fd);
+      ASSERT_FALSE(lines.empty());
+      if (lines[0] == "added")
+        ++added;
+      else if (lines[0] == "refused")
+        EXPECT_NE(lines.at(1).find("in use by another copy of the game"), std::string::npos);
+      else
+        ADD_FAILURE() << lines[0];
+      EXPECT_EQ(waitExit(*c), 0);
+    }
+    EXPECT_GE(added, 1);
+    EXPECT_EQ(dl::SqlitePrefs(db_).getInt("coins"), 2000 * added);
+  }
+}
+
+TEST_F(SqlitePrefsTest, ALevelEndOnANearlyFullDiskStoresTheFullBalance) {
+  Child c = spawn("disk-full", dir_.path());
+  ASSERT_GT(c.pid, 0);
+  std::map<std::string, std::string> r;
+  for (const auto& l : readLines(c.fd)) {
+    auto eq = l.find('=');
+    if (eq != std::string::npos) r[l.substr(0, eq)] += l.substr(eq + 1) + "\n";
+  }
+  EXPECT_EQ(waitExit(c), 0);
+  if (r.count("skip")) GTEST_SKIP() << r["skip"];
+  EXPECT_EQ(r["coins"], "12000\n") << r["log"];
+  EXPECT_EQ(r["unsaved"], "0\n") << r["log"];
+}
+
+TEST_F(SqlitePrefsTest, TheJournalIsFoldedBackOffTheGameThread) {
+  dl::SqlitePrefs p(db_);
+  for (int i = 0; i < 3 * dl::WalCheckpointer::kBurst; ++i)
+    p.setInt("coins", i);
+  p.setInt("coins", 95);  // the same value again is no write
+  p.setInt("coins", 95);
+  p.setFloat("volume", -0.0f);
+  p.setFloat("volume", 0.0f);  // a different float
+  EXPECT_EQ(p.commitCount(), 3u * dl::WalCheckpointer::kBurst + 2u);
+  p.drainCheckpoints();
+  EXPECT_GE(p.checkpointCount(), 1u);
+  // The database file itself (read without its journal) holds a balance of the last burst.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(("file:" + db_.string() + "?immutable=1").c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key = 'coins'", -1, &s, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_GE(sqlite3_column_int(s, 0), 2 * dl::WalCheckpointer::kBurst - 1);
+  sqlite3_finalize(s);
+  sqlite3_close(raw);
+}
+
+TEST_F(SqlitePrefsTest, ANewerLayoutIsUsedInPlace) {
+  // A later version may add columns and tables; while our three columns are there the file is
+  // read and written through them, and what the later version keeps beside them stays.
+  const char* layouts[] = {
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value) WITHOUT ROWID;"
+      "CREATE TABLE extra (x); PRAGMA user_version = 1;",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value, synced INTEGER DEFAULT 0);"
+      "PRAGMA user_version = 9;",
+  };
+  for (const char* layout : layouts) {
+    SCOPED_TRACE(layout);
+    dl::clearLog();
+    fs::remove(db_);
+    rawExec(db_, std::string(layout) +
+                     "INSERT INTO prefs (key, kind, value) VALUES ('coins', "
+                     "'int', 1200), ('name', 'string', 'ada');");
+    {
+      dl::SqlitePrefs p(db_);
+      ASSERT_TRUE(p.persistent()) << allLog();
+      EXPECT_FALSE(p.setAside());
+      EXPECT_EQ(p.getInt("coins"), 1200);
+      EXPECT_EQ(p.getString("name"), "ada");
+      p.setInt("coins", 1300);
+      EXPECT_EQ(p.unsavedCount(), 0u);
+      EXPECT_EQ(logLinesWith("a newer layout"), 1u) << allLog();
+    }
+    dl::SqlitePrefs again(db_);
+    EXPECT_EQ(again.getInt("coins"), 1300);
+    EXPECT_FALSE(again.setAside());
+  }
+  rawExec(db_,
+          "UPDATE prefs SET synced = 1; INSERT INTO prefs (key, kind, value) VALUES "
+          "('gems', 'int', 2);");
+  { dl::SqlitePrefs(db_).setInt("coins", 1400); }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT value, synced FROM prefs WHERE key = 'coins'", -1, &s,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1400);
+  EXPECT_EQ(sqlite3_column_int(s, 1), 1);  // the later version's column kept its value
+  sqlite3_finalize(s);
+  sqlite3_close(raw);
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatFailsItsCheckKeepsEveryRowThatCanBeRead) {
+  // One row the table's check refuses, and a damaged page in the middle of the table: the file
+  // is set aside, and the fresh one starts with every row still readable.
+  {
+    dl::SqlitePrefs p(db_);
+    p.setInt("aaa.coins", 12000);
+    for (int i = 0; i < 400; ++i)
+      p.setString("key" + std::to_string(1000 + i), std::string(100, 'v'));
+    p.setInt("zzz.gems", 7);
+  }
+  rawExec(db_,
+          "PRAGMA ignore_check_constraints = 1;"
+          "INSERT INTO prefs (key, kind, value) VALUES ('bad', 'bool', 1);");
+  std::string bytes = readFile(db_);
+  const size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 10u);
+  const size_t middle = pages / 2;
+  for (size_t i = middle * 4096; i < (middle + 1) * 4096; ++i)
+    bytes[i] = '\xff';
+  writeFile(db_, bytes);
+  {
+    dl::SqlitePrefs p(db_);
+    ASSERT_TRUE(p.persistent()) << allLog();
+    ASSERT_TRUE(p.setAside());
+    EXPECT_EQ(p.getInt("aaa.coins"), 12000) << allLog();
+    EXPECT_EQ(p.getInt("zzz.gems"), 7);
+    EXPECT_FALSE(p.hasKey("bad"));
+    EXPECT_GT(p.values().size(), 300u);
+    EXPECT_LT(p.values().size(), 402u);  // the damaged page's rows are gone
+    EXPECT_EQ(logLinesWith("setting(s) that could still be read"), 1u) << allLog();
+  }
+  dl::SqlitePrefs fresh(db_);
+  EXPECT_FALSE(fresh.setAside());
+  EXPECT_EQ(fresh.getInt("aaa.coins"), 12000);
 }
 
 TEST_F(SqlitePrefsTest, CorruptPagesAreMovedAside) {
