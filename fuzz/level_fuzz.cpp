@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace lim = game::level_limits;
     const game::LevelFile& l = *r.level;
     if (!r.issues.empty() || l.ramps.size() > lim::kMaxRamps || l.props.size() > lim::kMaxProps ||
-        l.ground.size() > lim::kMaxGround || l.decor.size() > lim::kMaxDecor ||
-        l.path.size() < 2 || !l.start)
+        l.ground.size() > lim::kMaxGround || l.decor.size() > lim::kMaxDecor || l.path.size() < 2 ||
+        !l.start)
       std::abort();  // a level was let through that the checker should have refused
   }
   for (const game::LevelIssue& issue : r.issues)
