@@ -22,7 +22,7 @@
 #include "game/frontend/ride_progress.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
-#include "game/garage/bike_spec_tuning.h"
+#include "game/garage/bike_tuning_for_garage.h"
 #include "game/level/level_builder.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/managers.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/bike/bike_fixture.h"
-#include "game/garage/bike_spec_tuning.h"
+#include "game/garage/bike_tuning_for_garage.h"
 #include "game/garage/garage_file.h"
 
 namespace game::test {
