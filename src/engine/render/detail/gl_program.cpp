@@ -65,4 +65,14 @@ void deleteGlProgram(unsigned program) {
   if (program) glDeleteProgram(program);
 }
 
+const char* const kTexturedColorFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
 }  // namespace dl

@@ -11,4 +11,8 @@ unsigned compileGlProgram(const std::string& vertexSource, const std::string& fr
                           const std::string& name);
 void deleteGlProgram(unsigned program);
 
+// The fragment stage shared by the screen quads and the particles: the texture's colour times the
+// vertex colour (inputs vUv and vColor, sampler uTex).
+extern const char* const kTexturedColorFragment;
+
 }  // namespace dl

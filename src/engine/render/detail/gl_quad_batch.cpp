@@ -28,16 +28,6 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uTex, vUv) * vColor;
-}
-)";
-
 struct QuadVertex {
   float x, y, u, v;
   uint8_t color[4];
@@ -79,7 +69,7 @@ struct GlQuadBatch::Impl {
 
 GlQuadBatch::GlQuadBatch() : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  m.program = compileGlProgram(kVertex, kFragment, "quads");
+  m.program = compileGlProgram(kVertex, kTexturedColorFragment, "quads");
   if (!m.program) return;
   m.uSize = glGetUniformLocation(m.program, "uSize");
   m.uTex = glGetUniformLocation(m.program, "uTex");

@@ -32,16 +32,6 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uTex, vUv) * vColor;
-}
-)";
-
 uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -49,7 +39,7 @@ uint8_t toByte(float v) {
 }  // namespace
 
 ParticlePass::ParticlePass() {
-  program_ = compileGlProgram(kVertex, kFragment, "particles");
+  program_ = compileGlProgram(kVertex, kTexturedColorFragment, "particles");
   if (!program_) return;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uRight_ = glGetUniformLocation(program_, "uRight");
