@@ -16,7 +16,9 @@
 #include "game/level/level_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live heap bytes. GCC ships the runtime but not clang's
+// header that declares it, so it is declared here.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace dl::test {
