@@ -49,6 +49,7 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   level_build::buildScenery(c);
   level_build::buildEdge(c);
   level_build::buildHorizon(c);
+  level_build::buildDressing(c);
   level_build::buildIntro(c, record);
   return built;
 }

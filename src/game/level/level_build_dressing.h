@@ -1,0 +1,50 @@
+#pragma once
+// Track dressing (crowds behind fences, banners along the track), shared by its builder files:
+// the shapes added into one vertex-coloured mesh, and the test that keeps a spot off the riding
+// line. Nothing of the dressing has a collider, so it never changes a ride.
+#include <cstdint>
+#include <optional>
+
+#include "engine/math/vec.h"
+#include "game/level/level_file.h"
+#include "game/level/level_meshes.h"
+
+namespace game::level_build::dressing {
+
+// A small fixed sequence in [0, 1), so each level is dressed the same on every visit and the
+// game's own random numbers are never drawn.
+class Sequence {
+ public:
+  explicit Sequence(uint32_t seed) : state_(seed * 2654435761u + 7u) {}
+  float next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / 16777216.0f;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+inline constexpr float kFieldWidth = 60.0f;  // m; ground at least this wide is the open field
+
+// Metres in the horizontal plane from the point to the nearest riding surface (track slabs and
+// ramps, not the open field), the autopilot's line and the gameplay volumes on the track;
+// negative inside one of them.
+float clearance(const LevelFile& level, const dl::Vec3& point);
+
+// Height of the open field under the point, if there is field there.
+std::optional<float> fieldHeight(const LevelFile& level, const dl::Vec3& point);
+
+// Half the width of the track slab under the point (the narrowest there), or `fallback`.
+float trackHalfWidth(const LevelFile& level, const dl::Vec3& point, float fallback);
+
+// A spectator standing at `feet`, shoulders along `yaw` (degrees), facing the track.
+void addSpectator(MeshBuilder& mesh, const dl::Vec3& feet, float yaw, Sequence& s);
+// A board of a crowd fence, `length` m long, its middle on the ground at `foot`.
+void addFenceBoard(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, float length,
+                   const dl::Color& color);
+// A banner on two poles, its middle on the ground at `foot`, the board along `yaw`.
+void addBanner(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, const dl::Color& board,
+               const dl::Color& band);
+
+}  // namespace game::level_build::dressing
