@@ -39,6 +39,7 @@ TEST_F(PoliceLightsRide, LightKeySwitchesTheBarAndItsSirenOnAndOff) {
   engine().step(kFrame);
   EXPECT_FALSE(lights->activeLight);  // a ride starts dark and quiet
   EXPECT_TRUE(siren.mute);
+  EXPECT_TRUE(siren.isPlaying());  // muted but running, so switching on is instant
   EXPECT_TRUE(dark(lights->RedLights[0]) && dark(lights->BlueLights[0]));
 
   tap(Key::E);

@@ -26,7 +26,13 @@ void PoliceLights::awake() {
   guarded("PoliceLights", "set-up", [&] {
     if (policeAudioClips.empty()) return;
     pickClip();
-    policeAudioSource->play();
+    // The siren's channel sits on a child that may be enabled after this set-up runs; it then
+    // starts as soon as it is.
+    dl::AudioSource& siren = *policeAudioSource;
+    if (siren.isActiveAndEnabled())
+      siren.play();
+    else
+      siren.playOnAwake = true;
   });
 }
 
