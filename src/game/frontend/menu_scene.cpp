@@ -20,8 +20,8 @@ using ui::Palette;
 
 void backdrop(Build& b, dl::GameObject& panel, const std::string& title) {
   b.kit.panel(panel, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, kBackdrop);
-  b.kit.panel(panel, "Band", Anchor::Top, {0, 0}, {4000, 150}, Palette::accent);
-  b.kit.label(panel, "Title", title, Anchor::Top, {0, -20}, {1100, 110}, 84,
+  b.kit.panel(panel, "Band", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, Palette::accent);
+  b.kit.label(panel, "Title", title, Anchor::Top, {0, -20 - kBannerRoom}, {1100, 110}, 84,
               {0.1f, 0.08f, 0.06f, 1}, true);
 }
 
@@ -39,7 +39,8 @@ dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name,
 }
 
 dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name) {
-  dl::GameObject& bar = b.kit.panel(parent, name, Anchor::TopRight, {-30, -30}, {380, 90}, kBar);
+  dl::GameObject& bar =
+      b.kit.panel(parent, name, Anchor::TopRight, {-30, -30 - kBannerRoom}, {380, 90}, kBar);
   b.kit.panel(bar, "Coin", Anchor::Left, {18, 0}, {58, 58}, Palette::gold);
   return b.kit.label(bar, "Coins", "0", Anchor::Right, {-22, 0}, {270, 72}, 54, Palette::gold, true,
                      dl::TextAlign::Right);

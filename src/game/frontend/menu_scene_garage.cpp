@@ -100,10 +100,11 @@ void lockAndSelect(Build& b, dl::GameObject& screen, SelectionScreen& s, const c
 
 void header(Build& b, dl::GameObject& screen, const std::string& title,
             std::function<void()> back) {
-  b.kit.panel(screen, "Header", Anchor::Top, {0, 0}, {4000, 150}, kBar);
-  b.kit.label(screen, "Title", title, Anchor::Top, {0, -25}, {900, 100}, 72, Palette::text, true);
-  b.kit.button(screen, "Back", "BACK", Anchor::TopLeft, {30, -30}, {220, 90}, Palette::neutral,
-               std::move(back));
+  b.kit.panel(screen, "Header", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, kBar);
+  b.kit.label(screen, "Title", title, Anchor::Top, {0, -25 - kBannerRoom}, {900, 100}, 72,
+              Palette::text, true);
+  b.kit.button(screen, "Back", "BACK", Anchor::TopLeft, {30, -30 - kBannerRoom}, {220, 90},
+               Palette::neutral, std::move(back));
 }
 
 }  // namespace
@@ -124,8 +125,8 @@ void buildBikeScreen(Build& b, dl::GameObject& showroom, dl::GameObject& riderSh
   b.msh.vehicleSelectionCoinBar = coinBar(b, screen, "CoinBar");
   vsh.coinBar = b.canvas.transform().find("BikeScreen/CoinBar")->gameObject();
   vsh.videoCoins =
-      b.kit.button(screen, "VideoCoins", "VIDEO: +500", Anchor::TopRight, {-30, -160}, {380, 80},
-                   Palette::accent, b.call(&Menus_Script_Handler::showRewardedAd_Coins));
+      b.kit.button(screen, "VideoCoins", "VIDEO: +500", Anchor::TopRight, {-30, -160 - kBannerRoom},
+                   {380, 80}, Palette::accent, b.call(&Menus_Script_Handler::showRewardedAd_Coins));
   vsh.leftButton = arrow(b, screen, "Left", false, vsh);
   vsh.rightButton = arrow(b, screen, "Right", true, vsh);
   dl::GameObject& stats =

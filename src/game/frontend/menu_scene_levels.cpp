@@ -26,7 +26,7 @@ const Tier kTiers[] = {
     {"Beginner", "BEGINNER", "RACING\n5 levels", Palette::go, &Menus_Script_Handler::BiggnerLevels},
     {"Amateur", "AMATEUR", "MEGA RAMP\n5 levels", Palette::accent,
      &Menus_Script_Handler::AmateurLevels},
-    {"Pro", "PRO", "AGAINST THE CLOCK\n1 level", Palette::stop, &Menus_Script_Handler::ProLevels},
+    {"Pro", "PRO", "TIME TRIAL\n1 level", Palette::stop, &Menus_Script_Handler::ProLevels},
 };
 
 // A card: a panel that clicks, with no label of its own (its children say what it is).
@@ -38,8 +38,8 @@ dl::GameObject& cardButton(Build& b, dl::GameObject& parent, const std::string& 
 }
 
 void backButton(Build& b, dl::GameObject& parent, std::function<void()> action) {
-  b.kit.button(parent, "Back", "BACK", Anchor::TopLeft, {30, -170}, {220, 90}, Palette::neutral,
-               std::move(action));
+  b.kit.button(parent, "Back", "BACK", Anchor::TopLeft, {30, -170 - kBannerRoom}, {220, 90},
+               Palette::neutral, std::move(action));
 }
 
 dl::GameObject& levelCard(Build& b, dl::GameObject& list, int k, const dl::Color& color) {
@@ -97,7 +97,7 @@ void buildLevelScreens(Build& b) {
   for (int i = 0; i < 3; ++i) {
     const Tier& t = kTiers[i];
     dl::GameObject& card =
-        cardButton(b, modes, t.name, {(i - 1) * 500.0f, -20}, {450, 560}, b.call(t.open));
+        cardButton(b, modes, t.name, {(i - 1) * 500.0f, -90}, {450, 560}, b.call(t.open));
     b.kit.panel(card, "Stripe", Anchor::Top, {0, 0}, {450, 150}, t.color);
     b.kit.label(card, "Title", t.title, Anchor::Top, {0, -30}, {420, 100}, 76, Palette::text, true);
     b.kit.label(card, "Detail", t.detail, Anchor::Center, {0, -40}, {420, 200}, 48, {1, 1, 1, 0.8f},

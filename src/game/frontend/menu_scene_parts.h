@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/ads/banner_layout.h"
 #include "game/frontend/gorilla_selection.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/frontend/ui_kit.h"
@@ -34,6 +35,10 @@ struct Build {
 inline constexpr dl::Color kBackdrop{0.09f, 0.1f, 0.13f, 1};
 inline constexpr dl::Color kCard{0.16f, 0.18f, 0.22f, 1};
 inline constexpr dl::Color kBar{0.05f, 0.06f, 0.08f, 0.85f};
+// The menus show a full-width banner along the top edge: each screen's header band reaches up
+// under it, and the header's title, buttons and coin bar sit below it.
+inline constexpr float kBannerRoom = kSmartBannerHeight;
+inline constexpr float kHeaderHeight = 150.0f + kBannerRoom;
 
 // A full-screen opaque backdrop with the orange band and a title.
 void backdrop(Build& b, dl::GameObject& panel, const std::string& title);

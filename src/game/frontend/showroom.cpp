@@ -197,7 +197,7 @@ Showroom buildBikeShowroom(dl::Engine& e, const Garage& garage, const std::strin
 }
 
 Showroom buildRiderShowroom(dl::Engine& e, const Garage& garage, const std::string& name) {
-  Showroom s = room(e, name, {0.2f, 0.75f, 1.0f, 1}, 1.5f, 4.4f, 1.0f);
+  Showroom s = room(e, name, {0.2f, 0.75f, 1.0f, 1}, 1.5f, 5.4f, 1.1f);
   for (size_t i = 0; i < garage.riders.size(); ++i) {
     dl::GameObject& m = buildRiderModel(e, garage.riders[i].look, "Rider" + std::to_string(i),
                                         &s.stand->transform());
