@@ -1,4 +1,5 @@
-// Dust, skid smoke and rolling or skidding sounds of a wheel on the ground, by surface kind.
+// Dust, skid smoke and rolling or skidding sounds of a wheel on the ground, by surface kind,
+// the dust in the ground's own colour (surface_dust.h).
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -8,6 +9,7 @@
 #include "engine/render/particle_emitter.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
+#include "game/bike/surface_dust.h"
 
 namespace game {
 
@@ -63,6 +65,11 @@ void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
       S.clip = h.groundSound;
     P.startColor = h.brakeColor;
   }
+  // The ground's own colour where its level knows it: sand throws pale dust, wet earth mud.
+  if (hit.collider)
+    if (const SurfaceDust* table = SurfaceDust::of(hit.collider->gameObject()))
+      if (std::optional<dl::Color> c = table->colorOf(hit.collider->gameObject()))
+        P.startColor = *c;
 
   const bool skidding = (brake || sideSlip > bikeconst::kSkidSmokeSlip) && speed > 1.0f;
   if (dusty && speed > 5.0f && !brake) {

@@ -39,13 +39,14 @@ dl::BoxCollider& trigger(dl::GameObject& o, const dl::Vec3& size,
 dl::GameObject& arch(Context& c, const std::string& name, const dl::Vec3& position, float yaw,
                      float width, float height, dl::MaterialPtr banner);
 
-void buildTrack(Context& c);     // ground, guard rails, ramps and their stunt volumes
-void buildVolumes(Context& c);   // trigger volumes, pickups, gravity zones, checkpoints, catches
-void buildProps(Context& c);     // breakable props and doors
-void buildScenery(Context& c);   // decor, start and finish gates
-void buildHorizon(Context& c);   // hills and mountains beyond the ground, seen only
-void buildEdge(Context& c);      // the boundary marks and the catch volumes round the level
-void buildDressing(Context& c);  // crowds, fences and banners beside the track, seen only
+void buildTrack(Context& c);        // ground, guard rails, ramps and their stunt volumes
+void buildSurfaceDust(Context& c);  // the colour each riding surface throws up
+void buildVolumes(Context& c);      // trigger volumes, pickups, gravity zones, checkpoints, catches
+void buildProps(Context& c);        // breakable props and doors
+void buildScenery(Context& c);      // decor, start and finish gates
+void buildHorizon(Context& c);      // hills and mountains beyond the ground, seen only
+void buildEdge(Context& c);         // the boundary marks and the catch volumes round the level
+void buildDressing(Context& c);     // crowds, fences and banners beside the track, seen only
 void buildIntro(Context& c, LevelArchitechture& record);  // the cut scene camera
 
 }  // namespace game::level_build

@@ -44,6 +44,7 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   built.architecture = dl::Ref<LevelArchitechture>(record);
 
   level_build::buildTrack(c);
+  level_build::buildSurfaceDust(c);
   level_build::buildVolumes(c);
   level_build::buildProps(c);
   level_build::buildScenery(c);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_emitter.h"
+#include "game/bike/surface_dust.h"
 
 namespace game::test {
 namespace {
@@ -102,6 +103,33 @@ TEST_F(BikeEffects, DustOnDirtSkidOnStreetNothingOnUnknownGround) {
   steps(1);
   EXPECT_TRUE(dust(1).emissionEnabled);  // a skid still smokes
   EXPECT_EQ(dust(1).startColor, surface("dirt").brakeColor);
+}
+
+TEST_F(BikeEffects, DustTakesTheColourOfTheGroundItsLevelKnows) {
+  makeSurfaceBike();
+  // The dirt patch belongs to a sandy level; the street to none.
+  dl::GameObject& level = engine.createObject("Level");
+  SurfaceDust& table = level.addComponent<SurfaceDust>();
+  dl::GameObject& sand = *engine.find("Dirt");
+  sand.transform().setParent(&level.transform());
+  table.add(sand, "sand");
+  rideTo(75.0f);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(dust(i).emissionEnabled) << i;
+    EXPECT_EQ(dust(i).startColor, *dustColor("sand", false)) << i;
+  }
+}
+
+TEST(SurfaceDustColour, DryDustWetMudAndSprayByLook) {
+  const dl::Color dirt = *dustColor("dirt", false), mud = *dustColor("dirt", true);
+  EXPECT_GT(dirt.r, dirt.b);                                            // brown
+  EXPECT_LT(mud.r + mud.g + mud.b, 0.6f * (dirt.r + dirt.g + dirt.b));  // much darker
+  EXPECT_GT(mud.a, dirt.a);                                             // and thicker
+  const dl::Color asphalt = *dustColor("asphalt", false);
+  EXPECT_NEAR(asphalt.r, asphalt.b, 0.02f);         // grey
+  EXPECT_NE(*dustColor("asphalt", true), asphalt);  // a wet road sprays water, not mud
+  EXPECT_GT(dustColor("asphalt", true)->b, asphalt.b);
+  EXPECT_FALSE(dustColor("stripes", false));
 }
 
 TEST_F(BikeEffects, EngineSoundLayersFollowTheRevs) {

@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
+#include "game/bike/surface_dust.h"
 #include "game/level/level_build_dressing.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_folder.h"
@@ -54,6 +55,31 @@ TEST_F(LevelDressingTest, EveryShippedLevelIsDressedOffTheRidingLineWithoutAColl
     ++levels;
   }
   EXPECT_GE(levels, 11);
+}
+
+TEST_F(LevelDressingTest, EveryRidingSurfaceOfEveryShippedLevelThrowsUpItsOwnColour) {
+  for (const auto& entry : std::filesystem::directory_iterator(defaultLevelFolder())) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    LevelResult r = parseLevel(entry.path());
+    ASSERT_TRUE(r.level);
+    BuiltLevel b = buildLevel(engine, *r.level);
+    for (size_t i = 0; i < r.level->ground.size(); ++i) {
+      dl::Transform* ground = b.root->transform().find("Ground " + std::to_string(i));
+      ASSERT_NE(ground, nullptr);
+      const SurfaceDust* table = SurfaceDust::of(ground->gameObject());
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(table->colorOf(ground->gameObject()),
+                dustColor(r.level->ground[i].look, r.level->look.rain))
+          << i;
+      EXPECT_TRUE(table->colorOf(ground->gameObject())) << r.level->ground[i].look;
+    }
+    for (size_t i = 0; i < r.level->ramps.size(); ++i) {
+      dl::Transform* ramp = b.root->transform().find("Ramp " + std::to_string(i));
+      ASSERT_NE(ramp, nullptr);
+      EXPECT_TRUE(SurfaceDust::of(ramp->gameObject())->colorOf(ramp->gameObject())) << i;
+    }
+  }
 }
 
 TEST_F(LevelDressingTest, ClearanceCountsTheTrackTheLineAndTheVolumesButNotTheOpenField) {
