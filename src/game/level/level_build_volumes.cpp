@@ -1,5 +1,5 @@
 // Trigger volumes with their tags and what the rider sees of them: glowing pickups, the finish
-// gate and line, the shimmer of a gravity zone (and its camera), checkpoint flags, catch zones.
+// gate and line, the glow of a gravity zone (and its easing camera), checkpoint flags, catch zones.
 #include "engine/anim/animation.h"
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
@@ -62,14 +62,32 @@ void finishLook(Context& c, size_t index, const TriggerVolume& t) {
   look(line, tiledBox({t.box.size.x, 0.04f, 2.0f}), track_look::material("checker"), false);
 }
 
-// A faint violet tint over the zone: seen, without walling off the view.
+// A faint violet glow over the zone, strongest at the ground and gone at the top, so the zone
+// reads as a place without standing in the sky as a box; its camera eases in from the follow
+// camera's view (gravitycamera_handler.h).
 void gravityZone(Context& c, size_t index, const TriggerVolume& t, dl::GameObject& v) {
+  auto glow = std::make_shared<dl::Mesh>(*tiledBox(t.box.size));
+  glow->colors.clear();
+  for (const dl::Vec3& p : glow->vertices)
+    glow->colors.push_back(p.y < 0 ? dl::Color{0.62f, 0.48f, 1.0f, 0.16f}
+                                   : dl::Color{0.62f, 0.48f, 1.0f, 0.0f});
+  auto tint = std::make_shared<dl::Material>();
+  tint->name = "GravityGlow";
+  tint->vertexColors = true;
+  tint->transparent = true;
+  tint->emission = 0.3f;
   dl::GameObject& shimmer = object(c, "Shimmer", {0, 0, 0}, kNoTurn, &v.transform());
-  look(shimmer, tiledBox(t.box.size), track_look::plain({0.6f, 0.45f, 1.0f, 0.07f}, 0.3f), false);
+  look(shimmer, glow, tint, false);
   ZoneCamera cam = t.camera.value_or(ZoneCamera{});
   dl::GameObject& camera = object(c, "GravityCamera " + std::to_string(index), cam.position,
                                   dl::LookRotation(cam.lookAt - cam.position));
   camera.addComponent<dl::Camera>().depth = kZoneCameraDepth;
+  auto& ease = camera.addComponent<GravityCameraEase>();
+  ease.zone = dl::Ref<dl::GameObject>(v);
+  // The author's camera says from which side the zone shows best.
+  dl::Vec3 side = cam.position - cam.lookAt;
+  side.y = 0;
+  if (glm::length(side) > 1e-3f) ease.side = glm::normalize(side);
   camera.setActive(false);
   v.addComponent<GravitycameraHandler>().gravitycamera = dl::Ref<dl::GameObject>(camera);
 }
