@@ -187,6 +187,7 @@ void buildDressing(Context& c) {
   dressFinish(d, c.level);
   dressJumps(d, c.level);
   dressLine(d, c.level);
+  stuntSigns(c);
   if (d.mesh.empty()) return;
   dl::GameObject& o = object(c, "TrackDressing", {0, 0, 0});
   look(o, d.mesh.finish(), track_look::material("crowd"));

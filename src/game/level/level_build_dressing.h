@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/math/vec.h"
+#include "game/level/level_build_parts.h"
 #include "game/level/level_file.h"
 #include "game/level/level_meshes.h"
 
@@ -46,5 +47,8 @@ void addFenceBoard(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, float len
 // A banner on two poles, its middle on the ground at `foot`, the board along `yaw`.
 void addBanner(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, const dl::Color& board,
                const dl::Color& band);
+
+// A fading sign over the lip of each stunt ramp (its own object, not in the dressing's mesh).
+void stuntSigns(Context& c);
 
 }  // namespace game::level_build::dressing

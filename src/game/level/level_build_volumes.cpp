@@ -10,6 +10,7 @@
 #include "game/level/level_build_parts.h"
 #include "game/level/level_meshes.h"
 #include "game/level/level_tags.h"
+#include "game/level/marker_fade.h"
 #include "game/level/track_look.h"
 
 namespace game::level_build {
@@ -27,27 +28,38 @@ void spin(dl::GameObject& o, float seconds) {
             {seconds, {0, 0, 0}, {0, 360, 0}, {1, 1, 1}}};
 }
 
+// A beam of light straight up from a pickup, seen from far down the track.
+void beam(Context& c, dl::GameObject& v, const dl::Color& color) {
+  dl::GameObject& b = object(c, "Beam", {0, 4.5f, 0}, kNoTurn, &v.transform());
+  look(b, cylinderMesh(0.14f, 8.0f), track_look::plain(color, 1.0f), false);
+}
+
 // A blue canister: a boost refill.
 void boostLook(Context& c, dl::GameObject& v) {
   dl::GameObject& can = object(c, "Canister", {0, 0, 0}, kNoTurn, &v.transform());
-  look(can, cylinderMesh(0.35f, 1.0f), track_look::plain({0.1f, 0.45f, 1.0f, 1}, 1.2f));
-  dl::GameObject& cap = object(c, "Cap", {0, 0.58f, 0}, kNoTurn, &can.transform());
-  look(cap, cylinderMesh(0.15f, 0.16f), track_look::plain({0.85f, 0.9f, 1.0f, 1}, 0.8f));
+  look(can, cylinderMesh(0.5f, 1.4f), track_look::plain({0.1f, 0.45f, 1.0f, 1}, 1.2f));
+  dl::GameObject& cap = object(c, "Cap", {0, 0.8f, 0}, kNoTurn, &can.transform());
+  look(cap, cylinderMesh(0.2f, 0.22f), track_look::plain({0.85f, 0.9f, 1.0f, 1}, 0.8f));
   dl::GameObject& band = object(c, "Band", {0, 0, 0}, kNoTurn, &can.transform());
-  look(band, cylinderMesh(0.37f, 0.2f), track_look::plain({1, 1, 1, 1}, 0.9f));
+  look(band, cylinderMesh(0.52f, 0.28f), track_look::plain({1, 1, 1, 1}, 0.9f));
   spin(can, 2.0f);
+  beam(c, v, {0.35f, 0.65f, 1.0f, 0.3f});
+  v.addComponent<MarkerFade>();
 }
 
 // A yellow clock face with two hands: more time.
 void timeLook(Context& c, dl::GameObject& v) {
   dl::GameObject& clock = object(c, "Clock", {0, 0, 0}, kNoTurn, &v.transform());
   dl::GameObject& face = object(c, "Face", {0, 0, 0}, dl::Euler(90, 0, 0), &clock.transform());
-  look(face, cylinderMesh(0.6f, 0.16f), track_look::plain({1.0f, 0.82f, 0.1f, 1}, 1.2f));
+  look(face, cylinderMesh(0.85f, 0.2f), track_look::plain({1.0f, 0.82f, 0.1f, 1}, 1.2f));
   const dl::MaterialPtr hand = track_look::plain({0.1f, 0.1f, 0.1f, 1});
-  shownBox(c, clock.transform(), "Hand", {0, 0.18f, -0.1f}, {0.07f, 0.4f, 0.04f}, hand);
-  shownBox(c, clock.transform(), "Hand", {0.12f, 0, -0.1f}, {0.3f, 0.07f, 0.04f}, hand);
-  shownBox(c, clock.transform(), "Hand", {0.12f, 0, 0.1f}, {0.3f, 0.07f, 0.04f}, hand);
+  for (float z : {-0.12f, 0.12f}) {
+    shownBox(c, clock.transform(), "Hand", {0, 0.25f, z}, {0.1f, 0.55f, 0.05f}, hand);
+    shownBox(c, clock.transform(), "Hand", {0.17f, 0, z}, {0.42f, 0.1f, 0.05f}, hand);
+  }
   spin(clock, 2.4f);
+  beam(c, v, {1.0f, 0.85f, 0.2f, 0.3f});
+  v.addComponent<MarkerFade>();
 }
 
 // The chequered gate and a chequered line on the ground, at the volume's bottom.
