@@ -1,7 +1,8 @@
 // Track dressing placed from the level's own data: crowds behind fences beside the start, the
 // finish and the biggest jumps, and banners along the autopilot's line. Everything goes into one
 // vertex-coloured mesh without a collider (one draw, no change to any ride), and every piece
-// keeps clear of the riding surfaces, the riding line and the gameplay volumes.
+// keeps clear of the riding surfaces, the riding line and the gameplay volumes. Signs over
+// stunt ramps and, in the rain, puddles on the track are objects of their own.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -188,6 +189,15 @@ void buildDressing(Context& c) {
   dressJumps(d, c.level);
   dressLine(d, c.level);
   stuntSigns(c);
+  if (c.level.look.rain)
+    if (dl::MeshPtr wet = puddles(c.level); !wet->triangles.empty()) {
+      auto water = std::make_shared<dl::Material>();
+      water->name = "Puddles";
+      water->vertexColors = true;
+      water->transparent = true;
+      dl::GameObject& o = object(c, "Puddles", {0, 0, 0});
+      look(o, wet, water, false);
+    }
   if (d.mesh.empty()) return;
   dl::GameObject& o = object(c, "TrackDressing", {0, 0, 0});
   look(o, d.mesh.finish(), track_look::material("crowd"));

@@ -48,6 +48,9 @@ void addFenceBoard(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, float len
 void addBanner(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, const dl::Color& board,
                const dl::Color& band);
 
+// Puddles on flat stretches of the track, for a level in the rain (empty without a line).
+dl::MeshPtr puddles(const LevelFile& level);
+
 // A fading sign over the lip of each stunt ramp (its own object, not in the dressing's mesh).
 void stuntSigns(Context& c);
 

@@ -20,7 +20,8 @@ dl::MeshPtr signMesh() {
   sign.addBox({2.6f, 1.5f, 0.1f}, {0, 0, 0}, {1, 0, 0, 0}, yellow);
   for (float y : {-0.3f, 0.25f})
     for (float side : {-1.0f, 1.0f})
-      sign.addBox({0.75f, 0.2f, 0.14f}, {side * 0.26f, y, 0}, dl::Euler(0, 0, side * 40.0f), black);
+      sign.addBox({0.75f, 0.2f, 0.14f}, {side * 0.26f, y, 0}, dl::Euler(0, 0, -side * 40.0f),
+                  black);
   return sign.finish();
 }
 

@@ -24,6 +24,7 @@
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/garage/bike_tuning_for_garage.h"
 #include "game/level/level_builder.h"
+#include "game/level/rain_look.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/rider_builder.h"
@@ -176,8 +177,8 @@ BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built, cons
 
 // The camera's first child is the rain; the boost's speed streaks fly past in front of it.
 void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Handler& c) {
-  // Rain: dense, bright and big enough to read as rain at 1280x720, thrown from ahead of the
-  // camera, which runs into it.
+  // Rain: dense streaks, bright and long enough to read as rain at 1280x720, thrown from ahead
+  // of the camera, which runs into it.
   dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 5, 12}, {90, 0, 0});
   drops.maxParticles = 1000;
   drops.rate = 700;
@@ -185,7 +186,8 @@ void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Han
   drops.startSpeed = 14;
   drops.spread = 1.3f;
   drops.lifetime = 0.8f;
-  drops.startSize = drops.endSize = 0.12f;
+  drops.startSize = drops.endSize = 0.55f;  // the streak is a thin line down its middle
+  drops.texture = rainStreakTexture();
   drops.gravity = {0, -9.8f, 0};
   // Speed lines: a wall of streaks far ahead rushing past the camera, spread over the whole
   // view instead of gathering into a disc in front of the bike.

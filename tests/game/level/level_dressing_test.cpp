@@ -47,6 +47,14 @@ TEST_F(LevelDressingTest, EveryShippedLevelIsDressedOffTheRidingLineWithoutAColl
       onTheWay += level_build::dressing::clearance(*r.level, v) < 0.5f;
     EXPECT_EQ(onTheWay, 0) << "vertices on a riding surface, the line or a volume";
 
+    // In the rain the track carries puddles, seen only.
+    dl::Transform* wet = b.root->transform().find("Puddles");
+    EXPECT_EQ(wet != nullptr, r.level->look.rain);
+    if (wet) {
+      EXPECT_EQ(wet->gameObject().getComponent<dl::Collider>(), nullptr);
+      EXPECT_GT(wet->gameObject().getComponent<dl::MeshRenderer>()->mesh->triangles.size(), 30u);
+    }
+
     // Built again, it stands exactly where it stood.
     BuiltLevel again = buildLevel(engine, *r.level);
     const dl::Mesh* second = dressingOf(again);
