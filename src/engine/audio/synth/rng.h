@@ -18,6 +18,8 @@ class Rng {
   float unit() { return float(next() >> 40) * (1.0f / 16777216.0f); }  // 0..1
   float bipolar() { return unit() * 2.0f - 1.0f; }                     // -1..1 white noise
   float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+  // As if next() had been called n times: the state is a counter.
+  void skip(uint64_t n) { state_ += n * 0x9e3779b97f4a7c15ull; }
 
  private:
   uint64_t state_;

@@ -38,15 +38,24 @@ void fadeOut(Signal& x, int64_t samples) {
 }
 
 void mixInto(Signal& x, const Signal& y, int64_t offset, float gain, bool wrap) {
-  const int64_t n = int64_t(x.size());
+  const int64_t n = int64_t(x.size()), m = int64_t(y.size());
   if (n == 0) return;
-  for (size_t j = 0; j < y.size(); ++j) {
-    int64_t i = offset + int64_t(j);
-    if (wrap)
-      i = ((i % n) + n) % n;
-    else if (i < 0 || i >= n)
-      continue;
-    x[size_t(i)] += gain * y[j];
+  // In runs of consecutive samples (no index arithmetic per sample): with wrap, each run starts
+  // where the previous one crossed the end of the loop.
+  int64_t j = 0;
+  int64_t i = wrap ? ((offset % n) + n) % n : offset;
+  if (!wrap && i < 0) {
+    j = -i;
+    i = 0;
+  }
+  while (j < m && i < n) {
+    const int64_t run = std::min(m - j, n - i);
+    float* out = x.data() + i;
+    const float* in = y.data() + j;
+    for (int64_t k = 0; k < run; ++k)
+      out[k] += gain * in[k];
+    j += run;
+    i = wrap ? 0 : n;
   }
 }
 
@@ -57,7 +66,7 @@ void loopEcho(Signal& x, int64_t delay, float feedback, float mix) {
   processLoop(x, [&](size_t, float in) {
     const float echo = line[pos];
     line[pos] = in + feedback * echo;
-    pos = (pos + 1) % line.size();
+    if (++pos == line.size()) pos = 0;
     return in + mix * echo;
   });
 }
