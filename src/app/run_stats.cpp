@@ -8,8 +8,22 @@
 namespace dl {
 
 namespace {
+
 constexpr int kMenuScene = 1;
+constexpr int kRideScene = 2;
+const char* const kSceneNames[] = {"splash", "menu", "ride"};
+
+// Taken while the program's globals are made, before main(): the start of the process as near
+// as the program can see it.
+const RunStats::Clock::time_point processStart = RunStats::Clock::now();
+
+std::string milliseconds(double seconds) {
+  return std::to_string(static_cast<int>(seconds * 1000.0 + 0.5)) + " ms";
 }
+
+}  // namespace
+
+RunStats::RunStats() : start_(processStart) {}
 
 void RunStats::frameEnds(int scene) {
   auto now = Clock::now();
@@ -20,26 +34,34 @@ void RunStats::frameEnds(int scene) {
   if (scene != lastScene_) {
     loadSeconds_ += s;
     lastScene_ = scene;
+    loads_.emplace_back(scene, s);
   }
   slowest_ = std::max(slowest_, s);
-  if (scene == kMenuScene && !firstMenuFrame_)
-    firstMenuFrame_ = std::chrono::duration<double>(now - start_).count();
+  double sinceStart = std::chrono::duration<double>(now - start_).count();
+  if (scene == kMenuScene && !firstMenuFrame_) firstMenuFrame_ = sinceStart;
+  if (scene == kRideScene && !firstRideFrame_) firstRideFrame_ = sinceStart;
 }
 
 std::string RunStats::report(double gameSeconds, double realSeconds) const {
   double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   double steady = frameSeconds_ - loadSeconds_;
-  std::string menu = "(no menu)";
-  if (firstMenuFrame_) menu = std::to_string(static_cast<int>(*firstMenuFrame_ * 1000.0)) + " ms";
-  char buf[640];
+  std::string menu = firstMenuFrame_ ? milliseconds(*firstMenuFrame_) : "(no menu)";
+  std::string loads;
+  for (const auto& [scene, seconds] : loads_) {
+    loads += loads.empty() ? "" : ", ";
+    loads += scene >= 0 && scene <= kRideScene ? kSceneNames[scene] : std::to_string(scene);
+    loads += " " + milliseconds(seconds);
+  }
+  if (firstRideFrame_) loads += "; first ride frame after " + milliseconds(*firstRideFrame_);
+  char buf[1024];
   std::snprintf(buf, sizeof buf,
                 "frames %lld, mean frame %.3f ms, slowest %.3f ms; %.1f s of game time and %.1f s "
                 "of frame time in %.2f s of wall time (%.0fx; %.0fx without the %.0f ms of scene "
-                "loads); first menu frame after %s; peak memory %.1f MiB",
+                "loads); first menu frame after %s; scene loads: %s; peak memory %.1f MiB",
                 static_cast<long long>(frames_), frames_ ? 1000.0 * frameSeconds_ / frames_ : 0.0,
                 1000.0 * slowest_, gameSeconds, realSeconds, wall,
                 wall > 0 ? realSeconds / wall : 0.0, steady > 0 ? realSeconds / steady : 0.0,
-                1000.0 * loadSeconds_, menu.c_str(), peakMemoryMiB());
+                1000.0 * loadSeconds_, menu.c_str(), loads.c_str(), peakMemoryMiB());
   return buf;
 }
 

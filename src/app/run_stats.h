@@ -1,10 +1,13 @@
 #pragma once
 // Wall-clock figures of a run: how long frames took, how fast game time went against the wall
-// clock, when the menu first became interactive, and the peak memory of the process.
+// clock, how long each scene took to load, when the menu and the ride first showed (counted from
+// the start of the process, so opening the window and the first loads count), and the peak
+// memory of the process.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dl {
 
@@ -12,7 +15,7 @@ class RunStats {
  public:
   using Clock = std::chrono::steady_clock;
 
-  RunStats() : start_(Clock::now()) {}
+  RunStats();
   void frameBegins() { frameStart_ = Clock::now(); }
   // `scene` is the active scene index after the frame.
   void frameEnds(int scene);
@@ -23,7 +26,8 @@ class RunStats {
   int64_t frames_ = 0;
   double frameSeconds_ = 0, slowest_ = 0, loadSeconds_ = 0;
   int lastScene_ = -1;
-  std::optional<double> firstMenuFrame_;  // s after start
+  std::optional<double> firstMenuFrame_, firstRideFrame_;  // s after the process started
+  std::vector<std::pair<int, double>> loads_;              // scene, s of its first frame
 };
 
 // Peak resident memory of this process, in MiB.
