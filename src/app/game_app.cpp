@@ -1,11 +1,9 @@
 #include "app/game_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "app/presentation.h"
 #include "app/ride_outcome.h"
@@ -15,13 +13,14 @@
 #include "app/services_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
+#include "engine/core/job_threads.h"
 #include "engine/core/log.h"
 #include "engine/core/sqlite_prefs.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/ride_warmup.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 
@@ -103,10 +102,9 @@ int runGame(const AppOptions& o) {
     if (!script) return 2;
   }
 
-  // The sound bank is made on background threads while the window opens and the menu draws;
-  // a sound asked for before it is ready is waited for.
-  SoundBank::shared().prefetch(
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4));
+  // The sounds, track textures and ride pictures are made on background threads while the
+  // window opens and the menu draws; one asked for before it is ready is waited for.
+  JobThreads warmup(game::rideAssetJobs(), game::rideAssetThreads());
   game::GameConstant::ResetForNewRun();
   Engine engine;
   std::optional<std::filesystem::path> dataDir = playerDataDir(o);

@@ -1,6 +1,8 @@
 #include "game/frontend/stunt_pictures.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "engine/math/mathf.h"
 
@@ -35,20 +37,89 @@ dl::TexturePtr burst(const dl::Color& inner, const dl::Color& outer, int points,
   return tex;
 }
 
+dl::TexturePtr makeStar();
+dl::TexturePtr makeStarOutline();
+
+// A picture made once by whichever thread asks first; others asking meanwhile wait.
+struct PictureSlot {
+  std::once_flag made;
+  dl::TexturePtr texture;
+};
+
+constexpr int kStuntPictures = 5;
+// The five stunt bursts, then the star and its outline.
+constexpr int kPictures = kStuntPictures + 2;
+
+dl::TexturePtr makePicture(int index) {
+  switch (index) {
+    case 0:
+      return burst({1, 0.95f, 0.4f, 1}, {1, 0.45f, 0.05f, 1}, 12, 1);
+    case 1:
+      return burst({0.6f, 1, 1, 1}, {0.1f, 0.4f, 1, 1}, 16, 2);
+    case 2:
+      return burst({1, 0.7f, 1, 1}, {0.75f, 0.1f, 0.6f, 1}, 10, 3);
+    case 3:
+      return burst({0.8f, 1, 0.6f, 1}, {0.1f, 0.6f, 0.2f, 1}, 14, 4);
+    case 4:
+      return burst({1, 1, 1, 1}, {0.9f, 0.15f, 0.1f, 1}, 18, 5);
+    case 5:
+      return makeStar();
+    default:
+      return makeStarOutline();
+  }
+}
+
+PictureSlot slots[kPictures];
+std::atomic<int> picturesMade{0};
+
+const dl::TexturePtr& picture(int index) {
+  PictureSlot& slot = slots[index];
+  std::call_once(slot.made, [&] {
+    slot.texture = makePicture(index);
+    ++picturesMade;
+  });
+  return slot.texture;
+}
+
 }  // namespace
 
 const std::vector<dl::TexturePtr>& stuntPictures() {
-  static const std::vector<dl::TexturePtr> pictures = {
-      burst({1, 0.95f, 0.4f, 1}, {1, 0.45f, 0.05f, 1}, 12, 1),
-      burst({0.6f, 1, 1, 1}, {0.1f, 0.4f, 1, 1}, 16, 2),
-      burst({1, 0.7f, 1, 1}, {0.75f, 0.1f, 0.6f, 1}, 10, 3),
-      burst({0.8f, 1, 0.6f, 1}, {0.1f, 0.6f, 0.2f, 1}, 14, 4),
-      burst({1, 1, 1, 1}, {0.9f, 0.15f, 0.1f, 1}, 18, 5),
-  };
+  static const std::vector<dl::TexturePtr> pictures = [] {
+    std::vector<dl::TexturePtr> p;
+    for (int i = 0; i < kStuntPictures; ++i)
+      p.push_back(picture(i));
+    return p;
+  }();
   return pictures;
 }
 
 dl::TexturePtr starPicture() {
+  return picture(kStuntPictures);
+}
+
+dl::TexturePtr starOutlinePicture() {
+  return picture(kStuntPictures + 1);
+}
+
+int ridePictureCount() {
+  return kPictures;
+}
+
+void makeRidePicture(int index) {
+  if (index >= 0 && index < kPictures) picture(index);
+}
+
+dl::TexturePtr generateRidePicture(int index) {
+  return index >= 0 && index < kPictures ? makePicture(index) : nullptr;
+}
+
+int ridePicturesMadeSoFar() {
+  return picturesMade.load();
+}
+
+namespace {
+
+dl::TexturePtr makeStar() {
   const int n = 128;
   auto tex = std::make_shared<dl::Texture>("star", n, n);
   for (int y = 0; y < n; ++y) {
@@ -63,7 +134,7 @@ dl::TexturePtr starPicture() {
   return tex;
 }
 
-dl::TexturePtr starOutlinePicture() {
+dl::TexturePtr makeStarOutline() {
   const int n = 128;
   auto tex = std::make_shared<dl::Texture>("star outline", n, n);
   for (int y = 0; y < n; ++y) {
@@ -79,4 +150,5 @@ dl::TexturePtr starOutlinePicture() {
   return tex;
 }
 
+}  // namespace
 }  // namespace game

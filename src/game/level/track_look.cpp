@@ -1,5 +1,6 @@
 #include "game/level/track_look.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,6 +17,12 @@ constexpr int kSize = 256;
 struct LookRecipe {
   float tile;  // m covered by one repeat of the texture
   std::function<dl::TexturePtr()> texture;
+};
+
+// A look's texture, made once by whichever thread asks first; others asking meanwhile wait.
+struct TextureSlot {
+  std::once_flag made;
+  dl::TexturePtr texture;
 };
 
 dl::TexturePtr crateTexture() {
@@ -87,24 +94,70 @@ std::mutex& cacheLock() {
   return m;
 }
 
+std::atomic<int> texturesMade{0};
+
+// One slot per textured look, made with the recipes (never changed after).
+std::map<std::string_view, TextureSlot>& textureSlots() {
+  static std::map<std::string_view, TextureSlot> slots = [] {
+    std::map<std::string_view, TextureSlot> s;
+    for (const auto& [name, recipe] : recipes())
+      s.try_emplace(name);
+    return s;
+  }();
+  return slots;
+}
+
+dl::TexturePtr lookTexture(const std::string& name, const LookRecipe& recipe) {
+  TextureSlot& slot = textureSlots().at(name);
+  std::call_once(slot.made, [&] {
+    slot.texture = recipe.texture();
+    ++texturesMade;
+  });
+  return slot.texture;
+}
+
 }  // namespace
+
+std::vector<std::string_view> texturedLooks() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, recipe] : recipes())
+    names.push_back(name);
+  return names;
+}
+
+dl::TexturePtr generateTexture(std::string_view look) {
+  auto r = recipes().find(look);
+  return r != recipes().end() ? r->second.texture() : nullptr;
+}
+
+void makeTexture(std::string_view look) {
+  if (auto r = recipes().find(look); r != recipes().end()) lookTexture(r->first, r->second);
+}
+
+int texturesMadeSoFar() {
+  return texturesMade.load();
+}
 
 dl::MaterialPtr material(std::string_view look) {
   static std::map<std::string, dl::MaterialPtr, std::less<>> cache;
-  std::lock_guard<std::mutex> lock(cacheLock());
-  if (auto it = cache.find(look); it != cache.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> lock(cacheLock());
+    if (auto it = cache.find(look); it != cache.end()) return it->second;
+  }
+  // The texture is made (or waited for) outside the lock, so threads making other looks' go on.
   auto m = std::make_shared<dl::Material>();
   m->name = std::string(look);
   if (auto r = recipes().find(look); r != recipes().end()) {
-    m->mainTexture = r->second.texture();
+    m->mainTexture = lookTexture(r->first, r->second);
     m->textureScale = {1.0f / r->second.tile, 1.0f / r->second.tile};
   } else if (look == "crowd") {
     m->vertexColors = true;  // each spectator brings the colour of their shirt
   } else {
     m->color = {0.6f, 0.6f, 0.6f, 1};
   }
-  cache.emplace(std::string(look), m);
-  return m;
+  std::lock_guard<std::mutex> lock(cacheLock());
+  // Another thread may have made the same look meanwhile: the first one kept is everyone's.
+  return cache.emplace(std::string(look), m).first->second;
 }
 
 dl::MaterialPtr plain(const dl::Color& color, float emission) {

@@ -3,6 +3,7 @@
 // texture coordinates in metres (level_meshes.h), so each textured look sets its own tile size
 // through the material's texture scale and one material serves pieces of every size.
 #include <string_view>
+#include <vector>
 
 #include "engine/render/material.h"
 
@@ -12,6 +13,15 @@ namespace game::track_look {
 // stripes) or of the builder's own pieces (checker, fence, tyre, water, rock, ...). Unknown
 // names give a plain grey.
 dl::MaterialPtr material(std::string_view look);
+
+// The looks that carry a generated texture, and making one look's texture ahead of its first
+// use (any thread; a texture is made once, whoever asks first, and shared).
+std::vector<std::string_view> texturedLooks();
+void makeTexture(std::string_view look);
+// A freshly generated copy of a look's texture, bypassing the cache (null for an untextured look).
+dl::TexturePtr generateTexture(std::string_view look);
+// Textures generated so far in this process (a warmed-up ride makes none).
+int texturesMadeSoFar();
 
 // A plain colour; glowing (emission > 0) for pickups and lamps. Shared per colour.
 dl::MaterialPtr plain(const dl::Color& color, float emission = 0);

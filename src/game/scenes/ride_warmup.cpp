@@ -1,0 +1,41 @@
+#include "game/scenes/ride_warmup.h"
+
+#include <algorithm>
+#include <string_view>
+#include <thread>
+
+#include "engine/audio/synth/sound_bank.h"
+#include "game/frontend/stunt_pictures.h"
+#include "game/level/track_look.h"
+
+namespace game {
+namespace {
+
+dl::JobThreads::Job sound(std::string_view name) {
+  return [name] { dl::SoundBank::shared().get(name); };
+}
+
+}  // namespace
+
+std::vector<dl::JobThreads::Job> rideAssetJobs() {
+  std::vector<dl::JobThreads::Job> jobs;
+  // The menu plays these at once.
+  for (std::string_view name : {"music_menu", "button_click", "transition", "music_ride"})
+    jobs.push_back(sound(name));
+  for (std::string_view name : {"crowd", "nitro", "crash", "police_siren"})
+    jobs.push_back(sound(name));
+  for (int i = 0; i < ridePictureCount(); ++i)
+    jobs.push_back([i] { makeRidePicture(i); });
+  for (std::string_view look : track_look::texturedLooks())
+    jobs.push_back([look] { track_look::makeTexture(look); });
+  // The rest of the bank (a sound already made is found at once).
+  for (const dl::SoundBank::Recipe& r : dl::SoundBank::recipes())
+    jobs.push_back(sound(r.name));
+  return jobs;
+}
+
+int rideAssetThreads() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 6);
+}
+
+}  // namespace game
