@@ -20,7 +20,7 @@ namespace {
 
 using namespace dressing;
 
-constexpr int kMaxSpectators = 150;      // about 5,000 triangles at most
+constexpr int kMaxSpectators = 140;      // about 3,800 triangles at most
 constexpr int kJumpCrowds = 3;           // the highest ramps get a crowd
 constexpr float kClear = 2.0f;           // m every piece keeps from the riding line
 constexpr float kFenceGap = 3.0f;        // m from the track's edge to the crowd fence
@@ -28,7 +28,7 @@ constexpr float kBoardLength = 2.0f;     // m of one fence board
 constexpr float kFirstRow = 1.0f;        // m behind the fence
 constexpr float kRowSpacing = 0.8f;      // m
 constexpr float kSeatSpacing = 0.85f;    // m along a row
-constexpr float kBannerSpacing = 70.0f;  // m of the riding line between banners
+constexpr float kBannerSpacing = 85.0f;  // m of the riding line between banners
 constexpr float kBannerGap = 2.5f;       // m from the track's edge to a banner
 constexpr float kMaxDrop = 12.0f;        // m of field below the track where a crowd still shows
 
@@ -129,7 +129,7 @@ class Dresser {
 void dressStart(Dresser& d, const LevelFile& level) {
   if (!level.start) return;
   const Place p{level.start->position, level.start->yaw,
-                trackHalfWidth(level, level.start->position, 6.0f), -8.0f, 12.0f};
+                trackHalfWidth(level, level.start->position, 6.0f), -4.0f, 10.0f};
   d.crowd(p, 1.0f);
   d.crowd(p, -1.0f);
 }
@@ -139,7 +139,7 @@ void dressFinish(Dresser& d, const LevelFile& level) {
     if (t.tag != level_names::kFinishTrigger) continue;
     const dl::Vec3 base = t.box.position - dl::Vec3(0, t.box.size.y * 0.5f, 0);
     const Place p{base, t.box.yaw, std::max(t.box.size.x * 0.5f, trackHalfWidth(level, base, 6.0f)),
-                  -14.0f, 6.0f};
+                  -10.0f, 4.0f};
     d.crowd(p, 1.0f);
     d.crowd(p, -1.0f);
   }
@@ -157,7 +157,7 @@ void dressJumps(Dresser& d, const LevelFile& level) {
     const Ramp& r = *ramps[i];
     const dl::Vec3 lip = r.position + yawRotation(r.yaw) * dl::Vec3(0, r.height, r.length);
     const Place p{lip, r.yaw, std::max(r.width * 0.5f, trackHalfWidth(level, r.position, 6.0f)),
-                  -6.0f, 8.0f};
+                  -4.0f, 6.0f};
     d.crowd(p, side);
     side = -side;
   }

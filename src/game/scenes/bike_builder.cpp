@@ -9,6 +9,7 @@
 #include "engine/render/primitives.h"
 #include "engine/ui/widgets.h"
 #include "game/bike/gizmo_object.h"
+#include "game/bike/speed_lines.h"
 #include "game/scenes/bike_model.h"
 #include "game/scenes/bike_sounds.h"
 #include "game/scenes/police_light_bar.h"
@@ -47,12 +48,13 @@ dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObj
   dl::GameObject& o = node(e, name, parent, at, dl::Euler(0.0f, 180.0f, 0.0f));
   dl::ParticleEmitter& p = o.addComponent<dl::ParticleEmitter>();
   p.rate = 0.0f;  // the boost raises it
-  p.startColor = {0.45f, 0.7f, 1.0f, 1.0f};
-  p.startSpeed = 3.0f;
-  p.spread = 0.1f;
-  p.lifetime = 0.25f;
-  p.startSize = 0.12f;
-  p.endSize = 0.02f;
+  // A hot flame: white-blue at the pipe, big enough to read from the follow camera.
+  p.startColor = {0.75f, 0.88f, 1.0f, 1.0f};
+  p.startSpeed = 5.0f;
+  p.spread = 0.12f;
+  p.lifetime = 0.14f;  // short: a flame at the pipe, not a trail down the road
+  p.startSize = 0.45f;
+  p.endSize = 0.06f;
   p.gravity = {0.0f, 0.0f, 0.0f};
   return p;
 }
@@ -183,6 +185,9 @@ void buildLightsAndExhaust(dl::Engine& e, BikeControl& bike, const BikeTuning& t
       exhaust(e, "Exhaust1", *nodes.body, dl::Vec3{-0.15f, 0.615f, -0.78f} - pivot);
   bike.bikeParticles.shiftParticle2 =
       exhaust(e, "Exhaust2", *nodes.body, dl::Vec3{-0.15f, 0.6f, -0.8f} - pivot);
+  // The second pipe's flame burns orange round the first one's blue core.
+  bike.bikeParticles.shiftParticle2->startColor = {1.0f, 0.62f, 0.2f, 0.9f};
+  bike.bikeParticles.shiftParticle2->startSize = 0.6f;
 
   // Template of the per-wheel dust and smoke: never shown itself.
   dl::GameObject& dust = node(e, "SurfaceEffectTemplate", *nodes.root, {0.0f, 0.0f, 0.0f});
@@ -216,6 +221,7 @@ void buildViewsAndGauges(dl::Engine& e, BikeControl& bike, const BikeTuning& tun
   const float halfBase = tuning.frame.wheelBase * 0.5f;
   dl::GameObject& root = *nodes.root;
   dl::GameObject& lines = node(e, "SpeedEffect", root, {0.0f, 1.0f, 1.5f});
+  addSpeedLines(e, lines);
   lines.setActive(false);
   bike.SpeedEffect = lines;
 

@@ -16,6 +16,7 @@
 #include "game/autopilot/dialog_answerer.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_switch.h"
+#include "game/bike/speed_lines.h"
 #include "game/camera/bike_camera.h"
 #include "game/camera/look_camera.h"
 #include "game/frontend/ride_hud.h"
@@ -196,13 +197,14 @@ void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Han
   streaks.spawnArea = {9, 5};
   streaks.maxParticles = 400;
   streaks.rate = 260;
-  streaks.startColor = {0.8f, 0.92f, 1, 0.4f};
+  streaks.startColor = {0.85f, 0.94f, 1, 0.6f};
   streaks.startSpeed = 36;
   streaks.spread = 0.03f;
   streaks.lifetime = 0.34f;
-  streaks.startSize = 0.05f;
-  streaks.endSize = 0.03f;
+  streaks.startSize = 0.1f;
+  streaks.endSize = 0.06f;
   streaks.gravity = {0, 0, 0};
+  addSpeedLines(e, streaks.gameObject());  // and lines of light round the view
   c.boostEffect = streaks.gameObject();
 }
 
