@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the gallery: one picture of every shipped level, drawn off-screen by the game itself
 # while the autopilot rides. Each line: mode, level, and the seconds of riding into the level
-# where it shows itself best (a jump, a ramp, the rain). Run from the repository's root:
+# where it shows itself best (a jump, a ramp, the rain, the crowd at the finish). Run from the
+# repository's root:
 #   docs/gallery/take.sh [path/to/dirtline]
 set -e
 game=${1:-./build/release/src/dirtline}
@@ -14,7 +15,7 @@ while read -r mode level seconds name; do
   rm -f "$script"
   echo "$dir/$name.png"
 done <<'LEVELS'
-0 1 40 racing-1
+0 1 56 racing-1
 0 2 40 racing-2
 0 3 40 racing-3
 0 4 40 racing-4

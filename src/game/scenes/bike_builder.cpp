@@ -52,7 +52,7 @@ dl::ParticleEmitter& exhaust(dl::Engine& e, const std::string& name, dl::GameObj
   p.startColor = {0.75f, 0.88f, 1.0f, 1.0f};
   p.startSpeed = 5.0f;
   p.spread = 0.12f;
-  p.lifetime = 0.14f;  // short: a flame at the pipe, not a trail down the road
+  p.lifetime = 0.07f;  // short: a flame at the pipe, not a trail down the road
   p.startSize = 0.45f;
   p.endSize = 0.06f;
   p.gravity = {0.0f, 0.0f, 0.0f};
