@@ -34,7 +34,14 @@ void RunStats::frameEnds(int scene) {
   if (scene != lastScene_) {
     loadSeconds_ += s;
     lastScene_ = scene;
-    loads_.emplace_back(scene, s);
+    visits_.push_back({scene, s});
+  } else if (!visits_.empty()) {
+    SceneVisit& v = visits_.back();
+    ++v.frames;
+    if (s > v.slowest) {
+      v.slowest = s;
+      v.slowestFrame = v.frames;
+    }
   }
   slowest_ = std::max(slowest_, s);
   double sinceStart = std::chrono::duration<double>(now - start_).count();
@@ -47,10 +54,13 @@ std::string RunStats::report(double gameSeconds, double realSeconds) const {
   double steady = frameSeconds_ - loadSeconds_;
   std::string menu = firstMenuFrame_ ? milliseconds(*firstMenuFrame_) : "(no menu)";
   std::string loads;
-  for (const auto& [scene, seconds] : loads_) {
+  for (const SceneVisit& v : visits_) {
     loads += loads.empty() ? "" : ", ";
-    loads += scene >= 0 && scene <= kRideScene ? kSceneNames[scene] : std::to_string(scene);
-    loads += " " + milliseconds(seconds);
+    loads += v.scene >= 0 && v.scene <= kRideScene ? kSceneNames[v.scene] : std::to_string(v.scene);
+    loads += " " + milliseconds(v.load);
+    if (v.frames > 0)
+      loads += " (then slowest " + milliseconds(v.slowest) + " at frame " +
+               std::to_string(v.slowestFrame) + " of " + std::to_string(v.frames) + ")";
   }
   if (firstRideFrame_) loads += "; first ride frame after " + milliseconds(*firstRideFrame_);
   char buf[1024];

@@ -27,7 +27,14 @@ class RunStats {
   double frameSeconds_ = 0, slowest_ = 0, loadSeconds_ = 0;
   int lastScene_ = -1;
   std::optional<double> firstMenuFrame_, firstRideFrame_;  // s after the process started
-  std::vector<std::pair<int, double>> loads_;              // scene, s of its first frame
+  // Each scene loaded: its first frame (the load) and the slowest frame after it.
+  struct SceneVisit {
+    int scene;
+    double load;  // s
+    double slowest = 0;
+    int64_t slowestFrame = 0, frames = 0;  // counted from the load, which is frame 0
+  };
+  std::vector<SceneVisit> visits_;
 };
 
 // Peak resident memory of this process, in MiB.
