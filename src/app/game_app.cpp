@@ -11,8 +11,10 @@
 #include "app/run_stats.h"
 #include "app/script.h"
 #include "app/services_setup.h"
+#include "app/sound_cache_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
+#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/job_threads.h"
@@ -104,6 +106,8 @@ int runGame(const AppOptions& o) {
 
   // The sounds, track textures and ride pictures are made on background threads while the
   // window opens and the menu draws; one asked for before it is ready is waited for.
+  // Sounds kept from an earlier run are read, not made.
+  SoundBank::shared().useCache(soundCacheFor(o));
   JobThreads warmup(game::rideAssetJobs(), game::rideAssetThreads());
   game::GameConstant::ResetForNewRun();
   Engine engine;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/audio/synth/ambience_sounds.h"
 #include "engine/audio/synth/effect_sounds.h"
@@ -69,9 +70,33 @@ SoundBank& SoundBank::shared() {
   return bank;
 }
 
-void SoundBank::make(size_t index) {
-  auto clip = std::make_shared<const AudioClip>(kRecipes[index].make());
+void SoundBank::useCache(std::shared_ptr<const SoundCache> cache) {
   std::lock_guard lock(mutex_);
+  cache_ = std::move(cache);
+}
+
+int SoundBank::fromCache() const {
+  std::lock_guard lock(mutex_);
+  return fromCache_;
+}
+
+void SoundBank::make(size_t index) {
+  std::shared_ptr<const SoundCache> cache;
+  {
+    std::lock_guard lock(mutex_);
+    cache = cache_;
+  }
+  const Recipe& recipe = kRecipes[index];
+  std::optional<AudioClip> stored = cache ? cache->load(recipe.name) : std::nullopt;
+  const bool read = stored.has_value();
+  if (!stored) {
+    stored = recipe.make();
+    if (cache && !cache->store(*stored))
+      log("audio: could not keep " + std::string(recipe.name) + " in " + cache->folder().string());
+  }
+  auto clip = std::make_shared<const AudioClip>(std::move(*stored));
+  std::lock_guard lock(mutex_);
+  fromCache_ += read ? 1 : 0;
   clips_[index] = std::move(clip);
   state_[index] = Slot::Ready;
   made_.notify_all();

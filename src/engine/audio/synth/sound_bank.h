@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_cache.h"
 
 namespace dl {
 
@@ -35,6 +36,11 @@ class SoundBank {
   SoundBank& operator=(const SoundBank&) = delete;
 
   static SoundBank& shared();
+  // Sounds are read from `cache` when it holds them, and stored there when they had to be made
+  // (null: always made). Call before anything is asked of the bank.
+  void useCache(std::shared_ptr<const SoundCache> cache);
+  // Sounds read from the cache so far (for tests and the start-up log).
+  int fromCache() const;
   // Null, with a log line, for a name the bank does not know. Any thread. A sound that a
   // background thread is making is waited for; one nobody has started is made on the spot.
   AudioClipPtr get(std::string_view name);
@@ -57,6 +63,8 @@ class SoundBank {
   std::vector<AudioClipPtr> clips_;  // by recipe index
   std::vector<Slot> state_;
   std::vector<std::thread> workers_;
+  std::shared_ptr<const SoundCache> cache_;
+  int fromCache_ = 0;
   bool stopping_ = false;
 };
 

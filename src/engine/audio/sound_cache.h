@@ -1,0 +1,37 @@
+#pragma once
+// Synthesised sounds kept on disk between runs, so a start reads them in a few milliseconds
+// instead of making them again. A file is only a copy: one that is missing, cut short, damaged
+// or made by another build (its key differs) is ignored, and the caller makes the sound and
+// stores it again. Files are written to a temporary name and renamed over, so a reader never
+// sees half a file, and a failed write loses nothing.
+//
+// One file per sound, <folder>/<name>.clip: a header (magic, key, sample rate, channels, sample
+// count, checksum of the samples) and the 32-bit float samples.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+
+namespace dl {
+
+class SoundCache {
+ public:
+  // `key` names what made the sounds (a build of the program): a file of another key is stale.
+  SoundCache(std::filesystem::path folder, uint64_t key);
+
+  // The stored clip, or nothing when there is no usable file for it.
+  std::optional<AudioClip> load(std::string_view name) const;
+  // Stores the clip (creating the folder); false when it could not be written. Any thread.
+  bool store(const AudioClip& clip) const;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path fileFor(std::string_view name) const;
+
+ private:
+  std::filesystem::path folder_;
+  uint64_t key_;
+};
+
+}  // namespace dl
