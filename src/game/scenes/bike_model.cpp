@@ -1,6 +1,8 @@
 #include "game/scenes/bike_model.h"
 
 #include <glm/gtx/quaternion.hpp>
+#include <map>
+#include <mutex>
 
 #include "engine/math/rotation.h"
 #include "engine/render/primitives.h"
@@ -13,6 +15,30 @@ dl::MaterialPtr paint(const std::string& name, const dl::Color& color) {
   m->name = name;
   m->color = color;
   return m;
+}
+
+// Shapes shared by every bike part of their kind: texture coordinates of a box face or a
+// cylinder do not depend on its size, and the lit shader turns normals right under any scale.
+const dl::MeshPtr& unitBox() {
+  static const dl::MeshPtr box = dl::makeBox(dl::Vec3(1));
+  return box;
+}
+
+// Radius 0.5, height 1.
+const dl::MeshPtr& unitCylinder(int segments) {
+  static std::mutex lock;
+  static std::map<int, dl::MeshPtr> made;
+  std::lock_guard<std::mutex> hold(lock);
+  dl::MeshPtr& m = made[segments];
+  if (!m) m = dl::makeCylinder(0.5f, 1.0f, segments);
+  return m;
+}
+
+dl::GameObject& bikeCylinder(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                             const dl::Vec3& at, const dl::Quat& rotation, float radius,
+                             float height, int segments, dl::MaterialPtr material) {
+  return bikePart(e, name, parent, at, rotation, unitCylinder(segments), std::move(material),
+                  {2 * radius, height, 2 * radius});
 }
 
 }  // namespace
@@ -29,15 +55,22 @@ BikePaints bikePaints(const dl::MaterialPtr& body) {
 
 dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
                          const dl::Vec3& at, const dl::Quat& rotation, dl::MeshPtr mesh,
-                         dl::MaterialPtr material) {
+                         dl::MaterialPtr material, const dl::Vec3& scale) {
   dl::GameObject& o = e.createObject(name, &parent.transform());
   o.transform().setLocalPosition(at);
   o.transform().setLocalRotation(rotation);
+  if (scale != dl::Vec3(1)) o.transform().setLocalScale(scale);
   o.setLayer(parent.layer());
   auto& r = o.addComponent<dl::MeshRenderer>();
   r.mesh = std::move(mesh);
   r.material = std::move(material);
   return o;
+}
+
+dl::GameObject& bikeBox(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                        const dl::Vec3& at, const dl::Quat& rotation, const dl::Vec3& extent,
+                        dl::MaterialPtr material) {
+  return bikePart(e, name, parent, at, rotation, unitBox(), std::move(material), extent);
 }
 
 dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject& parent,
@@ -47,8 +80,8 @@ dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject&
   const dl::Vec3 along = b - a;
   const float length = glm::length(along);
   const dl::Quat turn = glm::rotation(dl::Vec3(0, 1, 0), along / std::max(length, 1e-4f));
-  return bikePart(e, name, parent, (a + b) * 0.5f, turn, dl::makeCylinder(radius, length, 8),
-                  std::move(material));
+  return bikeCylinder(e, name, parent, (a + b) * 0.5f, turn, radius, length, 8,
+                      std::move(material));
 }
 
 void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInBike,
@@ -57,7 +90,7 @@ void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInB
   auto at = [&](const dl::Vec3& inBike) { return inBike - bodyInBike; };
   auto part = [&](const std::string& name, const dl::Vec3& inBike, const dl::Vec3& extent,
                   const dl::MaterialPtr& m, const dl::Quat& rotation = {1, 0, 0, 0}) {
-    bikePart(e, name, body, at(inBike), rotation, dl::makeBox(extent), m);
+    bikeBox(e, name, body, at(inBike), rotation, extent, m);
   };
   auto tube = [&](const std::string& name, const dl::Vec3& a, const dl::Vec3& b, float radius,
                   const dl::MaterialPtr& m) { bikeTube(e, name, body, at(a), at(b), radius, m); };
@@ -115,10 +148,10 @@ void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject
     bikeTube(e, side > 0 ? "GripBarL" : "GripBarR", handlebar, {side * 0.26f, 0, -0.03f},
              {side * 0.37f, 0, -0.03f}, 0.028f, paints.dark);
   // The number plate on the front, leaning back with the bars.
-  bikePart(e, "FrontPlate", handlebar, {0.0f, -0.04f, 0.1f}, dl::Euler(-8, 0, 0),
-           dl::makeBox({0.26f, 0.24f, 0.02f}), paints.plate);
-  bikePart(e, "FrontPlateRim", handlebar, {0.0f, -0.04f, 0.095f}, dl::Euler(-8, 0, 0),
-           dl::makeBox({0.29f, 0.27f, 0.02f}), paints.body);
+  bikeBox(e, "FrontPlate", handlebar, {0.0f, -0.04f, 0.1f}, dl::Euler(-8, 0, 0),
+          {0.26f, 0.24f, 0.02f}, paints.plate);
+  bikeBox(e, "FrontPlateRim", handlebar, {0.0f, -0.04f, 0.095f}, dl::Euler(-8, 0, 0),
+          {0.29f, 0.27f, 0.02f}, paints.body);
 
   // Fork: the upper tubes hang from the clamps; the lower legs sit on the axle and slide over
   // them as the suspension works.
@@ -138,8 +171,8 @@ void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject
              paints.dark);
   }
   // The front fender over the tyre, on the lower clamp.
-  bikePart(e, "FrontFender", handlebar, axleInBar - down * (size.wheelRadius + 0.14f),
-           dl::Euler(8, 0, 0), dl::makeBox({0.16f, 0.025f, 0.5f}), paints.body);
+  bikeBox(e, "FrontFender", handlebar, axleInBar - down * (size.wheelRadius + 0.14f),
+          dl::Euler(8, 0, 0), {0.16f, 0.025f, 0.5f}, paints.body);
 }
 
 void buildSwingarmModel(dl::Engine& e, dl::GameObject& rearAxle, const BikeModelSize& size,
@@ -158,34 +191,31 @@ void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& 
   constexpr int kBlocks = 20, kSpokes = 12;
   const float tread = 0.075f;  // m, depth of the tyre's section
   const float arc = 2.0f * 3.14159265f * r / kBlocks;
-  // The tyre as a ring of tread blocks with a knob proud of every other one; all blocks share
-  // one mesh, so a wheel's tyre is one instanced draw.
-  dl::MeshPtr block = dl::makeBox({w, tread, arc * 1.08f});
-  dl::MeshPtr knob = dl::makeBox({w * 0.8f, 0.02f, arc * 0.45f});
-  dl::MeshPtr rimPiece = dl::makeBox({w * 0.55f, 0.018f, arc * 0.95f});
+  // The tyre as a ring of tread blocks with a knob proud of every other one; with the rims and
+  // every other box of the bike they share one mesh, so they draw as a few instanced calls.
+  const dl::Vec3 block{w, tread, arc * 1.08f}, knob{w * 0.8f, 0.02f, arc * 0.45f};
+  const dl::Vec3 rimPiece{w * 0.55f, 0.018f, arc * 0.95f};
   for (int k = 0; k < kBlocks; ++k) {
     const float degrees = 360.0f * float(k) / kBlocks;
     const dl::Quat turn = dl::Euler(degrees, 0.0f, 0.0f);
     const dl::Vec3 outward = turn * dl::Vec3(0, 1, 0);
-    bikePart(e, "Tread", wheel, outward * (r - tread * 0.5f), turn, block, paints.rubber);
-    if (k % 2 == 0) bikePart(e, "Knob", wheel, outward * (r + 0.008f), turn, knob, paints.rubber);
-    bikePart(e, "Rim", wheel, outward * (r - tread - 0.009f), turn, rimPiece, paints.chrome);
+    bikeBox(e, "Tread", wheel, outward * (r - tread * 0.5f), turn, block, paints.rubber);
+    if (k % 2 == 0) bikeBox(e, "Knob", wheel, outward * (r + 0.008f), turn, knob, paints.rubber);
+    bikeBox(e, "Rim", wheel, outward * (r - tread - 0.009f), turn, rimPiece, paints.chrome);
   }
   // Spokes from the hub to the rim, crossing sides like a laced wheel.
   const float spokeLength = r - tread - 0.04f;
-  dl::MeshPtr spoke = dl::makeCylinder(0.004f, spokeLength, 4);
   for (int k = 0; k < kSpokes; ++k) {
     const float degrees = 360.0f * float(k) / kSpokes;
     const float side = k % 2 ? 0.025f : -0.025f;
     const dl::Quat turn = dl::Euler(degrees, 0.0f, 0.0f);
-    bikePart(e, "Spoke", wheel,
-             turn * dl::Vec3(0, spokeLength * 0.5f + 0.03f, 0) + dl::Vec3(side, 0, 0), turn, spoke,
-             paints.chrome);
+    bikeCylinder(e, "Spoke", wheel,
+                 turn * dl::Vec3(0, spokeLength * 0.5f + 0.03f, 0) + dl::Vec3(side, 0, 0), turn,
+                 0.004f, spokeLength, 4, paints.chrome);
   }
-  bikePart(e, "Hub", wheel, {0, 0, 0}, dl::Euler(0, 0, 90), dl::makeCylinder(0.04f, w * 0.9f, 10),
-           paints.chrome);
-  bikePart(e, "BrakeDisc", wheel, {w * 0.45f, 0, 0}, dl::Euler(0, 0, 90),
-           dl::makeCylinder(0.1f, 0.006f, 16), paints.chrome);
+  bikeCylinder(e, "Hub", wheel, {0, 0, 0}, dl::Euler(0, 0, 90), 0.04f, w * 0.9f, 10, paints.chrome);
+  bikeCylinder(e, "BrakeDisc", wheel, {w * 0.45f, 0, 0}, dl::Euler(0, 0, 90), 0.1f, 0.006f, 16,
+               paints.chrome);
 }
 
 }  // namespace game

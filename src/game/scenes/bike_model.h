@@ -26,11 +26,16 @@ struct BikeModelSize {
   float wheelWidth = 0.12f;  // m
 };
 
-// A part: a mesh on a new child node of `parent` at `at` (parent's frame).
+// A part: a mesh on a new child node of `parent` at `at` (parent's frame), stretched by `scale`.
 dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
                          const dl::Vec3& at, const dl::Quat& rotation, dl::MeshPtr mesh,
-                         dl::MaterialPtr material);
-// A round tube from `a` to `b` in `parent`'s frame.
+                         dl::MaterialPtr material, const dl::Vec3& scale = dl::Vec3(1));
+// A box of `extent` as a part: every box of every bike is one shared unit box, stretched, so
+// the boxes of one paint draw in one instanced call.
+dl::GameObject& bikeBox(dl::Engine& e, const std::string& name, dl::GameObject& parent,
+                        const dl::Vec3& at, const dl::Quat& rotation, const dl::Vec3& extent,
+                        dl::MaterialPtr material);
+// A round tube from `a` to `b` in `parent`'s frame (a shared unit cylinder, stretched).
 dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject& parent,
                          const dl::Vec3& a, const dl::Vec3& b, float radius,
                          dl::MaterialPtr material);

@@ -25,6 +25,7 @@
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/garage/bike_tuning_for_garage.h"
 #include "game/level/level_builder.h"
+#include "game/level/level_static_merge.h"
 #include "game/level/rain_look.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/managers.h"
@@ -119,7 +120,10 @@ BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
             (file ? ", riding " + file->file + " instead" : ", and no level files at all"));
   }
   BuiltLevel built;
-  if (file) built = buildLevel(e, *file);
+  if (file) {
+    built = buildLevel(e, *file);
+    mergeLevelStatics(e, built);
+  }
   if (file && !preset) {
     auto& list = mode == 0 ? c.raceMode : c.diruZareMode;
     list.resize(static_cast<size_t>(number) + 1);
