@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/texture_mips.h"
+
 namespace dl {
 
 GpuTextureCache::~GpuTextureCache() {
@@ -55,12 +57,21 @@ void GpuTextureCache::upload(Entry& entry, const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (texture.smooth) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level made here and handed over (texture_mips.h says why not glGenerateMipmap).
+    int level = 0;
+    MipLevel mip{w, h, std::move(flipped)};
+    while (mip.width > 1 || mip.height > 1) {
+      mip = halveRgba(mip.rgba.data(), mip.width, mip.height);
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, mip.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
     // Nearest mip level, filtered within it: blending two levels doubles the texture cost in
     // software GL for a difference hard to see on noisy ground textures.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
