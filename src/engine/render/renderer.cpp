@@ -115,6 +115,13 @@ void Renderer::removeOverlay(RenderOverlay* overlay) {
   std::erase(impl_->overlays, overlay);
 }
 
+bool Renderer::prepareTexture(const TexturePtr& texture) {
+  if (!texture) return false;
+  const int before = impl_->textures.uploads();
+  impl_->textures.get(texture);
+  return impl_->textures.uploads() != before;
+}
+
 const RenderStats& Renderer::stats() const {
   return impl_->stats;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/render/image.h"
 #include "engine/render/render_overlay.h"
+#include "engine/render/texture.h"
 
 namespace dl {
 
@@ -53,6 +54,10 @@ class Renderer : public EngineSystem {
   // them. Remove one before it is destroyed.
   void addOverlay(RenderOverlay* overlay);
   void removeOverlay(RenderOverlay* overlay);
+
+  // Uploads `texture` now unless it is on the GPU already, so the scene that uses it next draws
+  // its first frame without the wait. True when it uploaded.
+  bool prepareTexture(const TexturePtr& texture);
 
   // The target's pixels as the last frame left them (rows top to bottom). Waits for the GPU.
   PixelImage readPixels() const;

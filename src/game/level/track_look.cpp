@@ -23,6 +23,7 @@ struct LookRecipe {
 struct TextureSlot {
   std::once_flag made;
   dl::TexturePtr texture;
+  std::atomic<bool> ready{false};  // set once `texture` is there to read
 };
 
 dl::TexturePtr crateTexture() {
@@ -112,6 +113,7 @@ dl::TexturePtr lookTexture(const std::string& name, const LookRecipe& recipe) {
   std::call_once(slot.made, [&] {
     slot.texture = recipe.texture();
     ++texturesMade;
+    slot.ready = true;
   });
   return slot.texture;
 }
@@ -132,6 +134,13 @@ dl::TexturePtr generateTexture(std::string_view look) {
 
 void makeTexture(std::string_view look) {
   if (auto r = recipes().find(look); r != recipes().end()) lookTexture(r->first, r->second);
+}
+
+dl::TexturePtr textureIfMade(std::string_view look) {
+  auto r = recipes().find(look);
+  if (r == recipes().end()) return nullptr;
+  TextureSlot& slot = textureSlots().at(r->first);
+  return slot.ready ? slot.texture : nullptr;
 }
 
 int texturesMadeSoFar() {

@@ -18,6 +18,8 @@ dl::MaterialPtr material(std::string_view look);
 // use (any thread; a texture is made once, whoever asks first, and shared).
 std::vector<std::string_view> texturedLooks();
 void makeTexture(std::string_view look);
+// The look's texture if it is made already, else null: never waits and never makes it.
+dl::TexturePtr textureIfMade(std::string_view look);
 // A freshly generated copy of a look's texture, bypassing the cache (null for an untextured look).
 dl::TexturePtr generateTexture(std::string_view look);
 // Textures generated so far in this process (a warmed-up ride makes none).

@@ -8,6 +8,7 @@
 #include "game/frontend/ui_kit.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/ride_gpu_warmup.h"
 #include "game/scenes/ride_scene.h"
 
 namespace game {
@@ -34,7 +35,10 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
   auto garage = std::make_shared<const Garage>(
       loadGarageOrFallback(setup.garageFile.empty() ? defaultGarageFile() : setup.garageFile));
   engine.registerScene(kSplashScene, [garage](dl::Engine& e) { buildSplash(e, *garage); });
-  engine.registerScene(kMenuScene, [garage](dl::Engine& e) { buildMenuScene(e, *garage); });
+  engine.registerScene(kMenuScene, [garage](dl::Engine& e) {
+    buildMenuScene(e, *garage);
+    addRideGpuWarmup(e);
+  });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);
   bool autoplay = setup.autoplay, acceptVideos = setup.acceptVideos;
   engine.registerScene(kRideScene, [folder, garage, autoplay, acceptVideos](dl::Engine& e) {
