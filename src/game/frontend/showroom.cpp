@@ -6,6 +6,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/procedural_textures.h"
 #include "game/frontend/texture_off_set.h"
+#include "game/scenes/bike_model.h"
 
 namespace game {
 namespace {
@@ -34,14 +35,6 @@ dl::GameObject& group(dl::Engine& e, const std::string& name, dl::Transform* par
   dl::GameObject& o = e.createObject(name, parent);
   o.transform().setLocalPosition(at);
   return o;
-}
-
-void wheel(dl::Engine& e, dl::GameObject& bike, const std::string& name, float z,
-           const dl::MaterialPtr& tyre, const dl::MaterialPtr& rim) {
-  dl::GameObject& w = group(e, name, &bike.transform(), {0, 0.34f, z});
-  part(e, "Tyre", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.34f, 0.13f, 24), tyre);
-  part(e, "Rim", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.24f, 0.15f, 16), rim);
-  part(e, "Hub", w, {0, 0, 0}, {0, 0, 90}, dl::makeCylinder(0.07f, 0.2f, 10), tyre);
 }
 
 // A room of light and dark: the floor, a back wall and the stand, lit from above the front.
@@ -100,61 +93,9 @@ void Turntable::frameStep() {
 
 dl::GameObject& buildBikeModel(dl::Engine& e, const BikeLook& look, const std::string& name,
                                dl::Transform* parent) {
-  dl::GameObject& bike = group(e, name, parent);
-  const dl::MaterialPtr body = paint(look.paint), trim = paint(look.trim),
-                        frame = paint(look.frame), seat = paint(look.seat), rims = paint(look.rims),
-                        tyre = paint({0.05f, 0.05f, 0.05f, 1}),
-                        chrome = paint({0.75f, 0.77f, 0.8f, 1});
-  wheel(e, bike, "WheelFront", 0.72f, tyre, rims);
-  wheel(e, bike, "WheelBack", -0.72f, tyre, rims);
-  // Frame: the down tube, the swing arm and the engine block.
-  part(e, "DownTube", bike, {0, 0.6f, 0.25f}, {-55, 0, 0}, dl::makeCylinder(0.045f, 0.75f, 10),
-       frame);
-  part(e, "SwingArm", bike, {0.09f, 0.38f, -0.38f}, {-80, 0, 0}, dl::makeCylinder(0.035f, 0.72f, 8),
-       frame);
-  part(e, "SwingArm2", bike, {-0.09f, 0.38f, -0.38f}, {-80, 0, 0},
-       dl::makeCylinder(0.035f, 0.72f, 8), frame);
-  part(e, "Engine", bike, {0, 0.45f, 0.05f}, {0, 0, 0}, dl::makeBox({0.26f, 0.3f, 0.38f}),
-       paint({0.32f, 0.33f, 0.36f, 1}));
-  part(e, "Fork", bike, {0, 0.72f, 0.62f}, {-22, 0, 0}, dl::makeCylinder(0.04f, 0.85f, 10), chrome);
-  part(e, "Handlebar", bike, {0, 1.12f, 0.47f}, {0, 0, 90}, dl::makeCylinder(0.022f, 0.72f, 8),
-       frame);
-  // Tank: its shape is the bike's own.
-  if (look.tank == "slim")
-    part(e, "Tank", bike, {0, 0.86f, 0.22f}, {-8, 0, 0}, dl::makeCapsule(0.13f, 0.62f, 14, 6), body)
-        .transform()
-        .setLocalRotation(dl::Euler(-82, 0, 0));
-  else if (look.tank == "block")
-    part(e, "Tank", bike, {0, 0.86f, 0.2f}, {-6, 0, 0}, dl::makeBox({0.34f, 0.24f, 0.5f}), body);
-  else
-    part(e, "Tank", bike, {0, 0.86f, 0.22f}, {0, 0, 0}, dl::makeSphere(0.22f, 18, 12), body);
-  part(e, "Stripe", bike, {0, 0.99f, 0.2f}, {-6, 0, 0}, dl::makeBox({0.08f, 0.03f, 0.42f}), trim);
-  part(e, "Seat", bike, {0, 0.9f, -0.32f}, {4, 0, 0}, dl::makeBox({0.24f, 0.09f, 0.62f}), seat);
-  part(e, "SidePlate", bike, {0, 0.74f, -0.45f}, {0, 0, 0}, dl::makeBox({0.3f, 0.22f, 0.32f}),
-       body);
-  // Number plate on the front, in the trim colour with the paint as its number block.
-  part(e, "NumberPlate", bike, {0, 1.0f, 0.63f}, {-20, 0, 0}, dl::makeBox({0.3f, 0.24f, 0.03f}),
-       trim);
-  part(e, "Number", bike, {0, 1.0f, 0.647f}, {-20, 0, 0},
-       dl::makeBox({0.04f + 0.02f * static_cast<float>(look.number % 10 > 0), 0.16f, 0.01f}), body);
-  const bool longFenders = look.fenders == "long";
-  part(e, "FenderFront", bike, {0, 0.74f, 0.78f}, {-18, 0, 0},
-       dl::makeBox({0.17f, 0.03f, longFenders ? 0.62f : 0.4f}), body);
-  part(e, "FenderBack", bike, {0, 0.86f, -0.78f}, {14, 0, 0},
-       dl::makeBox({0.17f, 0.03f, longFenders ? 0.66f : 0.42f}), body);
-  // Exhaust: the pipe's route is the bike's own.
-  const float side = 0.17f;
-  if (look.exhaust == "high") {
-    part(e, "Exhaust", bike, {side, 0.78f, -0.45f}, {-78, 0, 0},
-         dl::makeCylinder(0.055f, 0.55f, 12), chrome);
-  } else {
-    part(e, "Exhaust", bike, {side, 0.42f, -0.45f}, {-90, 0, 0}, dl::makeCylinder(0.055f, 0.6f, 12),
-         chrome);
-    if (look.exhaust == "twin")
-      part(e, "Exhaust2", bike, {-side, 0.42f, -0.45f}, {-90, 0, 0},
-           dl::makeCylinder(0.055f, 0.6f, 12), chrome);
-  }
-  return bike;
+  // The ride's own model in the garage bike's colours and parts.
+  return buildStandingBikeModel(e, name, parent, BikeModelSize{}, bikePaints(nullptr, &look),
+                                bikeShape(look));
 }
 
 dl::GameObject& buildRiderModel(dl::Engine& e, const RiderLook& look, const std::string& name,
@@ -185,7 +126,7 @@ dl::GameObject& buildRiderModel(dl::Engine& e, const RiderLook& look, const std:
 }
 
 Showroom buildBikeShowroom(dl::Engine& e, const Garage& garage, const std::string& name) {
-  Showroom s = room(e, name, {1.0f, 0.55f, 0.05f, 1}, 1.55f, 4.6f, 0.62f);
+  Showroom s = room(e, name, {1.0f, 0.55f, 0.05f, 1}, 1.5f, 5.0f, 0.7f);
   for (size_t i = 0; i < garage.bikes.size(); ++i) {
     dl::GameObject& m =
         buildBikeModel(e, garage.bikes[i].look, "Bike" + std::to_string(i), &s.stand->transform());

@@ -116,14 +116,12 @@ BikeControl& buildChassis(dl::Engine& e, const BikeTuning& tuning, const BikeBui
 // the rear tyre's contact point, so a wheelie lifts the front and a lean tips the whole bike,
 // wheels included, about its tyres.
 void buildBodyAndBars(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
-                      const BikePaints& paints, BikeNodes& nodes) {
-  const float halfBase = tuning.frame.wheelBase * 0.5f;
-  nodes.pivot = {0.0f, -tuning.wheel.Radius, -halfBase};
+                      const BikePaints& paints, const BikeShape& shape, BikeNodes& nodes) {
+  const BikeNodeLayout layout = bikeNodeLayout(modelSize(tuning));
+  nodes.pivot = layout.pivot;
   nodes.body = &node(e, "Body", *nodes.root, nodes.pivot);
-  nodes.handlebar =
-      &node(e, "Handlebar", *nodes.body, dl::Vec3{0.0f, 1.0f, halfBase - 0.3f} - nodes.pivot,
-            dl::Euler(-20, 0, 0));
-  buildBodyModel(e, *nodes.body, nodes.pivot, modelSize(tuning), paints);
+  nodes.handlebar = &node(e, "Handlebar", *nodes.body, layout.barInBody, layout.barRotation);
+  buildBodyModel(e, *nodes.body, nodes.pivot, modelSize(tuning), paints, shape);
   bike.bikeSetting.MainBody = *nodes.body;
   bike.bikeSetting.bikeSteer = *nodes.handlebar;
 }
@@ -148,28 +146,24 @@ void seatRider(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning, const
 // The rear axle rides on the body; the front one on the handlebar, so it turns with the
 // steering about the raked head axis and its suspension runs along the fork.
 void buildWheels(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
-                 const BikePaints& paints, const BikeNodes& nodes) {
-  const float halfBase = tuning.frame.wheelBase * 0.5f;
+                 const BikePaints& paints, const BikeShape& shape, const BikeNodes& nodes) {
   const BikeModelSize size = modelSize(tuning);
+  const BikeNodeLayout layout = bikeNodeLayout(size);
   ConnectWheel& w = bike.bikeWheels.wheels;
   dl::GameObject& handlebar = *nodes.handlebar;
-  const dl::Quat barRotation = handlebar.transform().localRotation();
-  const dl::Vec3 barInBike = nodes.pivot + handlebar.transform().localPosition();
-  const dl::Vec3 frontInBar =
-      glm::inverse(barRotation) * (dl::Vec3{0.0f, 0.0f, halfBase} - barInBike);
-  dl::GameObject& front = wheel(e, "Front", handlebar, frontInBar, glm::inverse(barRotation), size,
-                                paints, w.wheelFront, w.AxleFront);
-  buildSteeringModel(e, handlebar, front, frontInBar, size, paints);
-  dl::GameObject& back =
-      wheel(e, "Back", *nodes.body, dl::Vec3{0.0f, 0.0f, -halfBase} - nodes.pivot, {1, 0, 0, 0},
-            size, paints, w.wheelBack, w.AxleBack);
+  dl::GameObject& front =
+      wheel(e, "Front", handlebar, layout.frontAxleInBar, glm::inverse(layout.barRotation), size,
+            paints, w.wheelFront, w.AxleFront);
+  buildSteeringModel(e, handlebar, front, layout.frontAxleInBar, size, paints, shape);
+  dl::GameObject& back = wheel(e, "Back", *nodes.body, layout.rearAxleInBody, {1, 0, 0, 0}, size,
+                               paints, w.wheelBack, w.AxleBack);
   buildSwingarmModel(e, back, size, paints);
 }
 
 // The brake light glows on the tail and lights the ground just behind it, not a pool around
 // the bike: the controller drives its intensity up to 8 when braking or standing.
 void buildLightsAndExhaust(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
-                           const BikeNodes& nodes) {
+                           const BikeShape& shape, const BikeNodes& nodes) {
   const float halfBase = tuning.frame.wheelBase * 0.5f;
   const dl::Vec3 pivot = nodes.pivot;
   dl::GameObject& tail =
@@ -181,10 +175,11 @@ void buildLightsAndExhaust(dl::Engine& e, BikeControl& bike, const BikeTuning& t
   lamp.range = 1.4f;
   bike.bikeLights.brakeLights = {lamp};
 
-  bike.bikeParticles.shiftParticle1 =
-      exhaust(e, "Exhaust1", *nodes.body, dl::Vec3{-0.15f, 0.615f, -0.78f} - pivot);
+  // Both flames come out of the (first) silencer's end.
+  const dl::Vec3 outlet = exhaustOutlet(modelSize(tuning), shape);
+  bike.bikeParticles.shiftParticle1 = exhaust(e, "Exhaust1", *nodes.body, outlet - pivot);
   bike.bikeParticles.shiftParticle2 =
-      exhaust(e, "Exhaust2", *nodes.body, dl::Vec3{-0.15f, 0.6f, -0.8f} - pivot);
+      exhaust(e, "Exhaust2", *nodes.body, outlet + dl::Vec3{0.0f, -0.015f, -0.02f} - pivot);
   // The second pipe's flame burns orange round the first one's blue core.
   bike.bikeParticles.shiftParticle2->startColor = {1.0f, 0.62f, 0.2f, 0.9f};
   bike.bikeParticles.shiftParticle2->startSize = 0.6f;
@@ -310,11 +305,12 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     BikeNodes nodes;
     BikeControl& bike = buildChassis(e, tuning, where, nodes);
     control = &bike;
-    const BikePaints paints = bikePaints(where.bodyMaterial);
-    buildBodyAndBars(e, bike, tuning, paints, nodes);
+    const BikePaints paints = bikePaints(where.bodyMaterial, where.look);
+    const BikeShape shape = where.look ? bikeShape(*where.look) : BikeShape{};
+    buildBodyAndBars(e, bike, tuning, paints, shape, nodes);
     seatRider(e, bike, tuning, where, nodes);
-    buildWheels(e, bike, tuning, paints, nodes);
-    buildLightsAndExhaust(e, bike, tuning, nodes);
+    buildWheels(e, bike, tuning, paints, shape, nodes);
+    buildLightsAndExhaust(e, bike, tuning, shape, nodes);
     buildPoliceLightBar(e, *nodes.root, *nodes.body, nodes.pivot, -tuning.frame.wheelBase * 0.5f);
     buildEngineSounds(e, bike, *nodes.root);
     buildViewsAndGauges(e, bike, tuning, nodes);

@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_records.h"
+#include "game/garage/garage.h"
 
 namespace game {
 
@@ -50,6 +51,8 @@ struct BikeBuild {
   dl::MaterialPtr bodyMaterial;
   dl::MaterialPtr riderMaterial;
   int riderLook = 0;  // helmet, gloves and boots: GameConstant::GorilaNo in a ride
+  // The garage bike's colours and parts (it must outlive the build); null: the standard bike.
+  const BikeLook* look = nullptr;
 };
 
 // Creates the bike in `engine` and returns its controller. Runs as one build, so the bike is

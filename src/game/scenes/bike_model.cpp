@@ -24,6 +24,12 @@ const dl::MeshPtr& unitBox() {
   return box;
 }
 
+// Diameter 1.
+const dl::MeshPtr& unitSphere() {
+  static const dl::MeshPtr sphere = dl::makeSphere(0.5f, 16, 10);
+  return sphere;
+}
+
 // Radius 0.5, height 1.
 const dl::MeshPtr& unitCylinder(int segments) {
   static std::mutex lock;
@@ -43,14 +49,70 @@ dl::GameObject& bikeCylinder(dl::Engine& e, const std::string& name, dl::GameObj
 
 }  // namespace
 
-BikePaints bikePaints(const dl::MaterialPtr& body) {
+BikePaints bikePaints(const dl::MaterialPtr& body, const BikeLook* look) {
   BikePaints p;
-  p.body = body ? body : paint("BikeBody", {0.9f, 0.35f, 0.05f, 1.0f});
-  p.dark = paint("BikeDark", {0.08f, 0.08f, 0.09f, 1.0f});
+  p.body =
+      body ? body : paint("BikeBody", look ? look->paint : dl::Color{0.9f, 0.35f, 0.05f, 1.0f});
+  p.dark = paint("BikeDark", look ? look->frame : dl::Color{0.08f, 0.08f, 0.09f, 1.0f});
+  p.seat = look ? paint("BikeSeat", look->seat) : p.dark;
   p.chrome = paint("BikeChrome", {0.7f, 0.72f, 0.75f, 1.0f});
+  p.rims = look ? paint("BikeRims", look->rims) : p.chrome;
   p.plate = paint("BikePlate", {0.93f, 0.93f, 0.9f, 1.0f});
   p.rubber = paint("BikeRubber", {0.05f, 0.05f, 0.05f, 1.0f});
   return p;
+}
+
+BikeShape bikeShape(const BikeLook& look) {
+  BikeShape s;
+  s.tank = look.tank == "round"  ? TankShape::Round
+           : look.tank == "slim" ? TankShape::Slim
+                                 : TankShape::Block;
+  s.exhaust = look.exhaust == "low"    ? ExhaustRoute::Low
+              : look.exhaust == "twin" ? ExhaustRoute::Twin
+                                       : ExhaustRoute::High;
+  s.longFenders = look.fenders == "long";
+  return s;
+}
+
+namespace {
+
+// The front axle in the handlebar's frame. The ride's physics depends on these bits to the last
+// digit, so the bar's rotation is taken as its node holds it: normalised once.
+dl::Vec3 frontAxleInBar(const BikeModelSize& size, const dl::Vec3& barInBike,
+                        const dl::Quat& barRotation) {
+  return glm::inverse(barRotation) * (dl::Vec3{0.0f, 0.0f, size.wheelBase * 0.5f} - barInBike);
+}
+
+}  // namespace
+
+BikeNodeLayout bikeNodeLayout(const BikeModelSize& size) {
+  const float half = size.wheelBase * 0.5f;
+  BikeNodeLayout l;
+  l.pivot = {0.0f, -size.wheelRadius, -half};
+  l.barInBody = dl::Vec3{0.0f, 1.0f, half - 0.3f} - l.pivot;
+  l.barRotation = dl::Euler(-20, 0, 0);
+  l.frontAxleInBar = frontAxleInBar(size, l.pivot + l.barInBody, glm::normalize(l.barRotation));
+  l.rearAxleInBody = dl::Vec3{0.0f, 0.0f, -half} - l.pivot;
+  return l;
+}
+
+namespace {
+
+// The silencer's route on the right side (x < 0): from the bend under the cylinder to its end.
+struct PipeRoute {
+  dl::Vec3 mid, end;
+};
+PipeRoute pipeRoute(ExhaustRoute route) {
+  if (route == ExhaustRoute::Low) return {{-0.16f, 0.3f, -0.2f}, {-0.16f, 0.4f, -0.72f}};
+  return {{-0.16f, 0.42f, -0.2f}, {-0.15f, 0.6f, -0.72f}};
+}
+constexpr dl::Vec3 kCapLength{0.0f, 0.015f, -0.04f};
+
+}  // namespace
+
+dl::Vec3 exhaustOutlet(const BikeModelSize& size, const BikeShape& shape) {
+  (void)size;  // the pipes are laid out for the standard wheelbase
+  return pipeRoute(shape.exhaust).end + kCapLength + dl::Vec3{0.0f, 0.0f, -0.02f};
 }
 
 dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
@@ -85,7 +147,7 @@ dl::GameObject& bikeTube(dl::Engine& e, const std::string& name, dl::GameObject&
 }
 
 void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInBike,
-                    const BikeModelSize& size, const BikePaints& paints) {
+                    const BikeModelSize& size, const BikePaints& paints, const BikeShape& shape) {
   const float half = size.wheelBase * 0.5f;
   auto at = [&](const dl::Vec3& inBike) { return inBike - bodyInBike; };
   auto part = [&](const std::string& name, const dl::Vec3& inBike, const dl::Vec3& extent,
@@ -113,14 +175,28 @@ void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInB
        dl::Euler(-15.0f, 0.0f, 0.0f));
 
   // Tank and its shrouds in the bike's paint; the seat runs from the tank to the tail.
-  part("Tank", {0.0f, 0.8f, 0.12f}, {0.3f, 0.18f, 0.42f}, paints.body, dl::Euler(8, 0, 0));
-  part("ShroudL", {0.16f, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, 8, 0));
-  part("ShroudR", {-0.16f, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, -8, 0));
-  part("Seat", {0.0f, 0.8f, -0.35f}, {0.22f, 0.07f, 0.65f}, paints.dark, dl::Euler(3, 0, 0));
+  float shroud = 0.16f;
+  switch (shape.tank) {
+    case TankShape::Block:
+      part("Tank", {0.0f, 0.8f, 0.12f}, {0.3f, 0.18f, 0.42f}, paints.body, dl::Euler(8, 0, 0));
+      break;
+    case TankShape::Slim:
+      part("Tank", {0.0f, 0.8f, 0.1f}, {0.22f, 0.15f, 0.5f}, paints.body, dl::Euler(6, 0, 0));
+      shroud = 0.13f;
+      break;
+    case TankShape::Round:
+      bikePart(e, "Tank", body, at({0.0f, 0.82f, 0.12f}), dl::Euler(8, 0, 0), unitSphere(),
+               paints.body, {0.34f, 0.24f, 0.46f});
+      break;
+  }
+  part("ShroudL", {shroud, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, 8, 0));
+  part("ShroudR", {-shroud, 0.7f, 0.22f}, {0.03f, 0.2f, 0.3f}, paints.body, dl::Euler(8, -8, 0));
+  part("Seat", {0.0f, 0.8f, -0.35f}, {0.22f, 0.07f, 0.65f}, paints.seat, dl::Euler(3, 0, 0));
 
   // Rear fender sweeping up behind the seat, side number plates under it.
-  part("RearFender", {0.0f, 0.72f, -half + 0.02f}, {0.18f, 0.025f, 0.55f}, paints.body,
-       dl::Euler(-14, 0, 0));
+  const float rearFender = shape.longFenders ? 0.7f : 0.55f;
+  part("RearFender", {0.0f, 0.72f, -half + 0.02f - (rearFender - 0.55f) * 0.5f},
+       {0.18f, 0.025f, rearFender}, paints.body, dl::Euler(-14, 0, 0));
   for (float side : {1.0f, -1.0f}) {
     const std::string s = side > 0 ? "L" : "R";
     part("SidePlate" + s, {side * 0.13f, 0.58f, -0.45f}, {0.02f, 0.2f, 0.32f}, paints.plate);
@@ -130,17 +206,29 @@ void buildBodyModel(dl::Engine& e, dl::GameObject& body, const dl::Vec3& bodyInB
   }
 
   // Exhaust: the header pipe leaves the cylinder forward, curls down the right side and runs
-  // back into the silencer under the seat.
-  const dl::Vec3 port{-0.05f, 0.5f, 0.16f}, bend{-0.14f, 0.35f, 0.08f}, mid{-0.16f, 0.42f, -0.2f};
-  tube("Header", port, bend, 0.025f, paints.chrome);
-  tube("HeaderRun", bend, mid, 0.025f, paints.chrome);
-  tube("Silencer", mid + dl::Vec3(0, 0.02f, -0.05f), {-0.15f, 0.6f, -0.72f}, 0.05f, paints.chrome);
-  tube("SilencerCap", {-0.15f, 0.6f, -0.72f}, {-0.15f, 0.615f, -0.76f}, 0.04f, paints.dark);
+  // back into the silencer, high under the seat or low by the swingarm; a twin has a mirror
+  // image on the left.
+  const PipeRoute route = pipeRoute(shape.exhaust);
+  const int pipes = shape.exhaust == ExhaustRoute::Twin ? 2 : 1;
+  for (int k = 0; k < pipes; ++k) {
+    const float side = k == 0 ? 1.0f : -1.0f;
+    const std::string s = k == 0 ? "" : "L";
+    auto x = [side](dl::Vec3 v) {
+      v.x *= side;
+      return v;
+    };
+    const dl::Vec3 port{-0.05f, 0.5f, 0.16f}, bend{-0.14f, 0.35f, 0.08f};
+    tube("Header" + s, x(port), x(bend), 0.025f, paints.chrome);
+    tube("HeaderRun" + s, x(bend), x(route.mid), 0.025f, paints.chrome);
+    tube("Silencer" + s, x(route.mid + dl::Vec3(0, 0.02f, -0.05f)), x(route.end), 0.05f,
+         paints.chrome);
+    tube("SilencerCap" + s, x(route.end), x(route.end + kCapLength), 0.04f, paints.dark);
+  }
 }
 
 void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject& frontAxle,
                         const dl::Vec3& axleInBar, const BikeModelSize& size,
-                        const BikePaints& paints) {
+                        const BikePaints& paints, const BikeShape& shape) {
   // The handlebar itself and its grips.
   bikeTube(e, "Bar", handlebar, {-0.36f, 0.0f, -0.03f}, {0.36f, 0.0f, -0.03f}, 0.02f,
            paints.chrome);
@@ -172,7 +260,7 @@ void buildSteeringModel(dl::Engine& e, dl::GameObject& handlebar, dl::GameObject
   }
   // The front fender over the tyre, on the lower clamp.
   bikeBox(e, "FrontFender", handlebar, axleInBar - down * (size.wheelRadius + 0.14f),
-          dl::Euler(8, 0, 0), {0.16f, 0.025f, 0.5f}, paints.body);
+          dl::Euler(8, 0, 0), {0.16f, 0.025f, shape.longFenders ? 0.64f : 0.5f}, paints.body);
 }
 
 void buildSwingarmModel(dl::Engine& e, dl::GameObject& rearAxle, const BikeModelSize& size,
@@ -201,7 +289,7 @@ void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& 
     const dl::Vec3 outward = turn * dl::Vec3(0, 1, 0);
     bikeBox(e, "Tread", wheel, outward * (r - tread * 0.5f), turn, block, paints.rubber);
     if (k % 2 == 0) bikeBox(e, "Knob", wheel, outward * (r + 0.008f), turn, knob, paints.rubber);
-    bikeBox(e, "Rim", wheel, outward * (r - tread - 0.009f), turn, rimPiece, paints.chrome);
+    bikeBox(e, "Rim", wheel, outward * (r - tread - 0.009f), turn, rimPiece, paints.rims);
   }
   // Spokes from the hub to the rim, crossing sides like a laced wheel.
   const float spokeLength = r - tread - 0.04f;
@@ -216,6 +304,32 @@ void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& 
   bikeCylinder(e, "Hub", wheel, {0, 0, 0}, dl::Euler(0, 0, 90), 0.04f, w * 0.9f, 10, paints.chrome);
   bikeCylinder(e, "BrakeDisc", wheel, {w * 0.45f, 0, 0}, dl::Euler(0, 0, 90), 0.1f, 0.006f, 16,
                paints.chrome);
+}
+
+dl::GameObject& buildStandingBikeModel(dl::Engine& e, const std::string& name,
+                                       dl::Transform* parent, const BikeModelSize& size,
+                                       const BikePaints& paints, const BikeShape& shape) {
+  const BikeNodeLayout l = bikeNodeLayout(size);
+  dl::GameObject& root = e.createObject(name, parent);
+  root.transform().setLocalPosition({0.0f, size.wheelRadius, 0.0f});
+  auto node = [&](const std::string& n, dl::GameObject& p, const dl::Vec3& at,
+                  const dl::Quat& rotation = {1, 0, 0, 0}) -> dl::GameObject& {
+    dl::GameObject& o = e.createObject(n, &p.transform());
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalRotation(rotation);
+    o.setLayer(p.layer());
+    return o;
+  };
+  dl::GameObject& body = node("Body", root, l.pivot);
+  buildBodyModel(e, body, l.pivot, size, paints, shape);
+  dl::GameObject& bar = node("Handlebar", body, l.barInBody, l.barRotation);
+  dl::GameObject& front = node("AxleFront", bar, l.frontAxleInBar, glm::inverse(l.barRotation));
+  buildWheelModel(e, node("WheelFront", front, dl::Vec3(0)), size, paints);
+  buildSteeringModel(e, bar, front, l.frontAxleInBar, size, paints, shape);
+  dl::GameObject& back = node("AxleBack", body, l.rearAxleInBody);
+  buildWheelModel(e, node("WheelBack", back, dl::Vec3(0)), size, paints);
+  buildSwingarmModel(e, back, size, paints);
+  return root;
 }
 
 }  // namespace game

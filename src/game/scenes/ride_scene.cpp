@@ -145,7 +145,9 @@ BikeControl& buildRideBike(dl::Engine& e, GamePlayScript_Handler& c, const BikeB
   dl::log("ride: bike " + std::to_string(GameConstant::vehicleNo) + " (" + spec.name + "), rider " +
           std::to_string(GameConstant::GorilaNo) + " (" +
           riderOrFirst(garage, GameConstant::GorilaNo).name + ")");
-  BikeControl& bike = buildBike(e, bikeTuningFor(spec), where);
+  BikeBuild dressed = where;
+  dressed.look = &spec.look;  // its frame, seat, rims, tank, pipes and fenders
+  BikeControl& bike = buildBike(e, bikeTuningFor(spec), dressed);
   dl::GameObject& bikeObject = bike.gameObject();
   bikeObject.addComponent<FinishLineHandler>();
   // Low gravity: inside a gravity zone the bike floats on 70 % of its weight.
