@@ -19,10 +19,11 @@ dl::JobThreads::Job sound(std::string_view name) {
 
 std::vector<dl::JobThreads::Job> rideAssetJobs() {
   std::vector<dl::JobThreads::Job> jobs;
-  // The menu plays these at once.
-  for (std::string_view name : {"music_menu", "button_click", "transition", "music_ride"})
+  // Every scene's sound manager holds these from its first frame (the menu's music first).
+  for (std::string_view name : {"music_menu", "music_ride", "button_click", "transition",
+                                "level_complete", "level_fail", "countdown", "coin"})
     jobs.push_back(sound(name));
-  for (std::string_view name : {"crowd", "nitro", "crash", "police_siren"})
+  for (std::string_view name : {"crowd", "nitro", "crash", "police_siren"})  // the longest
     jobs.push_back(sound(name));
   for (int i = 0; i < ridePictureCount(); ++i)
     jobs.push_back([i] { makeRidePicture(i); });
