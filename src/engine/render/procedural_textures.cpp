@@ -155,8 +155,12 @@ TexturePtr makeMetalTexture(int size, uint32_t seed) {
   return generate("metal", size, size, [&](float u, float v) {
     float brushed = tileableNoise(u * 4, v * 160, 4, 160, seed);
     float blotch = tileableFbm(u * 3, v * 3, 3, 3, seed + 11);
-    float g = 0.55f + 0.12f * brushed + 0.1f * blotch;
-    return Color{g * 0.97f, g, g * 1.03f, 1};
+    // Mid grey, so a face turned full to the sun still shows its grain instead of burning
+    // white; plates a quarter of the tile long, with dark seams between them.
+    float g = 0.36f + 0.1f * brushed + 0.08f * blotch;
+    float across = v * 4 - std::floor(v * 4);
+    if (across < 0.035f) g *= 0.55f;
+    return Color{g * 0.96f, g, g * 1.05f, 1};
   });
 }
 

@@ -230,10 +230,15 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   c.stuntUI = stunt;
   c.stuntMsg = stuntPictures();
 
-  dl::Text& saved = kit.label(canvas, "PositionSaved", "CHECKPOINT - POSITION SAVED", Anchor::Top,
-                              {0, -200 - kBannerRoom}, {1000, 70}, 48, Palette::go, true);
-  c.positionSavedText = saved.gameObject();
-  saved.gameObject().setActive(false);
+  // A note under the time panel in the top-left corner: clear of the stunt burst, the clock and
+  // every control on any window shape, on a dark strip so it reads over any ground.
+  dl::GameObject& saved = kit.panel(canvas, "PositionSaved", Anchor::TopLeft,
+                                    {40, -250 - kBannerRoom}, {420, 70}, Palette::panel);
+  saved.getComponent<dl::Image>()->raycastTarget = false;
+  kit.label(saved, "Text", "CHECKPOINT SAVED", Anchor::Stretch, {0, 0}, {0, 0}, 36, Palette::go,
+            true);
+  c.positionSavedText = saved;
+  saved.setActive(false);
 
   c.countstart.clear();
   const char* counts[] = {"3", "2", "1", "GO!"};
