@@ -159,7 +159,7 @@ TexturePtr makeMetalTexture(int size, uint32_t seed) {
     // white; plates a quarter of the tile long, with dark seams between them.
     float g = 0.36f + 0.1f * brushed + 0.08f * blotch;
     float across = v * 4 - std::floor(v * 4);
-    if (across < 0.035f) g *= 0.55f;
+    if (std::abs(across - 0.5f) < 0.0175f) g *= 0.55f;  // seams inside the tile: it wraps clean
     return Color{g * 0.96f, g, g * 1.05f, 1};
   });
 }

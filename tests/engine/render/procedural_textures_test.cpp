@@ -78,7 +78,7 @@ const Generator kSurfaces[] = {
     {"wood", [](uint32_t s) { return makeWoodTexture(64, s); },
      [](const Color& c) { return c.r > c.g && c.g > c.b && c.r > 0.3f; }},
     {"metal", [](uint32_t s) { return makeMetalTexture(64, s); },
-     [](const Color& c) { return c.r > 0.45f && std::abs(c.r - c.b) < 0.06f; }},
+     [](const Color& c) { return c.r > 0.3f && c.r < 0.6f && std::abs(c.r - c.b) < 0.06f; }},
     {"noise",
      [](uint32_t s) { return makeNoiseTexture(64, s, Color::black(), Color::white(), 4, 3); },
      [](const Color& c) { return c.r > 0.25f && c.r < 0.75f; }},
