@@ -25,6 +25,8 @@ bool press(dl::GameObject* dialog, const char* path) {
 
 void DialogAnswerer::frameStep() {
   GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
+  if (c && !objective_)
+    if (dl::GameObject* o = engine().find("RideCanvas/ObjectiveDialog", true)) objective_ = *o;
   ConsentScript* consent = ConsentScript::instance.get();
   dl::GameObject* question = consent ? consent->consentDialog() : nullptr;
   struct Choice {
@@ -41,7 +43,7 @@ void DialogAnswerer::frameStep() {
       acceptVideos ? boost : Choice{question, "Panel/Yes", false},
       {c ? c->WatchVideoDialogue_Time.get() : nullptr, "Panel/Decline", true},
       {c ? c->WatchVideoDialogue_Revive.get() : nullptr, "Panel/Decline", true},
-      {c ? engine().find("RideCanvas/ObjectiveDialog") : nullptr, "Panel/Ok", false},
+      {c ? objective_.get() : nullptr, "Panel/Ok", false},
   };
   double now = engine().time().realtimeSinceStartup();
   for (const Choice& choice : choices) {

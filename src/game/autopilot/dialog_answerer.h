@@ -4,6 +4,7 @@
 // told to accept them, asks for the video (again after a while when none was ready, and declines
 // after a few tries). Each answer waits a short real-time pause so every screen is seen.
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 
@@ -18,9 +19,10 @@ class DialogAnswerer : public dl::Component {
   void frameStep() override;
 
  private:
-  const void* seen_ = nullptr;  // the dialog being looked at
-  double nextAnswerAt_ = 0;     // s of real time
-  int tries_ = 0;               // videos asked for in the dialog being looked at
+  const void* seen_ = nullptr;         // the dialog being looked at
+  double nextAnswerAt_ = 0;            // s of real time
+  int tries_ = 0;                      // videos asked for in the dialog being looked at
+  dl::Ref<dl::GameObject> objective_;  // found once: a lookup by path walks every object
 };
 
 }  // namespace game
