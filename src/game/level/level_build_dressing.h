@@ -6,24 +6,17 @@
 #include <optional>
 
 #include "engine/math/vec.h"
+#include "game/level/fixed_sequence.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_file.h"
 #include "game/level/level_meshes.h"
 
 namespace game::level_build::dressing {
 
-// A small fixed sequence in [0, 1), so each level is dressed the same on every visit and the
-// game's own random numbers are never drawn.
-class Sequence {
+// The dressing's own fixed sequence: the same seed as the horizon's gives other numbers.
+class Sequence : public FixedSequence {
  public:
-  explicit Sequence(uint32_t seed) : state_(seed * 2654435761u + 7u) {}
-  float next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  uint32_t state_;
+  explicit Sequence(uint32_t seed) : FixedSequence(seed, 7u) {}
 };
 
 inline constexpr float kFieldWidth = 60.0f;  // m; ground at least this wide is the open field

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/level/fixed_sequence.h"
 #include "game/level/level_bounds.h"
 #include "game/level/level_build_parts.h"
 
@@ -13,19 +14,6 @@ namespace game::level_build {
 namespace {
 
 constexpr int kPeakSides = 6;
-
-// A small fixed sequence in [0, 1).
-class Scatter {
- public:
-  explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  float next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  uint32_t state_;
-};
 
 struct Band {
   float margin;                // m, from the ground's edge to the peaks' bases
@@ -62,7 +50,7 @@ void addPeak(dl::Mesh& m, const dl::Vec3& base, float radius, float height, floa
 }
 
 // Peaks along the rectangle `margin` outside the ground, each kept clear of the ground itself.
-void addBand(dl::Mesh& m, const LevelBounds& b, const Band& band, float floor, Scatter& s) {
+void addBand(dl::Mesh& m, const LevelBounds& b, const Band& band, float floor, FixedSequence& s) {
   const float x0 = b.minX - band.margin, x1 = b.maxX + band.margin;
   const float z0 = b.minZ - band.margin, z1 = b.maxZ + band.margin;
   const dl::Vec3 corners[] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
@@ -101,7 +89,7 @@ void buildHorizon(Context& c) {
                        {0.34f, 0.4f, 0.48f, 1},
                        {0.82f, 0.85f, 0.9f, 1}};
   auto mesh = std::make_shared<dl::Mesh>();
-  Scatter scatter(static_cast<uint32_t>(static_cast<int>(c.level.mode) * 16 + c.level.level));
+  FixedSequence scatter(static_cast<uint32_t>(static_cast<int>(c.level.mode) * 16 + c.level.level));
   addBand(*mesh, *bounds, hills, floor, scatter);
   addBand(*mesh, *bounds, mountains, floor, scatter);
   mesh->recalculateBounds();
