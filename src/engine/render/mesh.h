@@ -35,6 +35,11 @@ class MeshRenderer : public Component {
   MeshPtr mesh;
   MaterialPtr material;
   bool castShadows = true;
+  // The same shape with fewer faces, drawn once the mesh's bounds are farther than farDistance
+  // (m) from the camera: far away a face covers less than a pixel, and software GL pays for
+  // every vertex on the main thread. Null: mesh at every distance.
+  MeshPtr farMesh;
+  float farDistance = 0;  // m
   // Gives this renderer a private copy of its material (so a colour change stays local).
   Material& ownMaterial();
 

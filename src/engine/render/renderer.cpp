@@ -180,7 +180,10 @@ void Renderer::Impl::gather(const FrameView& view, const Frustum& frustum, float
     item.castShadows = r->castShadows;
     Vec3 toItem = item.centre - view.position;
     item.distance2 = glm::dot(toItem, toItem);
-    bool inRange = drawDistance <= 0 || std::sqrt(item.distance2) - item.radius < drawDistance;
+    float reach = std::sqrt(item.distance2) - item.radius;  // m to the bounds' nearest point
+    bool inRange = drawDistance <= 0 || reach < drawDistance;
+    if (r->farMesh && reach > r->farDistance)
+      if (const GpuMesh* far = meshes.get(r->farMesh)) item.mesh = far;
     bool visible = inRange && frustum.sphereVisible(item.centre, item.radius);
     if (m.transparent) {
       if (visible) transparent.push_back(item);

@@ -1,7 +1,10 @@
 #include "engine/render/static_merge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,8 +41,52 @@ struct BatchKey {
 struct Batch {
   MaterialPtr material;  // the first piece's, copied for the batch
   std::vector<MeshPiece> pieces;
+  std::vector<MeshPiece> farPieces;  // each piece's far mesh, or the piece itself
+  float farDistance = 0;             // m, the farthest of the pieces' own
   std::vector<MeshRenderer*> renderers;
+  bool holdsSplitPart = false;  // must be made: the rest of its piece went elsewhere
 };
+
+// A mesh over many cells is cut along the cells when its parts would hold this many triangles
+// on average, so the parts out of view are culled (fences round the level, a level-wide crowd
+// mesh); a sparse one (far hills) would only add draw calls.
+constexpr size_t kSplitTriangles = 32;
+
+// The triangles of `mesh` whose centres (through `placement`) fall in each cell, as meshes of
+// their own in the mesh's space.
+std::map<std::pair<int, int>, std::unique_ptr<Mesh>> cutByCell(const Mesh& mesh,
+                                                               const Mat4& placement, float cell) {
+  std::map<std::pair<int, int>, std::unique_ptr<Mesh>> parts;
+  std::map<std::pair<int, int>, std::vector<int64_t>> remap;
+  const size_t count = mesh.vertices.size();
+  for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    uint32_t t[3] = {mesh.triangles[i], mesh.triangles[i + 1], mesh.triangles[i + 2]};
+    if (t[0] >= count || t[1] >= count || t[2] >= count) continue;
+    Vec3 centre =
+        Vec3(placement *
+             Vec4((mesh.vertices[t[0]] + mesh.vertices[t[1]] + mesh.vertices[t[2]]) / 3.0f, 1));
+    std::pair<int, int> key{static_cast<int>(std::floor(centre.x / cell)),
+                            static_cast<int>(std::floor(centre.z / cell))};
+    auto& part = parts[key];
+    auto& index = remap[key];
+    if (!part) {
+      part = std::make_unique<Mesh>();
+      index.assign(count, -1);
+    }
+    for (uint32_t v : t) {
+      if (index[v] < 0) {
+        index[v] = static_cast<int64_t>(part->vertices.size());
+        part->vertices.push_back(mesh.vertices[v]);
+        if (v < mesh.normals.size()) part->normals.push_back(mesh.normals[v]);
+        if (v < mesh.uv.size()) part->uv.push_back(mesh.uv[v]);
+        if (v < mesh.colors.size()) part->colors.push_back(mesh.colors[v]);
+        if (v < mesh.tangents.size()) part->tangents.push_back(mesh.tangents[v]);
+      }
+      part->triangles.push_back(static_cast<uint32_t>(index[v]));
+    }
+  }
+  return parts;
+}
 
 bool inColorRange(const Color& c) {
   for (float v : {c.r, c.g, c.b, c.a})
@@ -106,7 +153,35 @@ class Merger {
     key.cellX = static_cast<int>(std::floor(centre.x / cell));
     key.cellZ = static_cast<int>(std::floor(centre.z / cell));
     key.large = std::max(hi.x - lo.x, hi.z - lo.z) > cell;
+    if (key.large && mesh->triangles.size() >= 3 * kSplitTriangles) {
+      auto parts = cutByCell(*mesh, piece.placement, cell);
+      if (parts.size() * kSplitTriangles * 3 > mesh->triangles.size()) {
+        add(key, m, piece, farPiece(piece, r), r.farDistance, r);
+        return;
+      }
+      for (auto& [where, part] : parts) {
+        BatchKey partKey = key;
+        partKey.large = false;
+        partKey.cellX = where.first, partKey.cellZ = where.second;
+        MeshPiece partPiece = piece;
+        partPiece.mesh = part.get();
+        Batch& b = add(partKey, m, partPiece, partPiece, 0, r);
+        b.holdsSplitPart = true;
+        parts_.push_back(std::move(part));
+      }
+      return;
+    }
+    add(key, m, piece, farPiece(piece, r), r.farDistance, r);
+  }
 
+  static MeshPiece farPiece(const MeshPiece& piece, const MeshRenderer& r) {
+    MeshPiece far = piece;
+    if (r.farMesh && !r.farMesh->vertices.empty()) far.mesh = r.farMesh.get();
+    return far;
+  }
+
+  Batch& add(const BatchKey& key, const Material& m, const MeshPiece& piece, const MeshPiece& far,
+             float farDistance, MeshRenderer& r) {
     Batch& b = batches_[key];
     if (!b.material) {
       b.material = std::make_shared<Material>(m);
@@ -115,12 +190,17 @@ class Merger {
       if (!key.colorInMaterial) b.material->color = Color::white();
     }
     b.pieces.push_back(piece);
-    b.renderers.push_back(&r);
+    b.farPieces.push_back(far);
+    if (far.mesh != piece.mesh) b.farDistance = std::max(b.farDistance, farDistance);
+    if (std::find(b.renderers.begin(), b.renderers.end(), &r) == b.renderers.end())
+      b.renderers.push_back(&r);
+    return b;
   }
 
   const StaticMergeOptions& options_;
   Mat4 toRoot_;
   std::map<BatchKey, Batch> batches_;
+  std::vector<std::unique_ptr<Mesh>> parts_;  // the cut meshes, until they are joined
 };
 
 }  // namespace
@@ -134,23 +214,29 @@ StaticMergeReport mergeStaticMeshes(Engine& engine, GameObject& root,
     merger.visit(child->gameObject());
 
   StaticMergeReport report;
+  std::set<MeshRenderer*> joined;
   for (auto& [key, batch] : merger.batches()) {
     // A lone piece gains nothing from a copy of itself.
-    if (batch.renderers.size() < 2) continue;
+    if (batch.pieces.size() < 2 && !batch.holdsSplitPart) continue;
     GameObject& o =
         engine.createObject("StaticBatch " + std::to_string(report.batches), &root.transform());
     o.setLayer(key.layer);
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = joinMeshes(batch.pieces);
+    if (batch.farDistance > 0) {
+      r.farMesh = joinMeshes(batch.farPieces);
+      r.farDistance = batch.farDistance;
+    }
     r.material = batch.material;
     r.castShadows = key.castShadows;
-    for (MeshRenderer* joined : batch.renderers) {
-      joined->setEnabled(false);
-      engine.destroy(*joined);
-    }
-    report.renderersJoined += static_cast<int>(batch.renderers.size());
+    joined.insert(batch.renderers.begin(), batch.renderers.end());
     ++report.batches;
   }
+  for (MeshRenderer* r : joined) {
+    r->setEnabled(false);
+    engine.destroy(*r);
+  }
+  report.renderersJoined = static_cast<int>(joined.size());
   return report;
 }
 

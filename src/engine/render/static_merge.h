@@ -9,7 +9,9 @@
 // not kept by options.keep. Anything else stays as it was, with everything below it. A joined
 // renderer is removed (its object, colliders and children stay); its triangles move into a new
 // "StaticBatch" child of the root drawn with a copy of its material, white and vertex-coloured,
-// its colour baked into the vertex colours.
+// its colour baked into the vertex colours. A mesh that spans many cells with many triangles
+// (a fence round the level) is cut along the cells first. Far meshes join too: a batch switches
+// to its pieces' far meshes at the farthest of their far distances.
 #include <functional>
 
 #include "engine/core/engine.h"

@@ -20,6 +20,8 @@ void look(dl::GameObject& o, dl::MeshPtr mesh, dl::MaterialPtr material, bool sh
   r.mesh = std::move(mesh);
   r.material = std::move(material);
   r.castShadows = shadows;
+  r.farMesh = farMeshOf(r.mesh);
+  r.farDistance = kFarMeshDistance;
 }
 
 dl::GameObject& shownBox(Context& c, dl::Transform& parent, const std::string& name,

@@ -24,7 +24,29 @@ dl::MeshPtr shared(const Key& key, F&& make) {
   return mesh;
 }
 
+// Round shapes and their coarse forms, by the fine one.
+std::map<const dl::Mesh*, dl::MeshPtr>& farForms() {
+  static std::map<const dl::Mesh*, dl::MeshPtr> forms;
+  return forms;
+}
+std::mutex& farLock() {
+  static std::mutex m;
+  return m;
+}
+
+dl::MeshPtr withFarForm(dl::MeshPtr fine, const dl::MeshPtr& coarse) {
+  std::lock_guard<std::mutex> guard(farLock());
+  farForms().emplace(fine.get(), coarse);
+  return fine;
+}
+
 }  // namespace
+
+dl::MeshPtr farMeshOf(const dl::MeshPtr& mesh) {
+  std::lock_guard<std::mutex> guard(farLock());
+  auto it = farForms().find(mesh.get());
+  return it == farForms().end() ? nullptr : it->second;
+}
 
 void useMetreUVs(dl::Mesh& mesh) {
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -85,11 +107,15 @@ dl::MeshPtr tiledWedge(const dl::Vec3& size) {
 }
 
 dl::MeshPtr cylinderMesh(float radius, float height) {
-  return shared({2, radius, height, 0}, [&] { return dl::makeCylinder(radius, height, 16); });
+  return shared({2, radius, height, 0}, [&] {
+    return withFarForm(dl::makeCylinder(radius, height, 16), dl::makeCylinder(radius, height, 6));
+  });
 }
 
 dl::MeshPtr sphereMesh(float radius) {
-  return shared({3, radius, 0, 0}, [&] { return dl::makeSphere(radius, 16, 10); });
+  return shared({3, radius, 0, 0}, [&] {
+    return withFarForm(dl::makeSphere(radius, 16, 10), dl::makeSphere(radius, 8, 6));
+  });
 }
 
 }  // namespace game

@@ -11,6 +11,12 @@ dl::MeshPtr tiledWedge(const dl::Vec3& size);  // rises from -z (bottom) to +z (
 dl::MeshPtr cylinderMesh(float radius, float height);
 dl::MeshPtr sphereMesh(float radius);
 
+// The coarser form of a round shape made above, for far away (null for the others).
+dl::MeshPtr farMeshOf(const dl::MeshPtr& mesh);
+// m from the camera beyond which level pieces take their far meshes: a tree's crown there is a
+// few tens of pixels across, where the coarse facets do not show.
+inline constexpr float kFarMeshDistance = 150.0f;
+
 // Replaces the mesh's texture coordinates by planar ones in metres.
 void useMetreUVs(dl::Mesh& mesh);
 

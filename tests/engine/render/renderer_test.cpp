@@ -325,6 +325,20 @@ TEST_F(RendererTest, IdenticalMeshesShareDrawCallsAndOffscreenOnesAreSkipped) {
   EXPECT_EQ(renderer->stats().triangles, 50 * 12);
 }
 
+TEST_F(RendererTest, FarMeshesTakeOverBeyondTheirDistance) {
+  addCamera({0, 0, -10}, {0, 0, 0});
+  MeshPtr fine = makeSphere(1, 16, 10), coarse = makeSphere(1, 8, 6);
+  for (float z : {0.0f, 50.0f}) {  // bounds 9 m and 59 m away
+    MeshRenderer& r = addMesh("Ball", fine, {0, 0, z}, Color::white());
+    r.farMesh = coarse;
+    r.farDistance = 30;
+  }
+  frame();
+  EXPECT_EQ(renderer->stats().meshesDrawn, 2);
+  EXPECT_EQ(renderer->stats().triangles,
+            static_cast<int>(fine->triangles.size() + coarse->triangles.size()) / 3);
+}
+
 TEST_F(RendererTest, OverlaysDrawOverTheSceneUntilRemoved) {
   struct Corner : RenderOverlay {
     GlQuadBatch batch;

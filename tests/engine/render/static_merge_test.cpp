@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/mesh_join.h"
 #include "engine/render/primitives.h"
 #include "support/drawn_triangles.h"
@@ -118,6 +120,7 @@ TEST_F(StaticMergeTest, BatchesStayWithinTheirCellSoTheyCanBeCulled) {
       piece("Post", &root.transform(), {x, 0, z}, makeBox(), grey);
   piece("Slab", &root.transform(), {0, -1, 0}, makeBox({200, 1, 10}), grey);
   piece("Slab", &root.transform(), {0, -1, 20}, makeBox({200, 1, 10}), grey);
+  stepFrames(1);
   StaticMergeOptions o;
   o.cellSize = 64;
   StaticMergeReport report = mergeStaticMeshes(engine, root, o);
@@ -130,6 +133,51 @@ TEST_F(StaticMergeTest, BatchesStayWithinTheirCellSoTheyCanBeCulled) {
     EXPECT_LT(slabs ? size.z : size.x, slabs ? 31.0f : 2.0f) << r->gameObject().name();
     EXPECT_EQ(r->mesh->triangles.size(), (slabs ? 2u : 3u) * 36u) << "three boxes, or two slabs";
   }
+}
+
+TEST_F(StaticMergeTest, FarMeshesJoinIntoTheBatchesFarMesh) {
+  GameObject& root = engine.createObject("Level");
+  MeshPtr fine = makeSphere(1, 16, 10), coarse = makeSphere(1, 8, 6);
+  auto green = paint({0.2f, 0.6f, 0.2f, 1});
+  for (float x : {10.0f, 14.0f})
+    piece("Crown", &root.transform(), {x, 0, 10}, fine, green)
+        .getComponent<MeshRenderer>()
+        ->farMesh = coarse;
+  piece("Box", &root.transform(), {12, 0, 10}, makeBox(), green);
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>())
+    r->farDistance = r->farMesh ? 150.0f : 0.0f;
+  stepFrames(1);
+  ASSERT_EQ(mergeStaticMeshes(engine, root).batches, 1);
+  stepFrames(1);
+  std::vector<MeshRenderer*> left = engine.findObjectsOfType<MeshRenderer>();
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_TRUE(left[0]->farMesh);
+  EXPECT_FLOAT_EQ(left[0]->farDistance, 150.0f);
+  size_t box = makeBox()->triangles.size();
+  EXPECT_EQ(left[0]->mesh->triangles.size(), 2 * fine->triangles.size() + box);
+  EXPECT_EQ(left[0]->farMesh->triangles.size(), 2 * coarse->triangles.size() + box);
+}
+
+TEST_F(StaticMergeTest, AFenceRoundTheLevelIsCutAlongTheCells) {
+  GameObject& root = engine.createObject("Level");
+  // One mesh of posts from x -300 to 300, as a level's boundary fence is built.
+  MeshPtr post = makeBox({0.2f, 1, 0.2f});
+  std::vector<MeshPiece> posts;
+  for (float x = -300; x <= 300; x += 3)
+    posts.push_back({post.get(), glm::translate(Mat4(1), Vec3(x, 0, 5))});
+  piece("Fence", &root.transform(), {0, 0, 0}, joinMeshes(posts), paint({0.8f, 0.1f, 0.1f, 1}));
+  stepFrames(1);
+  test::DrawnTriangles before = test::drawnTriangles(engine);
+
+  StaticMergeOptions o;
+  o.cellSize = 64;
+  StaticMergeReport report = mergeStaticMeshes(engine, root, o);
+  stepFrames(1);
+  EXPECT_EQ(report.renderersJoined, 1);
+  EXPECT_EQ(report.batches, 10);  // cells -5 to 4 along x
+  EXPECT_TRUE(test::sameTriangles(before, test::drawnTriangles(engine)));
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>())
+    EXPECT_LT(r->mesh->boundsMax.x - r->mesh->boundsMin.x, 64.5f);
 }
 
 TEST(MeshJoinTest, TintsMultiplyVertexColoursOnlyWhereTheMaterialReadThem) {
