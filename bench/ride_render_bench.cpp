@@ -71,6 +71,7 @@ void BM_RideRenderFrame(benchmark::State& state) {
   state.counters["draws"] = s.drawCalls;
   state.counters["triangles"] = s.triangles;
   state.counters["shadows"] = s.shadows;
+  state.counters["particles"] = s.particles;
   renderer.removeOverlay(&ui);
   engine.reset();
   dl::setLogEcho(true);
