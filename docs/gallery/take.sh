@@ -21,7 +21,7 @@ done <<'LEVELS'
 0 4 40 racing-4
 0 5 40 racing-5
 1 1 36 mega-ramp-1
-1 2 36 mega-ramp-2
+1 2 33.5 mega-ramp-2
 1 3 36 mega-ramp-3
 1 4 36 mega-ramp-4
 1 5 36 mega-ramp-5
