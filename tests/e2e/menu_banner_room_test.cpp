@@ -34,10 +34,7 @@ TEST_F(MenuBannerRoom, NoScreenPutsItsTitleOrControlsUnderTheTopBanner) {
   auto folder = game::registerGameScenes(engine(), setup);
   engine().loadScene(game::kMenuScene);
   ASSERT_TRUE(runUntil([&] { return engine().find("MenuCanvas") != nullptr; }, 10.0));
-  struct Screen {
-    int width, height;
-  } screens[] = {{1920, 1080}, {1280, 720}, {1024, 768}, {2400, 1080}};
-  for (const Screen& s : screens) {
+  for (const WindowShape& s : kWindowShapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     UiSystem& ui = engine().system<UiSystem>();
     ui.setScreenSize(s.width, s.height);

@@ -17,10 +17,7 @@ class RideHudLayout : public GameRun {};
 TEST_F(RideHudLayout, CheckpointNoteStunterAndControlsKeepApart) {
   startRide(0, 1, false);
   ASSERT_TRUE(runUntil([&] { return engine().find("RideCanvas") != nullptr; }, 10.0));
-  struct Screen {
-    int width, height;
-  } screens[] = {{1920, 1080}, {1280, 720}, {1024, 768}, {2400, 1080}};
-  for (const Screen& s : screens) {
+  for (const WindowShape& s : kWindowShapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     UiSystem& ui = engine().system<UiSystem>();
     ui.setScreenSize(s.width, s.height);

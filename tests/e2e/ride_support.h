@@ -79,6 +79,13 @@ class GameRun : public ::testing::Test {
   std::optional<ScriptRunner> runner_;
 };
 
+// Window shapes a layout must hold on: 16:9 at two sizes, 4:3, and a long phone-like 20:9.
+struct WindowShape {
+  int width, height;
+};
+inline constexpr WindowShape kWindowShapes[] = {
+    {1920, 1080}, {1280, 720}, {1024, 768}, {2400, 1080}};
+
 // A whole ride in an engine of its own, for comparing two runs.
 class GameRunProbe : public GameRun {
  public:
