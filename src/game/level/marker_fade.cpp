@@ -7,12 +7,6 @@
 #include "engine/render/camera.h"
 
 namespace game {
-namespace {
-
-constexpr int kLookupFrames = 30;
-
-}  // namespace
-
 float MarkerFade::alphaAt(float distance) const {
   const float span = std::max(settings.farDistance - settings.nearDistance, 1e-3f);
   const float t = std::clamp((distance - settings.nearDistance) / span, 0.0f, 1.0f);
@@ -28,13 +22,7 @@ void MarkerFade::lateFrameStep() {
       faded_.push_back({dl::Ref<dl::MeshRenderer>(r), m.color.a, m.transparent});
     }
   }
-  // Looking the drawing camera up walks every object, so it is looked up again only now and
-  // then (a newly switched-on camera is seen within half a second) or when the one held goes.
-  if (!camera_ || !camera_->isActiveAndEnabled() || --lookupIn_ <= 0) {
-    camera_ = dl::Ref<dl::Camera>(dl::Camera::main(engine()));
-    lookupIn_ = kLookupFrames;
-  }
-  const dl::Camera* camera = camera_.get();
+  const dl::Camera* camera = dl::Camera::main(engine());
   if (!camera) return;
   const float alpha = alphaAt(glm::length(camera->transform().position() - transform().position()));
   for (const Faded& f : faded_) {

@@ -8,7 +8,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 
 namespace game {
@@ -35,8 +34,6 @@ class MarkerFade : public dl::Component {
     bool transparent = false;
   };
   std::vector<Faded> faded_;
-  dl::Ref<dl::Camera> camera_;  // the drawing camera when last looked up
-  int lookupIn_ = 0;            // frames until it is looked up again
   bool collected_ = false;
 };
 

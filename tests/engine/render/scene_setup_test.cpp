@@ -40,6 +40,12 @@ TEST_F(SceneSetupTest, MainCameraIsTheLiveOneWithHighestDepth) {
   EXPECT_EQ(Camera::main(engine), &c);
   c.setEnabled(false);
   EXPECT_EQ(Camera::main(engine), &a);
+  c.setEnabled(true);
+  b.gameObject().setActive(true);  // back after c, still first made: the tie is b's again
+  EXPECT_EQ(Camera::main(engine), &b);
+  engine.destroy(b.gameObject());
+  engine.step(0.02f);
+  EXPECT_EQ(Camera::main(engine), &c);
 }
 
 TEST_F(SceneSetupTest, QualityPresetsAndDeferredAntiAliasing) {
