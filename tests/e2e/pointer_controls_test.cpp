@@ -11,12 +11,8 @@ struct PointerRide : GameRun {
   void startRiding() {
     engine().prefs().setInt("ConsentAccepted", 1);  // no first-run question over the pads
     startRide(0, 1, false);
-    runScript(
-        "wait active RideCanvas/BoostOffer 20\n"
-        "click RideCanvas/BoostOffer/Panel/Decline\n"
-        "wait active RideCanvas/ObjectiveDialog 20\n"
-        "click RideCanvas/ObjectiveDialog/Panel/Ok\n");
-    ASSERT_TRUE(runUntil([&] { return controller()->controls->activeSelf(); }, 20.0));
+    answerStartDialogs();
+    if (HasFatalFailure()) return;
     // Whatever the run shows first (an app-open ad) is gone when the pointer reaches the pad.
     // A test ad shown as the run starts is closed, as a player would, before the pads are used.
     const char* gas = "RideCanvas/Controls/Pedals/Throttle";

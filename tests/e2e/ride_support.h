@@ -61,6 +61,16 @@ class GameRun : public ::testing::Test {
     ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].message);
     runner_.emplace(*script, nullptr);
   }
+  // Past the start of a ride without the autopilot: declines the boost offer, acknowledges the
+  // objective and runs until the riding controls show.
+  void answerStartDialogs() {
+    runScript(
+        "wait active RideCanvas/BoostOffer 20\n"
+        "click RideCanvas/BoostOffer/Panel/Decline\n"
+        "wait active RideCanvas/ObjectiveDialog 20\n"
+        "click RideCanvas/ObjectiveDialog/Panel/Ok\n");
+    ASSERT_TRUE(runUntil([&] { return controller()->controls->activeSelf(); }, 20.0));
+  }
   bool scriptDone() const { return runner_ && runner_->finished(); }
   const std::vector<ScriptError>& scriptFailures() const { return runner_->failures(); }
 

@@ -11,12 +11,7 @@ struct WorldEdge : GameRun {
   // Answers the ready dialog and rides past the countdown.
   void startRiding(int mode, int level) {
     startRide(mode, level, false);
-    runScript(
-        "wait active RideCanvas/BoostOffer 20\n"
-        "click RideCanvas/BoostOffer/Panel/Decline\n"
-        "wait active RideCanvas/ObjectiveDialog 20\n"
-        "click RideCanvas/ObjectiveDialog/Panel/Ok\n");
-    ASSERT_TRUE(runUntil([&] { return controller()->controls->activeSelf(); }, 20.0));
+    answerStartDialogs();
   }
   // Puts the bike at `at` heading `yaw` and sends it off at `speed` m/s with the throttle held.
   void launch(Vec3 at, float yaw, float speed) {
