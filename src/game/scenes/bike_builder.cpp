@@ -83,6 +83,7 @@ struct BikeNodes {
   dl::GameObject* body = nullptr;       // leaned and pitched by the frame step
   dl::GameObject* handlebar = nullptr;  // steered
   dl::Vec3 pivot{0.0f};                 // the body's origin in the bike's frame
+  BikeNodeLayout layout;                // where the body, bar and axles go
 };
 
 // The root: rigid body, chassis box and the controller with its tuning.
@@ -117,7 +118,8 @@ BikeControl& buildChassis(dl::Engine& e, const BikeTuning& tuning, const BikeBui
 // wheels included, about its tyres.
 void buildBodyAndBars(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
                       const BikePaints& paints, const BikeShape& shape, BikeNodes& nodes) {
-  const BikeNodeLayout layout = bikeNodeLayout(modelSize(tuning));
+  nodes.layout = bikeNodeLayout(modelSize(tuning));
+  const BikeNodeLayout& layout = nodes.layout;
   nodes.pivot = layout.pivot;
   nodes.body = &node(e, "Body", *nodes.root, nodes.pivot);
   nodes.handlebar = &node(e, "Handlebar", *nodes.body, layout.barInBody, layout.barRotation);
@@ -148,7 +150,7 @@ void seatRider(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning, const
 void buildWheels(dl::Engine& e, BikeControl& bike, const BikeTuning& tuning,
                  const BikePaints& paints, const BikeShape& shape, const BikeNodes& nodes) {
   const BikeModelSize size = modelSize(tuning);
-  const BikeNodeLayout layout = bikeNodeLayout(size);
+  const BikeNodeLayout& layout = nodes.layout;
   ConnectWheel& w = bike.bikeWheels.wheels;
   dl::GameObject& handlebar = *nodes.handlebar;
   dl::GameObject& front =
