@@ -15,8 +15,8 @@
 #include "engine/render/software_gl.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "game/frontend/menu_scene.h"
 #include "game/garage/garage_file.h"
+#include "game/scenes/menu_scene.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

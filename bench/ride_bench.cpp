@@ -6,6 +6,7 @@
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/autopilot/autopilot_rider.h"
 #include "game/bike/bike_animation.h"
 #include "game/bike/skidmarks.h"
 #include "game/bike/wheel_skidmarks.h"
@@ -37,7 +38,7 @@ void BM_RideFrame(benchmark::State& state) {
   game::GameConstant::ResetForNewRun();
   dl::Engine engine;
   game::GameSetup setup;
-  setup.autoplay = true;
+  setup.rider = game::autopilotRider();
   auto folder = game::registerGameScenes(engine, setup);
   engine.prefs().setInt(game::keys::kSelectedLevel.str(), 1);
   engine.loadScene(game::kRideScene);

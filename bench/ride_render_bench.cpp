@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/software_gl.h"
 #include "engine/ui/ui_system.h"
+#include "game/autopilot/autopilot_rider.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
@@ -54,7 +55,7 @@ void BM_RideRenderFrame(benchmark::State& state) {
   ui.setScreenSize(kWidth, kHeight);
   renderer.addOverlay(&ui);
   game::GameSetup setup;
-  setup.autoplay = true;
+  setup.rider = game::autopilotRider();
   auto folder = game::registerGameScenes(*engine, setup);
   engine->prefs().setInt(game::keys::kSelectedLevel.str(), 1);
   engine->loadScene(game::kRideScene);

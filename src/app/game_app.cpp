@@ -20,6 +20,7 @@
 #include "engine/core/job_threads.h"
 #include "engine/core/log.h"
 #include "engine/core/sqlite_prefs.h"
+#include "game/autopilot/autopilot_rider.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ride_warmup.h"
@@ -133,8 +134,7 @@ int runGame(const AppOptions& o) {
   game::GameSetup setup;
   setup.levelsDir = o.levelsDir;
   setup.garageFile = o.garageFile;
-  setup.autoplay = o.autoplay;
-  setup.acceptVideos = autopilotAcceptsVideos(o);
+  if (o.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o));
   auto folder = game::registerGameScenes(engine, setup);
   if (auto refused = refuseUnplayableRun(o, *folder)) return *refused;
   if (o.rideMode) {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/state/scene_numbers.h"
+
 namespace dl {
 
 namespace {
 
-constexpr int kMenuScene = 1;
-constexpr int kRideScene = 2;
 const char* const kSceneNames[] = {"splash", "menu", "ride"};
 
 // Taken while the program's globals are made, before main(): the start of the process as near
@@ -45,8 +45,8 @@ void RunStats::frameEnds(int scene) {
   }
   slowest_ = std::max(slowest_, s);
   double sinceStart = std::chrono::duration<double>(now - start_).count();
-  if (scene == kMenuScene && !firstMenuFrame_) firstMenuFrame_ = sinceStart;
-  if (scene == kRideScene && !firstRideFrame_) firstRideFrame_ = sinceStart;
+  if (scene == game::kMenuScene && !firstMenuFrame_) firstMenuFrame_ = sinceStart;
+  if (scene == game::kRideScene && !firstRideFrame_) firstRideFrame_ = sinceStart;
 }
 
 std::string RunStats::report(double gameSeconds, double realSeconds) const {
@@ -56,7 +56,8 @@ std::string RunStats::report(double gameSeconds, double realSeconds) const {
   std::string loads;
   for (const SceneVisit& v : visits_) {
     loads += loads.empty() ? "" : ", ";
-    loads += v.scene >= 0 && v.scene <= kRideScene ? kSceneNames[v.scene] : std::to_string(v.scene);
+    loads += v.scene >= 0 && v.scene <= game::kRideScene ? kSceneNames[v.scene]
+                                                         : std::to_string(v.scene);
     loads += " " + milliseconds(v.load);
     if (v.frames > 0)
       loads += " (then slowest " + milliseconds(v.slowest) + " at frame " +

@@ -9,8 +9,8 @@
 #include "engine/ui/widgets.h"
 #include "game/autopilot/autopilot.h"
 #include "game/bike/bike_animation.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/level/level_folder.h"
+#include "game/ui/star_fx_controller.h"
 
 namespace dl::test {
 namespace {

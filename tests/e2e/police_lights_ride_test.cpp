@@ -4,8 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
-#include "game/bike/bike_switch.h"
 #include "game/bike/police_lights.h"
+#include "game/gameplay/bike_switch.h"
 
 namespace dl::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/services/local_ad_network.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/dialog_answerer.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/check_point_respawn.h"
+#include "game/ui/star_fx_controller.h"
 
 namespace dl::test {
 namespace {

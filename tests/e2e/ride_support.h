@@ -10,6 +10,7 @@
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/autopilot/autopilot_rider.h"
 #include "game/bike/bike_control.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/scenes/game_scenes.h"
@@ -34,7 +35,7 @@ class GameRun : public ::testing::Test {
   // files in `levels`, or the shipped ones).
   void startRide(int mode, int level, bool autoplay, const std::filesystem::path& levels = {}) {
     game::GameSetup setup;
-    setup.autoplay = autoplay;
+    if (autoplay) setup.rider = game::autopilotRider();
     setup.levelsDir = levels;
     folder_ = game::registerGameScenes(engine(), setup);
     game::GameConstant::selectedMode = mode;

@@ -2,12 +2,17 @@
 //   - engine/ never includes game/ or app/ code;
 //   - game/ and app/ never include a backend (SDL, OpenGL, EGL, Bullet, SQLite) directly;
 //   - a backend's headers appear only in the engine modules that wrap it;
-//   - engine/core depends on no other engine module (math and tween sit below and beside it).
+//   - engine/core depends on no other engine module (math and tween sit below and beside it);
+//   - the game's folders stand in one order, and a folder includes only itself and those below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,78 @@ const std::vector<Backend>& backends() {
   return list;
 }
 
+// The game's folders from the bottom up. A folder may include only itself and the folders before
+// it in this list; the autopilot stands on top, beside the program, and may use any of them.
+const std::vector<std::string>& gameOrder() {
+  static const std::vector<std::string> order = {
+      "state",      // stored keys, scene numbers, shared records, the ride links
+      "ui",         // the game's UI kit: themed buttons, panels, the star row
+      "economy",    // wallet, daily bonus, store
+      "audio",      // the sound manager, the game's tunes and sound recipes
+      "ads",        // the ad manager, the consent question, the ad overlay
+      "analytics",  // the game's events
+      "bike",       // the bike and its effects
+      "camera",     // the follow camera and the other views
+      "gameplay",   // the ride's controller, clock, level end, rewards, checkpoints
+      "level",      // the level format, its checker and its builders
+      "garage",     // the bikes and riders on offer
+      "frontend",   // the screens and dialogs
+      "scenes",     // scene assembly: splash, menu scene, ride scene, HUD, showrooms
+      "autopilot",  // rides and answers dialogs in place of the player
+  };
+  return order;
+}
+
+// The game folder of a path under src/ ("game/bike/x.h" -> "bike"), or "" outside game/.
+std::string gameFolder(const std::string& path) {
+  if (!startsWith(path, "game/")) return "";
+  auto slash = path.find('/', 5);
+  return slash == std::string::npos ? "" : path.substr(5, slash - 5);
+}
+
+int gameRank(const std::string& folder) {
+  const auto& order = gameOrder();
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == folder) return static_cast<int>(i);
+  return -1;
+}
+
+// Include cycles between game folders, each as one line naming a file of every step:
+// "cycle: game/a (a/x.cpp:3) -> game/b (b/y.h:7) -> game/a". The order above already refuses the
+// upward step of any cycle; this says which files close the loop.
+std::vector<std::string> gameFolderCycles(const std::vector<Include>& includes) {
+  std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> "file:line"
+  for (const Include& i : includes) {
+    std::string from = gameFolder(i.file), to = gameFolder(i.target);
+    if (!from.empty() && !to.empty() && from != to && !edges[from].count(to))
+      edges[from][to] = i.file + ":" + std::to_string(i.line);
+  }
+  std::vector<std::string> cycles;
+  std::set<std::string> done;
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+    auto onPath = std::find(path.begin(), path.end(), folder);
+    if (onPath != path.end()) {
+      std::string line = "cycle: ";
+      for (auto it = onPath; it != path.end(); ++it) {
+        const std::string& next = (it + 1 == path.end()) ? folder : *(it + 1);
+        line += "game/" + *it + " (" + edges[*it][next] + ") -> ";
+      }
+      cycles.push_back(line + "game/" + folder);
+      return;
+    }
+    if (done.count(folder)) return;
+    path.push_back(folder);
+    for (const auto& [to, where] : edges[folder])
+      visit(to);
+    path.pop_back();
+    done.insert(folder);
+  };
+  for (const auto& [from, targets] : edges)
+    visit(from);
+  return cycles;
+}
+
 // Every break of the rules, one line each: "file:line: includes X: why".
 std::vector<std::string> layeringProblems(const std::vector<Include>& includes) {
   std::vector<std::string> problems;
@@ -81,6 +158,11 @@ std::vector<std::string> layeringProblems(const std::vector<Include>& includes) 
     if (startsWith(i.file, "engine/core/") && startsWith(i.target, "engine/") &&
         !startsWith(i.target, "engine/core/") && !startsWith(i.target, "engine/math/"))
       report(i, "engine/core depends on no other engine module");
+    std::string from = gameFolder(i.file), to = gameFolder(i.target);
+    if (!from.empty() && gameRank(from) < 0)
+      report(i, "game/" + from + " is not in the game's folder order (add it to gameOrder)");
+    if (!from.empty() && !to.empty() && gameRank(from) >= 0 && gameRank(to) > gameRank(from))
+      report(i, "game/" + from + " stands below game/" + to + " and may not include it");
     for (const Backend& b : backends()) {
       if (!std::regex_search(i.target, b.header)) continue;
       bool owned = false;
@@ -91,6 +173,8 @@ std::vector<std::string> layeringProblems(const std::vector<Include>& includes) 
                       (engine ? "" : " (game and program code use engine/ interfaces)"));
     }
   }
+  for (const std::string& cycle : gameFolderCycles(includes))
+    problems.push_back(cycle);
   return problems;
 }
 
@@ -100,6 +184,16 @@ TEST(Layering, TheSourceTreeKeepsItsLayers) {
   for (const std::string& p : problems)
     all += p + "\n";
   EXPECT_TRUE(problems.empty()) << all;
+}
+
+TEST(Layering, ACycleBetweenGameFoldersIsNamedByItsFiles) {
+  auto cycles = gameFolderCycles({{"game/bike/bike_switch.cpp", 5, "game/camera/bike_camera.h"},
+                                  {"game/camera/bike_camera.h", 17, "game/bike/bike_control.h"}});
+  ASSERT_EQ(cycles.size(), 1u);
+  EXPECT_NE(cycles[0].find("game/bike/bike_switch.cpp:5"), std::string::npos) << cycles[0];
+  EXPECT_NE(cycles[0].find("game/camera/bike_camera.h:17"), std::string::npos) << cycles[0];
+  EXPECT_TRUE(
+      gameFolderCycles({{"game/camera/bike_camera.h", 17, "game/bike/bike_control.h"}}).empty());
 }
 
 TEST(Layering, EachRuleCatchesItsBreak) {
@@ -121,6 +215,13 @@ TEST(Layering, EachRuleCatchesItsBreak) {
       {{"engine/platform/window.cpp", 3, "SDL2/SDL.h"}, false},
       {{"game/bike/bike_frame_step.cpp", 3, "engine/physics/rigid_body.h"}, false},
       {{"app/main.cpp", 3, "game/scenes/game_scenes.h"}, false},
+      {{"game/bike/bike_frame_step.cpp", 3, "game/frontend/rate_dialog.h"}, true},
+      {{"game/state/game_constant.cpp", 3, "game/ui/ui_kit.h"}, true},
+      {{"game/scenes/ride_scene.cpp", 3, "game/autopilot/autopilot.h"}, true},
+      {{"game/newfolder/thing.cpp", 3, "game/state/stored_keys.h"}, true},
+      {{"game/frontend/ride_progress.cpp", 3, "game/bike/bike_control.h"}, false},
+      {{"game/autopilot/autopilot.cpp", 3, "game/scenes/ride_scene.h"}, false},
+      {{"game/bike/bike_gearbox.cpp", 3, "game/bike/bike_control.h"}, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(!layeringProblems({c.include}).empty(), c.refused)

@@ -8,7 +8,7 @@
 #include "engine/services/ad_network_host.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/banner_layout.h"
-#include "game/frontend/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 namespace {

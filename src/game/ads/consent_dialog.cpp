@@ -2,7 +2,7 @@
 
 #include "game/ads/consent_script.h"
 #include "game/ads/service_config.h"
-#include "game/frontend/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 namespace {

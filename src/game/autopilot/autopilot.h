@@ -6,16 +6,11 @@
 
 #include "engine/core/component.h"
 #include "engine/math/vec.h"
+#include "game/level/center_line.h"
 
 namespace game {
 
 class BikeControl;
-
-struct CenterLinePoint {
-  dl::Vec3 position{0};
-  bool boost = false;     // the segment from this point on is a straight for the boost
-  float maxSpeed = 0.0f;  // speed units; 0 = no limit on the segment from this point on
-};
 
 struct AutopilotSettings {
   float lookAheadMin = 6.0f;        // m ahead of the nearest centre-line point

@@ -6,7 +6,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
-#include "game/gameplay/ride_links.h"
+#include "game/state/ride_links.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
 #include "game/bike/skidmark_switch.h"
-#include "game/gameplay/ride_links.h"
+#include "game/state/ride_links.h"
 
 namespace game {
 

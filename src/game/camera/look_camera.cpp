@@ -1,7 +1,7 @@
 #include "game/camera/look_camera.h"
 
 #include "engine/core/game_object.h"
-#include "game/gameplay/ride_links.h"
+#include "game/state/ride_links.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/economy/daily_bonus.h"
-#include "game/frontend/ui_kit.h"
 #include "game/garage/garage.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 

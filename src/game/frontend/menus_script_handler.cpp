@@ -10,10 +10,10 @@
 #include "game/analytics/custom_analytics.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/economy/my_store_handler.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
+#include "game/ui/star_fx_controller.h"
 
 namespace game {
 namespace {

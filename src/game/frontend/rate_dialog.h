@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/frontend/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 

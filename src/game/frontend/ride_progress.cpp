@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
-#include "game/frontend/ui_kit.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 

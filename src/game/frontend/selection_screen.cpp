@@ -5,7 +5,7 @@
 #include "engine/ui/widgets.h"
 #include "game/economy/my_store_handler.h"
 #include "game/frontend/menus_script_handler.h"
-#include "game/scenes/game_scenes.h"
+#include "game/state/scene_numbers.h"
 
 namespace game {
 namespace {

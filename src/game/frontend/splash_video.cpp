@@ -1,7 +1,7 @@
 #include "game/frontend/splash_video.h"
 
 #include "engine/core/engine.h"
-#include "game/scenes/game_scenes.h"
+#include "game/state/scene_numbers.h"
 
 namespace game {
 

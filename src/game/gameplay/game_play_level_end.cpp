@@ -10,10 +10,10 @@
 #include "game/bike/bike_control.h"
 #include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
+#include "game/ui/star_fx_controller.h"
 
 namespace game {
 namespace {

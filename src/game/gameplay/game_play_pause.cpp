@@ -5,14 +5,13 @@
 #include "game/audio/sound_manager_script.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
+#include "game/state/scene_numbers.h"
 #include "game/state/stored_keys.h"
 
 namespace game {
 namespace {
 constexpr float kPauseFreezeDelaySeconds = 0.5f;  // game time
 constexpr float kFrozenTimeScale = 1e-5f;
-constexpr int kMenuScene = 1;
-constexpr int kRideScene = 2;
 constexpr int kLastLevelWithNext = 4;  // next from level 5 on goes to the menu
 
 void click() {

@@ -14,7 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "game/gameplay/level_architechture.h"
 #include "game/gameplay/reward_type.h"
-#include "game/gameplay/ride_links.h"
+#include "game/state/ride_links.h"
 
 namespace game {
 

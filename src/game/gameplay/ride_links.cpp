@@ -1,4 +1,4 @@
-#include "game/gameplay/ride_links.h"
+#include "game/state/ride_links.h"
 
 #include "game/gameplay/game_play_script_handler.h"
 

@@ -4,13 +4,13 @@
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "game/camera/gravitycamera_handler.h"
-#include "game/frontend/texture_off_set.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/get_check_point.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_meshes.h"
 #include "game/level/level_tags.h"
 #include "game/level/marker_fade.h"
+#include "game/level/texture_off_set.h"
 #include "game/level/track_look.h"
 
 namespace game::level_build {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/autopilot/autopilot.h"
 #include "game/gameplay/level_architechture.h"
+#include "game/level/center_line.h"
 #include "game/level/level_file.h"
 
 namespace game {

@@ -3,13 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
-#include "game/frontend/menu_scene.h"
 #include "game/frontend/splash_video.h"
-#include "game/frontend/ui_kit.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/ride_gpu_warmup.h"
 #include "game/scenes/ride_scene.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 namespace {
@@ -40,13 +40,11 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
     addRideGpuWarmup(e);
   });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);
-  bool autoplay = setup.autoplay, acceptVideos = setup.acceptVideos;
-  engine.registerScene(kRideScene, [folder, garage, autoplay, acceptVideos](dl::Engine& e) {
+  engine.registerScene(kRideScene, [folder, garage, rider = setup.rider](dl::Engine& e) {
     RideSceneOptions options;
     options.levels = &folder->levels;
     options.garage = garage.get();
-    options.autoplay = autoplay;
-    options.acceptVideos = acceptVideos;
+    options.rider = rider;
     buildRideScene(e, options);
   });
   return folder;

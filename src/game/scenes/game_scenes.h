@@ -1,22 +1,19 @@
 #pragma once
-// The game's three scenes by index: 0 splash, 1 menu, 2 ride.
+// Registers the game's three scenes (splash, menu, ride) with the engine.
 #include <filesystem>
 #include <memory>
 
 #include "engine/core/engine.h"
 #include "game/level/level_folder.h"
+#include "game/scenes/ride_scene.h"
+#include "game/state/scene_numbers.h"
 
 namespace game {
-
-inline constexpr int kSplashScene = 0;
-inline constexpr int kMenuScene = 1;
-inline constexpr int kRideScene = 2;
 
 struct GameSetup {
   std::filesystem::path levelsDir;   // empty: the shipped levels
   std::filesystem::path garageFile;  // empty: the shipped bikes and riders
-  bool autoplay = false;
-  bool acceptVideos = false;  // the autopilot asks for the offers' videos
+  RideRider rider;                   // empty: the player rides
   // The links and ad unit identifiers; empty: the shipped assets/services.json.
   std::filesystem::path servicesFile;
 };

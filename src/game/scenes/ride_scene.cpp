@@ -12,23 +12,21 @@
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_settings.h"
 #include "game/ads/banner_layout.h"
-#include "game/autopilot/autopilot.h"
-#include "game/autopilot/dialog_answerer.h"
 #include "game/bike/bike_control.h"
-#include "game/bike/bike_switch.h"
 #include "game/bike/speed_lines.h"
 #include "game/camera/bike_camera.h"
 #include "game/camera/look_camera.h"
-#include "game/frontend/ride_hud.h"
 #include "game/frontend/ride_progress.h"
+#include "game/gameplay/bike_switch.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
-#include "game/garage/bike_tuning_for_garage.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_static_merge.h"
 #include "game/level/rain_look.h"
 #include "game/scenes/bike_builder.h"
+#include "game/scenes/bike_tuning_for_garage.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/ride_hud.h"
 #include "game/scenes/rider_builder.h"
 #include "game/scenes/skidmarks_object.h"
 #include "game/state/game_constant.h"
@@ -256,14 +254,6 @@ void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& 
   c.starCamera = star;
 }
 
-void buildAutopilot(dl::Engine& e, BikeControl& bike, const BuiltLevel& built, bool acceptVideos) {
-  dl::GameObject& pilot = e.createObject("Autopilot");
-  auto& a = pilot.addComponent<Autopilot>();
-  a.bike = bike;
-  a.centerLine = built.centerLine;
-  pilot.addComponent<DialogAnswerer>().acceptVideos = acceptVideos;
-}
-
 }  // namespace
 
 void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
@@ -291,7 +281,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
     buildRideProgress(e, bike.gameObject(), std::move(line), kSmartBannerHeight);
   }
   c.offerBoostBeforeStart = true;
-  if (options.autoplay) buildAutopilot(e, bike, built, options.acceptVideos);
+  if (options.rider) options.rider(e, bike, built.centerLine);
 }
 
 }  // namespace game

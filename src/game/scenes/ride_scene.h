@@ -1,19 +1,27 @@
 #pragma once
 // The ride scene (scene index 2): the chosen level built from its file, the bike, the cameras,
 // the ride controller with every scene field wired, and the ride's screens.
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "game/garage/garage.h"
+#include "game/level/center_line.h"
 #include "game/level/level_file.h"
 
 namespace game {
 
+class BikeControl;
+
+// Puts a rider other than the player on a built ride (the autopilot): called once the bike and
+// the level's centre line are in the scene. The scenes know nothing of who rides.
+using RideRider = std::function<void(dl::Engine&, BikeControl& bike,
+                                     const std::vector<CenterLinePoint>& centerLine)>;
+
 struct RideSceneOptions {
   const std::vector<LevelFile>* levels = nullptr;  // every good level file
-  bool autoplay = false;                           // the autopilot rides and answers dialogs
-  bool acceptVideos = false;                       // ... and asks for the offers' videos
   const Garage* garage = nullptr;                  // bikes and riders; null: the fallback garage
+  RideRider rider;                                 // empty: the player rides
 };
 
 void buildRideScene(dl::Engine& engine, const RideSceneOptions& options);

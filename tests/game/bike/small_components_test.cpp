@@ -4,10 +4,10 @@
 
 #include "bike_fixture.h"
 #include "engine/render/light.h"
-#include "game/bike/bike_switch.h"
 #include "game/bike/police_lights.h"
 #include "game/bike/rear_look_at.h"
 #include "game/camera/bike_camera.h"
+#include "game/gameplay/bike_switch.h"
 
 namespace game::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/frontend/menu_scene.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/garage/garage_file.h"
+#include "game/scenes/menu_scene.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 #include "support/engine_fixture.h"

@@ -6,7 +6,7 @@
 #include "game/ads/service_config.h"
 #include "game/frontend/rate_system.h"
 #include "game/frontend/splash_video.h"
-#include "game/frontend/texture_off_set.h"
+#include "game/level/texture_off_set.h"
 #include "game/scenes/game_scenes.h"
 #include "support/engine_fixture.h"
 

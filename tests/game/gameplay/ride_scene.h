@@ -21,11 +21,11 @@
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
 #include "game/economy/my_store_handler.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/scenes/managers.h"
 #include "game/state/game_constant.h"
+#include "game/ui/star_fx_controller.h"
 #include "support/engine_fixture.h"
 
 namespace game::test {

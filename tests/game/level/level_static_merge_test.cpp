@@ -7,9 +7,9 @@
 #include <set>
 
 #include "engine/physics/collider.h"
-#include "game/frontend/texture_off_set.h"
 #include "game/level/level_folder.h"
 #include "game/level/level_parser.h"
+#include "game/level/texture_off_set.h"
 #include "support/drawn_triangles.h"
 #include "support/engine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/frontend/ride_hud.h"
+#include "game/scenes/ride_hud.h"
 
 #include <string>
 
@@ -9,11 +9,11 @@
 #include "game/frontend/control_mode_switch.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/frontend/stunt_message_fade.h"
 #include "game/frontend/stunt_pictures.h"
-#include "game/frontend/ui_kit.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/ui/star_fx_controller.h"
+#include "game/ui/ui_kit.h"
 
 namespace game {
 namespace {

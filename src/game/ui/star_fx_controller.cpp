@@ -1,4 +1,4 @@
-#include "game/frontend/star_fx_controller.h"
+#include "game/ui/star_fx_controller.h"
 
 #include "engine/core/engine.h"
 

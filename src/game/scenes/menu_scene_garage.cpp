@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/frontend/menu_scene_parts.h"
-#include "game/frontend/showroom.h"
+#include "game/scenes/menu_scene_parts.h"
+#include "game/scenes/showroom.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
 

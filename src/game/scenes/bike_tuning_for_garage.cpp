@@ -1,4 +1,4 @@
-#include "game/garage/bike_tuning_for_garage.h"
+#include "game/scenes/bike_tuning_for_garage.h"
 
 namespace game {
 

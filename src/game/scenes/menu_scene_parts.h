@@ -8,9 +8,9 @@
 #include "game/ads/banner_layout.h"
 #include "game/frontend/gorilla_selection.h"
 #include "game/frontend/menus_script_handler.h"
-#include "game/frontend/ui_kit.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/garage/garage.h"
+#include "game/ui/ui_kit.h"
 
 namespace game::menu {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The mode selection with its three tier cards and the three level lists.
 #include <string>
 
-#include "game/frontend/menu_scene_parts.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/tween_manager_component.h"
+#include "game/scenes/menu_scene_parts.h"
 #include "game/state/game_constant.h"
 
 namespace game::menu {

@@ -1,4 +1,4 @@
-#include "game/frontend/texture_off_set.h"
+#include "game/level/texture_off_set.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/texture_offset.h"

@@ -1,16 +1,16 @@
-#include "game/frontend/menu_scene.h"
+#include "game/scenes/menu_scene.h"
 
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/frontend/daily_bonus_panel.h"
-#include "game/frontend/menu_scene_parts.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
-#include "game/frontend/showroom.h"
-#include "game/frontend/star_fx_controller.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/menu_scene_parts.h"
+#include "game/scenes/showroom.h"
+#include "game/ui/star_fx_controller.h"
 
 namespace game {
 namespace menu {

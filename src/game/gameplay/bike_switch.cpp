@@ -1,4 +1,4 @@
-#include "game/bike/bike_switch.h"
+#include "game/gameplay/bike_switch.h"
 
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "game/bike/bike_fixture.h"
-#include "game/garage/bike_tuning_for_garage.h"
 #include "game/garage/garage_file.h"
+#include "game/scenes/bike_tuning_for_garage.h"
 
 namespace game::test {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/frontend/showroom.h"
+#include "game/scenes/showroom.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/procedural_textures.h"
-#include "game/frontend/texture_off_set.h"
+#include "game/level/texture_off_set.h"
 #include "game/scenes/bike_model.h"
 
 namespace game {

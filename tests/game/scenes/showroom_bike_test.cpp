@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/render/mesh.h"
-#include "game/frontend/showroom.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/bike_builder.h"
+#include "game/scenes/showroom.h"
 #include "support/engine_fixture.h"
 
 namespace game {
