@@ -12,8 +12,9 @@ namespace {
 
 namespace n = level_names;
 
-constexpr float kMaxSlope = 45.0f;         // degrees; steeper is a wall, not a ramp
-constexpr float kMaxHeightOverGround = 3;  // m between a respawn point and the ground under it
+constexpr int kMaxSlope = 45;            // degrees; steeper is a wall, not a ramp
+constexpr int kMaxHeightOverGround = 3;  // m between a respawn point and the ground under it
+const std::string kTooSteep = "steeper than " + std::to_string(kMaxSlope) + " degrees";
 
 class Checker {
  public:
@@ -46,7 +47,8 @@ class Checker {
       add(place, std::string(what) + " is not over any ground piece or ramp");
     else if (p.y - *y > kMaxHeightOverGround)
       add(place, std::string(what) + " floats " + std::to_string(int(p.y - *y)) +
-                     " m above the ground under it");
+                     " m above the ground under it (at most " +
+                     std::to_string(kMaxHeightOverGround) + " m)");
   }
 
   void start() {
@@ -68,7 +70,7 @@ class Checker {
       if (glm::length(g.to - g.from) < 0.1f)
         add(at("ground", i), "from and to are the same point");
       else if (std::fabs(slabFrame(g).pitch) > kMaxSlope)
-        add(at("ground", i), "steeper than 45 degrees");
+        add(at("ground", i), kTooSteep);
     }
     for (size_t i = 0; i < level_.ramps.size(); ++i) {
       const Ramp& r = level_.ramps[i];
@@ -76,7 +78,7 @@ class Checker {
         add(at("ramps", i, "surface"),
             "unknown surface \"" + r.surface + "\" (known: " + n::joined(n::kSurfaces) + ")");
       if (std::atan2(r.height, r.length) * dl::Mathf::Rad2Deg > kMaxSlope)
-        add(at("ramps", i), "steeper than 45 degrees: make it longer or lower");
+        add(at("ramps", i), kTooSteep + ": make it longer or lower");
     }
   }
 

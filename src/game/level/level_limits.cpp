@@ -1,6 +1,7 @@
 #include "game/level/level_limits.h"
 
 #include <cmath>
+#include <sstream>
 #include <unordered_map>
 
 #include "game/level/level_syntax.h"
@@ -19,6 +20,8 @@ void count(LevelIssues& issues, const LevelFile& level, const char* list, size_t
 // Props whose bases share a spot: their pieces would start inside each other, and every pair of
 // them keeps touching. A grid of cells kMinPropSpacing wide finds them in linear time.
 void stackedProps(const LevelFile& level, LevelIssues& issues) {
+  std::ostringstream spacing;
+  spacing << kMinPropSpacing;
   struct Cell {
     long long x, y, z;
     bool operator==(const Cell&) const = default;
@@ -50,7 +53,7 @@ void stackedProps(const LevelFile& level, LevelIssues& issues) {
     if (clash) {
       issues.push_back({level.file, "/props/" + std::to_string(i) + "/position", 0, 0,
                         "stands on the spot of /props/" + std::to_string(*clash) +
-                            ": props must be at least 0.5 m apart"});
+                            ": props must be at least " + spacing.str() + " m apart"});
       continue;  // one report per stacked prop; it is not added to the grid
     }
     cells.emplace(cellOf(p, 0, 0, 0), i);

@@ -100,6 +100,23 @@ TEST_F(TriggerTest, ARemovedSideProducesOneLeave) {
   }
 }
 
+TEST_F(TriggerTest, ABodysColliderDestroyedInsideLeavesInTheSameFrame) {
+  // Only the tail is inside, so it is the collider both sides heard of. Destroying it (the body
+  // lives on, outside) delivers the leave at once, while the tail still exists: not a step later
+  // holding a pointer to a freed collider.
+  Recorder& trigger = zone({0, 0, 0});
+  Recorder& bike = player({1.5f, 0, 0});
+  steps(1);
+  ASSERT_EQ(trigger.events, Events{"enter:Tail"});
+  engine.destroy(body->transform().child(0)->gameObject());
+  stepFrames(1);  // the destroy takes effect at the end of this frame
+  EXPECT_EQ(trigger.events, (Events{"enter:Tail", "exit:Tail"}));
+  EXPECT_EQ(bike.events, (Events{"enter:Zone", "exit:Zone"}));
+  steps(5);
+  EXPECT_EQ(trigger.events.size(), 2u);
+  EXPECT_EQ(bike.events.size(), 2u);
+}
+
 TEST_F(TriggerTest, AnObjectDestroyedInACallbackHearsNoMoreEventsOfThatStep) {
   // The body enters two zones in one step; its first enter destroys it (a catch removing the
   // bike). The second zone's event is already queued but must not reach the dying object.

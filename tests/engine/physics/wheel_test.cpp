@@ -20,13 +20,32 @@ TEST(WheelFrictionCurve, PassesThroughItsPointsAndIsFlatBeyond) {
   };
   WheelFrictionCurve side{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
   WheelFrictionCurve soft{0.4f, 1.0f, 0.8f, 0.5f, 1.0f / 3.0f};
-  const Case cases[] = {{{}, 0.0f, 0.0f},      {{}, 0.4f, 1.0f},      {{}, -0.4f, 1.0f},
-                        {{}, 0.8f, 0.5f},      {{}, 2.0f, 0.5f},      {{}, 50.0f, 0.5f},
-                        {{}, 0.2f, 0.75f},     {side, 0.2f, 1.0f},    {side, 0.5f, 0.75f},
-                        {side, 3.0f, 0.75f},   {side, 0.35f, 0.875f}, {soft, 0.4f, 1 / 3.0f},
-                        {soft, 5.0f, 0.5f / 3}};
+  const Case cases[] = {{{}, 0.0f, 0.0f},
+                        {{}, 0.4f, 1.0f},
+                        {{}, -0.4f, 1.0f},
+                        {{}, 0.8f, 0.5f},
+                        {{}, 2.0f, 0.5f},
+                        {{}, 50.0f, 0.5f},
+                        {{}, 0.2f, 0.75f},
+                        {side, 0.2f, 1.0f},
+                        {side, 0.5f, 0.75f},
+                        {side, 3.0f, 0.75f},
+                        {side, 0.35f, 0.875f},
+                        {soft, 0.4f, 1 / 3.0f},
+                        {soft, 5.0f, 0.5f / 3},
+                        // A quarter of the way from peak to asymptote the smooth step has
+                        // fallen 5/32 of the drop (a straight line would be at 1/4 of it).
+                        {{}, 0.5f, 1.0f - 0.5f * 5 / 32},
+                        {{}, 0.7f, 0.5f + 0.5f * 5 / 32}};
   for (const Case& c : cases)
     EXPECT_NEAR(c.curve.evaluate(c.slip), c.expected, 1e-5f) << "slip " << c.slip;
+  // Flat on both sides of the peak and into the asymptote: no kink in the tyre force there.
+  const WheelFrictionCurve standard;
+  for (float joint : {standard.extremumSlip, standard.asymptoteSlip}) {
+    const float h = 5e-4f;
+    EXPECT_NEAR(standard.evaluate(joint - h), standard.evaluate(joint), 1e-5f) << joint;
+    EXPECT_NEAR(standard.evaluate(joint + h), standard.evaluate(joint), 1e-5f) << joint;
+  }
   // Rises to the extremum, then falls monotonically to the asymptote.
   WheelFrictionCurve curve;
   float last = 0;
