@@ -7,9 +7,9 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/audio/sounds/sound_bank.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void BM_MixOneSecond(benchmark::State& state) {
   const char* clips[] = {"engine_idle", "engine_mid", "engine_high", "nitro", "crowd", "skid"};
   for (int i = 0; i < voices; ++i) {
     auto& s = engine.createObject("Voice").addComponent<dl::AudioSource>();
-    s.clip = dl::SoundBank::shared().get(clips[i % 6]);
+    s.clip = game::SoundBank::shared().get(clips[i % 6]);
     s.loop = true;
     s.volume = 0.03f;
     s.pitch = 1.0f + 0.047f * float(i);  // 1 .. 2.46: fractional steps everywhere
@@ -51,7 +51,7 @@ void BM_Publish(benchmark::State& state) {
   engine.createObject("Listener").addComponent<dl::AudioListener>();
   for (int i = 0; i < 32; ++i) {
     auto& s = engine.createObject("Voice").addComponent<dl::AudioSource>();
-    s.clip = dl::SoundBank::shared().get("engine_mid");
+    s.clip = game::SoundBank::shared().get("engine_mid");
     s.loop = true;
     s.play();
   }
@@ -63,7 +63,7 @@ BENCHMARK(BM_Publish)->Unit(benchmark::kMicrosecond);
 
 // Synthesising each sound of the bank from scratch: what start-up and the first ride pay.
 void BM_SynthesizeSound(benchmark::State& state) {
-  const dl::SoundBank::Recipe& recipe = dl::SoundBank::recipes()[size_t(state.range(0))];
+  const game::SoundBank::Recipe& recipe = game::SoundBank::recipes()[size_t(state.range(0))];
   state.SetLabel(std::string(recipe.name));
   for (auto _ : state)
     benchmark::DoNotOptimize(recipe.make());

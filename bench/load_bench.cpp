@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/engine.h"
 #include "engine/core/job_threads.h"
 #include "engine/core/log.h"
+#include "game/audio/sounds/sound_bank.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/level/track_look.h"
 #include "game/scenes/game_scenes.h"
@@ -31,9 +31,9 @@ struct Asset {
 const std::vector<Asset>& assets() {
   static const std::vector<Asset> list = [] {
     std::vector<Asset> a;
-    for (const dl::SoundBank::Recipe& r : dl::SoundBank::recipes())
+    for (const game::SoundBank::Recipe& r : game::SoundBank::recipes())
       a.push_back({"sound " + std::string(r.name),
-                   [&r] { benchmark::DoNotOptimize(dl::SoundBank::generate(r.name)); }});
+                   [&r] { benchmark::DoNotOptimize(game::SoundBank::generate(r.name)); }});
     for (std::string_view look : game::track_look::texturedLooks())
       a.push_back({"texture " + std::string(look),
                    [look] { benchmark::DoNotOptimize(game::track_look::generateTexture(look)); }});

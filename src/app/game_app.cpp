@@ -14,12 +14,12 @@
 #include "app/sound_cache_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/job_threads.h"
 #include "engine/core/log.h"
 #include "engine/core/sqlite_prefs.h"
+#include "game/audio/sounds/sound_bank.h"
 #include "game/autopilot/autopilot_rider.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/game_scenes.h"
@@ -108,7 +108,7 @@ int runGame(const AppOptions& o) {
   // The sounds, track textures and ride pictures are made on background threads while the
   // window opens and the menu draws; one asked for before it is ready is waited for.
   // Sounds kept from an earlier run are read, not made.
-  SoundBank::shared().useCache(soundCacheFor(o));
+  game::SoundBank::shared().useCache(soundCacheFor(o));
   JobThreads warmup(game::rideAssetJobs(), game::rideAssetThreads());
   game::GameConstant::ResetForNewRun();
   Engine engine;

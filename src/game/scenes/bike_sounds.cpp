@@ -1,13 +1,13 @@
-// The bike's clips come from the engine's sound bank, made once per run and shared by every bike.
+// The bike's clips come from the game's sound bank, made once per run and shared by every bike.
 #include "game/scenes/bike_sounds.h"
 
-#include "engine/audio/synth/sound_bank.h"
+#include "game/audio/sounds/sound_bank.h"
 
 namespace game {
 
 BikeEngineSounds bikeEngineSounds() {
   static const BikeEngineSounds sounds = [] {
-    dl::SoundBank& bank = dl::SoundBank::shared();
+    SoundBank& bank = SoundBank::shared();
     BikeEngineSounds s;
     s.idle = bank.get("engine_idle");
     s.low = bank.get("engine_mid");
@@ -22,7 +22,7 @@ BikeEngineSounds bikeEngineSounds() {
 
 BikeSurfaceSounds bikeSurfaceSounds() {
   static const BikeSurfaceSounds sounds = [] {
-    dl::SoundBank& bank = dl::SoundBank::shared();
+    SoundBank& bank = SoundBank::shared();
     BikeSurfaceSounds s;
     // Tarmac hums, dirt and grass crunch; skids hiss.
     s.rollStreet = bank.get("gravel");

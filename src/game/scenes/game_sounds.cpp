@@ -1,12 +1,12 @@
 #include "game/scenes/game_sounds.h"
 
-#include "engine/audio/synth/sound_bank.h"
+#include "game/audio/sounds/sound_bank.h"
 
 namespace game {
 
 const GameSounds& gameSounds() {
   static const GameSounds sounds = [] {
-    dl::SoundBank& bank = dl::SoundBank::shared();
+    SoundBank& bank = SoundBank::shared();
     GameSounds s;
     s.menuMusic = bank.get("music_menu");
     s.rideMusic = bank.get("music_ride");

@@ -1,10 +1,10 @@
 #include "game/scenes/police_light_bar.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
+#include "game/audio/sounds/sound_bank.h"
 #include "game/scenes/bike_model.h"
 
 namespace game {
@@ -72,7 +72,7 @@ PoliceLights& buildPoliceLightBar(dl::Engine& e, dl::GameObject& root, dl::GameO
   dl::GameObject& siren = e.createObject("Siren", &bar.transform());
   siren.setLayer(bar.layer());
   auto& channel = siren.addComponent<dl::AudioSource>();
-  channel.clip = dl::SoundBank::shared().get("police_siren");
+  channel.clip = SoundBank::shared().get("police_siren");
   channel.loop = true;
   channel.volume = 0.5f;
   channel.mute = true;  // silent until the lights go on

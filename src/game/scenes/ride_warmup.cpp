@@ -4,7 +4,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/audio/synth/sound_bank.h"
+#include "game/audio/sounds/sound_bank.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/level/track_look.h"
 
@@ -12,7 +12,7 @@ namespace game {
 namespace {
 
 dl::JobThreads::Job sound(std::string_view name) {
-  return [name] { dl::SoundBank::shared().get(name); };
+  return [name] { SoundBank::shared().get(name); };
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ std::vector<dl::JobThreads::Job> rideAssetJobs() {
   for (std::string_view look : track_look::texturedLooks())
     jobs.push_back([look] { track_look::makeTexture(look); });
   // The rest of the bank (a sound already made is found at once).
-  for (const dl::SoundBank::Recipe& r : dl::SoundBank::recipes())
+  for (const SoundBank::Recipe& r : SoundBank::recipes())
     jobs.push_back(sound(r.name));
   return jobs;
 }

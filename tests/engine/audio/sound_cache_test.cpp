@@ -1,6 +1,5 @@
 // Sounds kept on disk: read back bit for bit; a file that is cut short, damaged, of another
-// build or not a sound file at all is ignored, and the bank makes the sound again and stores a
-// good file in its place.
+// build or not a sound file at all is ignored.
 #include "engine/audio/sound_cache.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/synth/sound_bank.h"
-#include "engine/core/log.h"
+#include "engine/audio/synth/oscillators.h"
 
 namespace dl {
 namespace {
@@ -23,6 +21,18 @@ bool sameSamples(const AudioClip& a, const AudioClip& b) {
   return a.samples.size() == b.samples.size() && a.sampleRate == b.sampleRate &&
          a.channels == b.channels &&
          std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+}
+
+// A short tone, as a synthesised sound would be.
+AudioClip tone(const char* name, double hz, double seconds) {
+  AudioClip c;
+  c.name = name;
+  c.sampleRate = synth::kRate;
+  c.channels = 1;
+  synth::Phasor phase;
+  for (int i = 0; i < int(seconds * synth::kRate); ++i)
+    c.samples.push_back(0.5f * synth::sine(phase.tick(hz)));
+  return c;
 }
 
 class SoundCacheTest : public ::testing::Test {
@@ -50,7 +60,7 @@ class SoundCacheTest : public ::testing::Test {
 };
 
 TEST_F(SoundCacheTest, AStoredSoundReadsBackBitForBitAndOnlyUnderItsOwnKey) {
-  const AudioClip made = SoundBank::generate("coin");
+  const AudioClip made = tone("coin", 988.0, 0.2);
   SoundCache cache(folder_, 42);
   EXPECT_FALSE(cache.load("coin")) << "nothing stored yet";
   ASSERT_TRUE(cache.store(made));
@@ -66,7 +76,7 @@ TEST_F(SoundCacheTest, AStoredSoundReadsBackBitForBitAndOnlyUnderItsOwnKey) {
 
 TEST_F(SoundCacheTest, DamagedFilesAreIgnored) {
   SoundCache cache(folder_, 7);
-  ASSERT_TRUE(cache.store(SoundBank::generate("button_click")));
+  ASSERT_TRUE(cache.store(tone("button_click", 1800.0, 0.035)));
   const fs::path file = cache.fileFor("button_click");
   const std::string good = [&] {
     std::ifstream in(file, std::ios::binary);
@@ -92,41 +102,6 @@ TEST_F(SoundCacheTest, DamagedFilesAreIgnored) {
     rewrite(file, d.change);
     EXPECT_FALSE(cache.load("button_click"));
   }
-}
-
-TEST_F(SoundCacheTest, ABankMakesWhatItsCacheLacksOrHoldsDamagedAndStoresAGoodCopy) {
-  setLogEcho(false);
-  auto cache = std::make_shared<const SoundCache>(folder_, 9);
-  const AudioClip fresh = SoundBank::generate("transition");
-  {
-    SoundBank first;  // an empty cache: made, then stored
-    first.useCache(cache);
-    ASSERT_TRUE(sameSamples(*first.get("transition"), fresh));
-    EXPECT_EQ(first.fromCache(), 0);
-  }
-  {
-    SoundBank second;  // the next start reads it
-    second.useCache(cache);
-    ASSERT_TRUE(sameSamples(*second.get("transition"), fresh));
-    EXPECT_EQ(second.fromCache(), 1);
-  }
-  rewrite(cache->fileFor("transition"), [](std::string& b) { b[b.size() - 3] ^= 0x55; });
-  {
-    SoundBank third;  // a damaged file: made again, and the good copy stored over it
-    third.useCache(cache);
-    ASSERT_TRUE(sameSamples(*third.get("transition"), fresh));
-    EXPECT_EQ(third.fromCache(), 0);
-  }
-  std::optional<AudioClip> repaired = cache->load("transition");
-  ASSERT_TRUE(repaired);
-  EXPECT_TRUE(sameSamples(*repaired, fresh));
-  {
-    SoundBank unwritable;  // a cache it cannot write to: the sound is still made, and said why
-    std::ofstream(folder_ / "blocked") << "a file where the folder should be";
-    unwritable.useCache(std::make_shared<const SoundCache>(folder_ / "blocked", 9));
-    ASSERT_TRUE(sameSamples(*unwritable.get("transition"), fresh));
-  }
-  setLogEcho(true);
 }
 
 }  // namespace

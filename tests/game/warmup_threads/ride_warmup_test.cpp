@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/audio/sounds/sound_bank.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/level/track_look.h"
 #include "game/scenes/game_scenes.h"
@@ -37,7 +37,7 @@ TEST(RideWarmup, AssetsMadeOnTheThreadsAreTheOnesMadeOnTheSpot) {
   EXPECT_TRUE(samePixels(starPicture(), generateRidePicture(int(stunts.size()))));
   EXPECT_TRUE(samePixels(starOutlinePicture(), generateRidePicture(int(stunts.size()) + 1)));
   EXPECT_EQ(starPicture(), starPicture()) << "one shared picture";
-  EXPECT_EQ(dl::SoundBank::shared().ready(), int(dl::SoundBank::recipes().size()));
+  EXPECT_EQ(game::SoundBank::shared().ready(), int(game::SoundBank::recipes().size()));
 }
 
 TEST(RideWarmup, ARideBuiltAfterTheWarmUpGeneratesNothingAgain) {

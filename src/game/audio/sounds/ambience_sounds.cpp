@@ -1,4 +1,4 @@
-#include "engine/audio/synth/ambience_sounds.h"
+#include "game/audio/sounds/ambience_sounds.h"
 
 #include <cmath>
 
@@ -7,7 +7,10 @@
 #include "engine/audio/synth/rng.h"
 #include "engine/audio/synth/signal.h"
 
-namespace dl::synth {
+namespace game::sounds {
+
+using namespace dl::synth;
+
 namespace {
 
 Signal whiteNoise(int64_t n, uint64_t seed) {
@@ -20,7 +23,7 @@ Signal whiteNoise(int64_t n, uint64_t seed) {
 
 }  // namespace
 
-AudioClip crowd() {
+dl::AudioClip crowd() {
   const int64_t n = samplesFor(kCrowdLoopSeconds);
   Rng rng(0xc20d);
 
@@ -66,7 +69,7 @@ AudioClip crowd() {
   return toClip("crowd", std::move(out));
 }
 
-AudioClip siren() {
+dl::AudioClip siren() {
   const int64_t n = samplesFor(kSirenLoopSeconds);
   // The wail: 700 Hz up to 1250 Hz and back once per loop. The sweep is scaled a hair so the
   // loop holds a whole number of cycles and the wave meets its own start.
@@ -92,7 +95,7 @@ AudioClip siren() {
   return toClip("police_siren", std::move(out));
 }
 
-AudioClip skid() {
+dl::AudioClip skid() {
   const int64_t n = samplesFor(kSkidLoopSeconds);
   Signal out = whiteNoise(n, 0x5c1d);
   // Narrow resonances are the rubber's squeal; a wide low band is the scrub. Flutters 5 times
@@ -106,7 +109,7 @@ AudioClip skid() {
   return toClip("skid", std::move(out));
 }
 
-AudioClip gravel() {
+dl::AudioClip gravel() {
   const int64_t n = samplesFor(kGravelLoopSeconds);
   Rng rng(0x62a7);
   // Stones: sparse clicks of random strength, about 350 a second.
@@ -127,4 +130,4 @@ AudioClip gravel() {
   return toClip("gravel", std::move(out));
 }
 
-}  // namespace dl::synth
+}  // namespace game::sounds

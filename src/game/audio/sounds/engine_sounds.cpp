@@ -1,4 +1,4 @@
-#include "engine/audio/synth/engine_sounds.h"
+#include "game/audio/sounds/engine_sounds.h"
 
 #include <cmath>
 #include <vector>
@@ -8,7 +8,10 @@
 #include "engine/audio/synth/rng.h"
 #include "engine/audio/synth/signal.h"
 
-namespace dl::synth {
+namespace game::sounds {
+
+using namespace dl::synth;
+
 namespace {
 
 // One engine layer. All frequencies are whole cycles per second and the loop lasts one second,
@@ -72,7 +75,7 @@ Signal renderLayer(const Layer& l) {
 
 }  // namespace
 
-AudioClip engineIdle() {
+dl::AudioClip engineIdle() {
   Layer l{.fundamental = 38,
           .pulseHz = 76,
           .pulseWidth = 0.35f,
@@ -94,7 +97,7 @@ AudioClip engineIdle() {
   return toClip("engine_idle", renderLayer(l));
 }
 
-AudioClip engineMid() {
+dl::AudioClip engineMid() {
   Layer l{.fundamental = 86,
           .pulseHz = 172,
           .pulseWidth = 0.25f,
@@ -116,7 +119,7 @@ AudioClip engineMid() {
   return toClip("engine_mid", renderLayer(l));
 }
 
-AudioClip engineHigh() {
+dl::AudioClip engineHigh() {
   Layer l{.fundamental = 172,
           .pulseHz = 172,
           .pulseWidth = 0.18f,
@@ -138,7 +141,7 @@ AudioClip engineHigh() {
   return toClip("engine_high", renderLayer(l));
 }
 
-AudioClip nitro() {
+dl::AudioClip nitro() {
   const int64_t n = samplesFor(kNitroLoopSeconds);
   Rng rng(0x5a5a);
   Signal white(static_cast<size_t>(n));
@@ -161,4 +164,4 @@ AudioClip nitro() {
   return toClip("nitro", std::move(out));
 }
 
-}  // namespace dl::synth
+}  // namespace game::sounds

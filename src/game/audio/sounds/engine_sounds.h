@@ -4,14 +4,14 @@
 // layer's range.
 #include "engine/audio/audio_clip.h"
 
-namespace dl::synth {
+namespace game::sounds {
 
 inline constexpr double kEngineLoopSeconds = 1.0;
 inline constexpr double kNitroLoopSeconds = 2.0;
 
-AudioClip engineIdle();  // ~38 Hz, uneven thump at 9 firings per second
-AudioClip engineMid();   // ~86 Hz
-AudioClip engineHigh();  // ~172 Hz, brighter, with intake hiss
-AudioClip nitro();
+dl::AudioClip engineIdle();  // ~38 Hz, uneven thump at 9 firings per second
+dl::AudioClip engineMid();   // ~86 Hz
+dl::AudioClip engineHigh();  // ~172 Hz, brighter, with intake hiss
+dl::AudioClip nitro();
 
-}  // namespace dl::synth
+}  // namespace game::sounds

@@ -1,4 +1,4 @@
-#include "engine/audio/synth/effect_sounds.h"
+#include "game/audio/sounds/effect_sounds.h"
 
 #include <cmath>
 #include <vector>
@@ -8,7 +8,10 @@
 #include "engine/audio/synth/rng.h"
 #include "engine/audio/synth/signal.h"
 
-namespace dl::synth {
+namespace game::sounds {
+
+using namespace dl::synth;
+
 namespace {
 
 float decay(double t, double tau) {
@@ -31,7 +34,7 @@ void addBeep(Signal& out, double start, double seconds, double hz) {
 
 }  // namespace
 
-AudioClip gearClick() {
+dl::AudioClip gearClick() {
   const int64_t n = samplesFor(0.09);
   Rng rng(0x6ea5);
   OnePoleHighPass edge(2000.0);
@@ -51,7 +54,7 @@ AudioClip gearClick() {
   return toClip("gear_click", std::move(out));
 }
 
-AudioClip crash() {
+dl::AudioClip crash() {
   const double seconds = 1.5;
   const int64_t n = samplesFor(seconds);
   Rng rng(0xc4a5);
@@ -95,7 +98,7 @@ AudioClip crash() {
   return toClip("crash", std::move(out));
 }
 
-AudioClip coin() {
+dl::AudioClip coin() {
   const double step = 0.055;
   const int64_t n = samplesFor(0.2);
   OnePoleLowPass soften(6000.0);
@@ -112,7 +115,7 @@ AudioClip coin() {
   return toClip("coin", std::move(out));
 }
 
-AudioClip buttonClick() {
+dl::AudioClip buttonClick() {
   const double seconds = 0.035;
   const int64_t n = samplesFor(seconds);
   Rng rng(0x0c11);
@@ -130,7 +133,7 @@ AudioClip buttonClick() {
   return toClip("button_click", std::move(out));
 }
 
-AudioClip countdown() {
+dl::AudioClip countdown() {
   Signal out(size_t(samplesFor(3.8)), 0.0f);
   for (int k = 0; k < 3; ++k)
     addBeep(out, k * 1.0, 0.16, 880.0);  // A5
@@ -139,7 +142,7 @@ AudioClip countdown() {
   return toClip("countdown", std::move(out));
 }
 
-AudioClip transition() {
+dl::AudioClip transition() {
   const double seconds = 0.7;
   const int64_t n = samplesFor(seconds);
   Rng rng(0x7a25);
@@ -155,4 +158,4 @@ AudioClip transition() {
   return toClip("transition", std::move(out));
 }
 
-}  // namespace dl::synth
+}  // namespace game::sounds

@@ -1,10 +1,12 @@
-#include "engine/audio/synth/jingles.h"
+#include "game/audio/sounds/jingles.h"
 
 #include "engine/audio/synth/sequencer.h"
 
-namespace dl::synth {
+namespace game::sounds {
 
-AudioClip levelComplete() {
+using namespace dl::synth;
+
+dl::AudioClip levelComplete() {
   Sequencer seq(160.0, samplesFor(2.4), false);
   const Instrument lead{.wave = Wave::Pulse25,
                         .gain = 0.35f,
@@ -29,7 +31,7 @@ AudioClip levelComplete() {
   return toClip("level_complete", std::move(seq.output()));
 }
 
-AudioClip levelFail() {
+dl::AudioClip levelFail() {
   Sequencer seq(100.0, samplesFor(2.4), false);
   const Instrument lead{.wave = Wave::Pulse50,
                         .gain = 0.3f,
@@ -53,4 +55,4 @@ AudioClip levelFail() {
   return toClip("level_fail", std::move(seq.output()));
 }
 
-}  // namespace dl::synth
+}  // namespace game::sounds

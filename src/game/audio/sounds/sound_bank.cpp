@@ -1,20 +1,20 @@
-#include "engine/audio/synth/sound_bank.h"
+#include "game/audio/sounds/sound_bank.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "engine/audio/synth/ambience_sounds.h"
-#include "engine/audio/synth/effect_sounds.h"
-#include "engine/audio/synth/engine_sounds.h"
-#include "engine/audio/synth/jingles.h"
-#include "engine/audio/synth/music.h"
 #include "engine/core/log.h"
+#include "game/audio/sounds/ambience_sounds.h"
+#include "game/audio/sounds/effect_sounds.h"
+#include "game/audio/sounds/engine_sounds.h"
+#include "game/audio/sounds/jingles.h"
+#include "game/audio/sounds/music.h"
 
-namespace dl {
+namespace game {
 namespace {
 
-using namespace synth;
+using namespace sounds;
 
 const std::array<SoundBank::Recipe, 18> kRecipes = {{
     {"engine_idle", true, engineIdle},
@@ -49,9 +49,9 @@ const SoundBank::Recipe* SoundBank::find(std::string_view name) {
   return nullptr;
 }
 
-AudioClip SoundBank::generate(std::string_view name) {
+dl::AudioClip SoundBank::generate(std::string_view name) {
   const Recipe* r = find(name);
-  return r ? r->make() : AudioClip{};
+  return r ? r->make() : dl::AudioClip{};
 }
 
 SoundBank::SoundBank() : clips_(kRecipes.size()), state_(kRecipes.size(), Slot::Missing) {}
@@ -70,7 +70,7 @@ SoundBank& SoundBank::shared() {
   return bank;
 }
 
-void SoundBank::useCache(std::shared_ptr<const SoundCache> cache) {
+void SoundBank::useCache(std::shared_ptr<const dl::SoundCache> cache) {
   std::lock_guard lock(mutex_);
   cache_ = std::move(cache);
 }
@@ -81,20 +81,21 @@ int SoundBank::fromCache() const {
 }
 
 void SoundBank::make(size_t index) {
-  std::shared_ptr<const SoundCache> cache;
+  std::shared_ptr<const dl::SoundCache> cache;
   {
     std::lock_guard lock(mutex_);
     cache = cache_;
   }
   const Recipe& recipe = kRecipes[index];
-  std::optional<AudioClip> stored = cache ? cache->load(recipe.name) : std::nullopt;
+  std::optional<dl::AudioClip> stored = cache ? cache->load(recipe.name) : std::nullopt;
   const bool read = stored.has_value();
   if (!stored) {
     stored = recipe.make();
     if (cache && !cache->store(*stored))
-      log("audio: could not keep " + std::string(recipe.name) + " in " + cache->folder().string());
+      dl::log("audio: could not keep " + std::string(recipe.name) + " in " +
+              cache->folder().string());
   }
-  auto clip = std::make_shared<const AudioClip>(std::move(*stored));
+  auto clip = std::make_shared<const dl::AudioClip>(std::move(*stored));
   std::lock_guard lock(mutex_);
   fromCache_ += read ? 1 : 0;
   clips_[index] = std::move(clip);
@@ -102,10 +103,10 @@ void SoundBank::make(size_t index) {
   made_.notify_all();
 }
 
-AudioClipPtr SoundBank::get(std::string_view name) {
+dl::AudioClipPtr SoundBank::get(std::string_view name) {
   const Recipe* r = find(name);
   if (!r) {
-    log("audio: no sound named " + std::string(name));
+    dl::log("audio: no sound named " + std::string(name));
     return nullptr;
   }
   const size_t index = size_t(r - kRecipes.data());
@@ -159,4 +160,4 @@ int SoundBank::ready() const {
   return int(std::count(state_.begin(), state_.end(), Slot::Ready));
 }
 
-}  // namespace dl
+}  // namespace game

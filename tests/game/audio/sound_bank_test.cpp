@@ -1,4 +1,4 @@
-// The synthesised sounds: lengths, levels, seamless loops, clean one-shots, repeatability.
+// The game's synthesised sounds: lengths, levels, seamless loops, clean one-shots, repeatability.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,11 +6,14 @@
 #include <cstring>
 #include <set>
 
-#include "engine/audio/synth/sound_bank.h"
 #include "engine/core/log.h"
+#include "game/audio/sounds/sound_bank.h"
 
-namespace dl {
+namespace game {
 namespace {
+
+using dl::AudioClip;
+using dl::AudioClipPtr;
 
 struct Design {
   const char* name;
@@ -129,12 +132,12 @@ TEST(SoundBank, CountdownIsThreeBeepsASecondApartThenALongerHigherGo) {
 }
 
 TEST(SoundBank, UnknownNamesGiveNothingAndSay) {
-  clearLog();
+  dl::clearLog();
   EXPECT_EQ(SoundBank::shared().get("kazoo"), nullptr);
-  EXPECT_TRUE(logContains("no sound named kazoo"));
+  EXPECT_TRUE(dl::logContains("no sound named kazoo"));
   EXPECT_TRUE(SoundBank::generate("kazoo").samples.empty());
   EXPECT_EQ(SoundBank::shared().get("coin"), SoundBank::shared().get("coin")) << "made once";
 }
 
 }  // namespace
-}  // namespace dl
+}  // namespace game

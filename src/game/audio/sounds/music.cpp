@@ -1,10 +1,13 @@
-#include "engine/audio/synth/music.h"
+#include "game/audio/sounds/music.h"
 
 #include <vector>
 
 #include "engine/audio/synth/sequencer.h"
 
-namespace dl::synth {
+namespace game::sounds {
+
+using namespace dl::synth;
+
 namespace {
 
 constexpr int kBars = 8;
@@ -38,7 +41,7 @@ Sequencer loopOf(double bpm) {
 
 }  // namespace
 
-AudioClip menuMusic() {
+dl::AudioClip menuMusic() {
   Sequencer seq = loopOf(kMenuBpm);
   const Chord chords[kBars] = {{60, kMajor}, {57, kMinor}, {53, kMajor}, {55, kMajor},
                                {60, kMajor}, {57, kMinor}, {50, kMinor}, {55, kMajor}};
@@ -103,7 +106,7 @@ AudioClip menuMusic() {
   return toClip("music_menu", std::move(seq.output()));
 }
 
-AudioClip rideMusic() {
+dl::AudioClip rideMusic() {
   Sequencer seq = loopOf(kRideBpm);
   const Chord chords[kBars] = {{57, kMinor}, {53, kMajor}, {60, kMajor}, {55, kMajor},
                                {57, kMinor}, {53, kMajor}, {55, kMajor}, {52, kMajor}};
@@ -176,4 +179,4 @@ AudioClip rideMusic() {
   return toClip("music_ride", std::move(seq.output()));
 }
 
-}  // namespace dl::synth
+}  // namespace game::sounds

@@ -12,14 +12,14 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_cache.h"
 
-namespace dl {
+namespace game {
 
 class SoundBank {
  public:
   struct Recipe {
     std::string_view name;
     bool loop;  // made to repeat seamlessly: play with the source's loop flag on
-    AudioClip (*make)();
+    dl::AudioClip (*make)();
   };
   // engine_idle, engine_mid, engine_high, nitro, gear_click, crash, skid, gravel, music_menu,
   // music_ride, crowd, police_siren, countdown, coin, button_click, transition, level_complete,
@@ -27,7 +27,7 @@ class SoundBank {
   static std::span<const Recipe> recipes();
   static const Recipe* find(std::string_view name);
   // A freshly synthesised copy, bypassing the cache. Same name, same samples, every time.
-  static AudioClip generate(std::string_view name);
+  static dl::AudioClip generate(std::string_view name);
 
   SoundBank();
   // Lets the background threads finish the sound each is making, and joins them.
@@ -38,12 +38,12 @@ class SoundBank {
   static SoundBank& shared();
   // Sounds are read from `cache` when it holds them, and stored there when they had to be made
   // (null: always made). Call before anything is asked of the bank.
-  void useCache(std::shared_ptr<const SoundCache> cache);
+  void useCache(std::shared_ptr<const dl::SoundCache> cache);
   // Sounds read from the cache so far (for tests and the start-up log).
   int fromCache() const;
   // Null, with a log line, for a name the bank does not know. Any thread. A sound that a
   // background thread is making is waited for; one nobody has started is made on the spot.
-  AudioClipPtr get(std::string_view name);
+  dl::AudioClipPtr get(std::string_view name);
   // Synthesises everything not made yet, on the calling thread.
   void generateAll();
   // Starts `threads` background threads (1 or more) that make every sound not made yet, the
@@ -60,12 +60,12 @@ class SoundBank {
 
   mutable std::mutex mutex_;
   std::condition_variable made_;
-  std::vector<AudioClipPtr> clips_;  // by recipe index
+  std::vector<dl::AudioClipPtr> clips_;  // by recipe index
   std::vector<Slot> state_;
   std::vector<std::thread> workers_;
-  std::shared_ptr<const SoundCache> cache_;
+  std::shared_ptr<const dl::SoundCache> cache_;
   int fromCache_ = 0;
   bool stopping_ = false;
 };
 
-}  // namespace dl
+}  // namespace game

@@ -6,10 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/synth/sound_bank.h"
+#include "game/audio/sounds/sound_bank.h"
 
-namespace dl {
+namespace game {
 namespace {
+
+using dl::AudioClip;
+using dl::AudioClipPtr;
 
 bool sameSamples(const AudioClip& a, const AudioClip& b) {
   return a.samples.size() == b.samples.size() &&
@@ -48,4 +51,4 @@ TEST(SoundBankPrefetch, ABankDestroyedWhileItsThreadsWorkJoinsThem) {
 }
 
 }  // namespace
-}  // namespace dl
+}  // namespace game

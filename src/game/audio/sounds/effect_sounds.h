@@ -1,0 +1,14 @@
+#pragma once
+// One-time effects: gear click, crash, coin tick, interface click, countdown, screen transition.
+#include "engine/audio/audio_clip.h"
+
+namespace game::sounds {
+
+dl::AudioClip gearClick();    // 0.09 s
+dl::AudioClip crash();        // 1.5 s: noise burst, thud, rattling parts
+dl::AudioClip coin();         // 0.2 s: two-step chime
+dl::AudioClip buttonClick();  // 0.035 s
+dl::AudioClip countdown();    // 3.8 s: beep, beep, beep (one per second), then a long higher "go"
+dl::AudioClip transition();   // 0.7 s whoosh
+
+}  // namespace game::sounds
