@@ -8,7 +8,7 @@
 #include "app/game_app.h"
 #include "app/ride_outcome.h"
 #include "engine/core/log.h"
-#include "engine/core/sqlite_prefs.h"
+#include "engine/store/sqlite_prefs.h"
 
 #include <unistd.h>
 

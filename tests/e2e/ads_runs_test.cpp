@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/core/log.h"
-#include "engine/core/sqlite_prefs.h"
+#include "engine/store/sqlite_prefs.h"
 #include "game/ads/ad_mob_manager.h"
 
 namespace dl::test {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/sqlite_prefs.h"
+#include "engine/store/sqlite_prefs.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // The layers of the source tree, read from the #include lines of every file under src/:
 //   - engine/ never includes game/ or app/ code;
 //   - game/ and app/ never include a backend (SDL, OpenGL, EGL, Bullet, SQLite) directly;
-//   - a backend's headers appear only in the engine modules that wrap it;
+//   - a backend's headers appear only in the engine modules that wrap it (SQLite: engine/store);
 //   - engine/core depends on no other engine module (math and tween sit below and beside it);
 //   - the game's folders stand in one order, and a folder includes only itself and those below it.
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ const std::vector<Backend>& backends() {
       {"Bullet",
        std::regex(R"(^(bullet/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/))"),
        {"engine/physics/"}},
-      {"SQLite", std::regex(R"(^sqlite3)"), {"engine/core/"}},
+      {"SQLite", std::regex(R"(^sqlite3)"), {"engine/store/"}},
   };
   return list;
 }
@@ -211,6 +211,10 @@ TEST(Layering, EachRuleCatchesItsBreak) {
       {{"engine/render/renderer.cpp", 3, "BulletCollision/btShape.h"}, true},
       {{"engine/core/engine.cpp", 3, "engine/physics/rigid_body.h"}, true},
       {{"engine/core/engine.cpp", 3, "engine/math/vec.h"}, false},
+      {{"engine/core/prefs.cpp", 3, "sqlite3.h"}, true},
+      {{"engine/core/prefs.cpp", 3, "engine/store/sqlite_prefs.h"}, true},
+      {{"engine/store/sqlite_prefs.cpp", 3, "sqlite3.h"}, false},
+      {{"engine/store/sqlite_prefs.h", 3, "engine/core/prefs.h"}, false},
       {{"engine/physics/world.cpp", 3, "btBulletDynamicsCommon.h"}, false},
       {{"engine/platform/window.cpp", 3, "SDL2/SDL.h"}, false},
       {{"game/bike/bike_frame_step.cpp", 3, "engine/physics/rigid_body.h"}, false},

@@ -1,4 +1,4 @@
-#include "engine/core/sqlite_rows.h"
+#include "engine/store/sqlite_rows.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/sqlite_prefs.h"
+#include "engine/store/sqlite_prefs.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/sqlite_rows.h"
-#include "engine/core/store_lock.h"
-#include "engine/core/wal_checkpointer.h"
+#include "engine/store/sqlite_rows.h"
+#include "engine/store/store_lock.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace dl {
 namespace fs = std::filesystem;

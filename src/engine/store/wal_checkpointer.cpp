@@ -1,4 +1,4 @@
-#include "engine/core/wal_checkpointer.h"
+#include "engine/store/wal_checkpointer.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/data_dir.h"
+#include "engine/store/data_dir.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/core/store_lock.h"
+#include "engine/store/store_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>

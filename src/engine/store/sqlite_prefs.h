@@ -34,7 +34,7 @@
 #include <string>
 
 #include "engine/core/prefs.h"
-#include "engine/core/store_lock.h"
+#include "engine/store/store_lock.h"
 
 namespace dl {
 
