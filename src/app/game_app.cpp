@@ -87,9 +87,8 @@ std::unique_ptr<Prefs> openPrefs(const std::optional<std::filesystem::path>& dir
   return prefs;
 }
 
-}  // namespace
-
-int runGame(const AppOptions& o) {
+// check-levels and check-garage: they judge the content and start no game.
+std::optional<int> runContentCheck(const AppOptions& o) {
   if (o.checkLevels) {
     std::filesystem::path dir =
         o.levelsDir.empty() ? game::defaultLevelFolder() : std::filesystem::path(o.levelsDir);
@@ -99,106 +98,161 @@ int runGame(const AppOptions& o) {
     return game::runGarageCheck(
         o.garageFile.empty() ? game::defaultGarageFile() : std::filesystem::path(o.garageFile),
         std::cout);
-  std::optional<Script> script;
-  if (!o.script.empty()) {
-    script = loadScript(o.script);
-    if (!script) return 2;
-  }
+  return std::nullopt;
+}
 
+// One run of the game: set up, the frame loop, and the outcome it ends with. The members are
+// made in the order they are declared and torn down in the reverse order.
+class GameRun {
+ public:
+  explicit GameRun(const AppOptions& o) : o_(o) {}
+  // Nothing when the run is ready to go, or the exit status to stop with (said why).
+  std::optional<int> setUp();
+  void loop();
+  int outcome();
+
+ private:
+  std::optional<int> openStore();
+  void startScenes();
+  bool cutOffNow(int64_t frames, std::optional<double> seconds);
+
+  const AppOptions& o_;
+  std::optional<Script> script_;
+  std::optional<JobThreads> warmup_;
+  std::optional<Engine> engine_;
+  std::optional<RunServices> services_;
+  std::unique_ptr<Presentation> view_;
+  std::shared_ptr<const game::LevelFolder> folder_;
+  std::optional<ScriptRunner> runner_;
+  RunStats stats_;
+  bool cutOff_ = false;  // --frames or --seconds ended the run
+};
+
+std::optional<int> GameRun::setUp() {
+  if (!o_.script.empty()) {
+    script_ = loadScript(o_.script);
+    if (!script_) return 2;
+  }
   // The sounds, track textures and ride pictures are made on background threads while the
   // window opens and the menu draws; one asked for before it is ready is waited for.
   // Sounds kept from an earlier run are read, not made.
-  game::SoundBank::shared().useCache(soundCacheFor(o));
-  JobThreads warmup(game::rideAssetJobs(), game::rideAssetThreads());
+  game::SoundBank::shared().useCache(soundCacheFor(o_));
+  warmup_.emplace(game::rideAssetJobs(), game::rideAssetThreads());
   game::GameConstant::ResetForNewRun();
-  Engine engine;
-  std::optional<std::filesystem::path> dataDir = playerDataDir(o);
-  if (!dataDir && !o.dataDir.empty()) {
+  engine_.emplace();
+  if (auto refused = openStore()) return refused;
+  view_ = o_.headless ? makeHeadlessPresentation(o_) : makeWindowPresentation(*engine_, o_);
+  if (!view_) {
+    std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
+    return 1;
+  }
+  if (auto reading = parseWallReading(o_.now))
+    engine_->device().setWallClock(
+        std::make_unique<ManualWallClock>(reading->utc, reading->offset));
+  game::GameSetup setup;
+  setup.levelsDir = o_.levelsDir;
+  setup.garageFile = o_.garageFile;
+  if (o_.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o_));
+  folder_ = game::registerGameScenes(*engine_, setup);
+  if (auto refused = refuseUnplayableRun(o_, *folder_)) return refused;
+  startScenes();
+  return std::nullopt;
+}
+
+// The player's store and the run's outside services (ads, analytics) that live beside it.
+std::optional<int> GameRun::openStore() {
+  std::optional<std::filesystem::path> dataDir = playerDataDir(o_);
+  if (!dataDir && !o_.dataDir.empty()) {
     // A folder the player named is not usable: refused rather than silently not kept.
     std::fprintf(stderr, "dirtline: --data-dir %s is not a folder that can be used\n",
-                 o.dataDir.c_str());
+                 o_.dataDir.c_str());
     return 2;
   }
   std::unique_ptr<Prefs> prefs = openPrefs(dataDir);
   if (!prefs) return 2;  // said why
-  engine.setPrefs(std::move(prefs));
-  RunServices services(engine, o, dataDir);
-  std::unique_ptr<Presentation> view =
-      o.headless ? makeHeadlessPresentation(o) : makeWindowPresentation(engine, o);
-  if (!view) {
-    std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
-    return 1;
-  }
-  if (auto reading = parseWallReading(o.now))
-    engine.device().setWallClock(std::make_unique<ManualWallClock>(reading->utc, reading->offset));
-  game::GameSetup setup;
-  setup.levelsDir = o.levelsDir;
-  setup.garageFile = o.garageFile;
-  if (o.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o));
-  auto folder = game::registerGameScenes(engine, setup);
-  if (auto refused = refuseUnplayableRun(o, *folder)) return *refused;
-  if (o.rideMode) {
-    game::GameConstant::selectedMode = *o.rideMode;
+  engine_->setPrefs(std::move(prefs));
+  services_.emplace(*engine_, o_, dataDir);
+  return std::nullopt;
+}
+
+// The first scene (the splash, or straight into the --ride), and the script's runner.
+void GameRun::startScenes() {
+  Engine& engine = *engine_;
+  if (o_.rideMode) {
+    game::GameConstant::selectedMode = *o_.rideMode;
     // The ride reads its level from the store; the player's own selection stays stored.
-    engine.prefs().setIntForThisRun(game::keys::kSelectedLevel.str(), o.rideLevel);
+    engine.prefs().setIntForThisRun(game::keys::kSelectedLevel.str(), o_.rideLevel);
     engine.loadScene(game::kRideScene);
   } else {
     engine.loadScene(game::kSplashScene);
   }
+  if (script_)
+    runner_.emplace(*script_,
+                    [this](const std::string& file) { return view_->screenshot(*engine_, file); });
+}
 
-  std::optional<ScriptRunner> runner;
-  if (script)
-    runner.emplace(*script,
-                   [&](const std::string& file) { return view->screenshot(engine, file); });
+bool GameRun::cutOffNow(int64_t frames, std::optional<double> seconds) {
+  return (o_.frames && frames >= *o_.frames) ||
+         (seconds && engine_->time().realtimeSinceStartup() >= *seconds - 1e-9);
+}
 
+void GameRun::loop() {
+  Engine& engine = *engine_;
   // A headless autopilot ride ends with the ride (once its end screen has settled); without
   // a limit of its own it is cut off after kAutoplayLimitSeconds, so a stuck bike ends too.
-  const bool endWithRide = o.headless && o.autoplay && !script;
-  std::optional<double> seconds = o.seconds;
-  if (endWithRide && !o.seconds && !o.frames) seconds = kAutoplayLimitSeconds;
-  RunStats stats;
-  int64_t frames = 0;
-  bool cutOff = false;  // --frames or --seconds ended the run
-  for (;;) {
-    if ((o.frames && frames >= *o.frames) ||
-        (seconds && engine.time().realtimeSinceStartup() >= *seconds - 1e-9)) {
-      cutOff = true;
-      break;
+  const bool endWithRide = o_.headless && o_.autoplay && !script_;
+  std::optional<double> seconds = o_.seconds;
+  if (endWithRide && !o_.seconds && !o_.frames) seconds = kAutoplayLimitSeconds;
+  for (int64_t frames = 0;; ++frames) {
+    if (cutOffNow(frames, seconds)) {
+      cutOff_ = true;
+      return;
     }
-    if (engine.device().quitRequested()) break;
-    if (endWithRide && rideEndSettled(engine)) break;
-    if (!view->beginFrame(engine)) break;
-    if (runner && !runner->beforeFrame(engine) && !o.frames && !o.seconds) break;
-    stats.frameBegins();
-    engine.step(view->frameTime());
-    view->endFrame(engine);
-    stats.frameEnds(engine.activeSceneIndex());
-    ++frames;
+    if (engine.device().quitRequested()) return;
+    if (endWithRide && rideEndSettled(engine)) return;
+    if (!view_->beginFrame(engine)) return;
+    if (runner_ && !runner_->beforeFrame(engine) && !o_.frames && !o_.seconds) return;
+    stats_.frameBegins();
+    engine.step(view_->frameTime());
+    view_->endFrame(engine);
+    stats_.frameEnds(engine.activeSceneIndex());
   }
+}
 
+int GameRun::outcome() {
+  Engine& engine = *engine_;
   // Headless rides driven by the autopilot or a script are judged by their outcome.
   int code = kExitCompleted;
-  if (o.headless && (o.autoplay || script)) {
-    RideOutcome outcome = rideOutcome(engine);
-    if (outcome == RideOutcome::Failed) code = kExitFailed;
-    if (outcome == RideOutcome::Riding && cutOff) code = kExitTimedOut;
-    if (outcome != RideOutcome::None) std::printf("ride: %s\n", outcomeName(outcome, cutOff));
+  if (o_.headless && (o_.autoplay || script_)) {
+    RideOutcome ride = rideOutcome(engine);
+    if (ride == RideOutcome::Failed) code = kExitFailed;
+    if (ride == RideOutcome::Riding && cutOff_) code = kExitTimedOut;
+    if (ride != RideOutcome::None) std::printf("ride: %s\n", outcomeName(ride, cutOff_));
   }
-  if (!o.screenshot.empty() && !view->screenshot(engine, o.screenshot)) code = kExitError;
-  if (o.printStats)
+  if (!o_.screenshot.empty() && !view_->screenshot(engine, o_.screenshot)) code = kExitError;
+  if (o_.printStats)
     std::printf("stats: %s\n",
-                stats.report(engine.time().time(), engine.time().realtimeSinceStartup()).c_str());
-  if (o.printStateHash) std::printf("state %s\n", hexHash(rideStateHash(engine)).c_str());
-  if (runner) {
-    for (const ScriptError& f : runner->failures())
-      std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), f.line, f.message.c_str());
-    if (!runner->failures().empty()) code = kExitError;
-    if (!runner->finished()) {
-      std::fprintf(stderr, "%s: the run ended before the script did\n", o.script.c_str());
-      code = kExitError;
-    }
+                stats_.report(engine.time().time(), engine.time().realtimeSinceStartup()).c_str());
+  if (o_.printStateHash) std::printf("state %s\n", hexHash(rideStateHash(engine)).c_str());
+  if (!runner_) return code;
+  for (const ScriptError& f : runner_->failures())
+    std::fprintf(stderr, "%s:%d: %s\n", o_.script.c_str(), f.line, f.message.c_str());
+  if (!runner_->failures().empty()) code = kExitError;
+  if (!runner_->finished()) {
+    std::fprintf(stderr, "%s: the run ended before the script did\n", o_.script.c_str());
+    code = kExitError;
   }
   return code;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) {
+  if (auto code = runContentCheck(o)) return *code;
+  GameRun run(o);
+  if (auto refused = run.setUp()) return *refused;
+  run.loop();
+  return run.outcome();
 }
 
 }  // namespace dl

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <sstream>
-#include <unordered_map>
 
 #include "app/ride_outcome.h"
 #include "engine/audio/audio_source.h"
@@ -39,33 +38,6 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
   return true;
 }
 
-// Minimum number of words (command included) each command needs.
-int minWords(const std::vector<std::string>& w) {
-  const std::string& c = w[0];
-  std::string sub = w.size() > 1 ? w[1] : "";
-  if (c == "wait") {
-    if (sub == "end") return 2;
-    return (sub == "active" || sub == "inactive" || sub == "frames" || sub == "game" ||
-            sub == "real" || sub == "log")
-               ? 3
-               : -1;
-  }
-  if (c == "click" || c == "hold" || c == "release" || c == "screenshot" || c == "log") return 2;
-  if (c == "slide") return 3;
-  if (c == "key") return (sub == "down" || sub == "up" || sub == "tap") ? 3 : -1;
-  if (c == "expect") {
-    if (sub == "active" || sub == "inactive" || sub == "interactable" || sub == "notinteractable" ||
-        sub == "nopref" || sub == "log" || sub == "nolog")
-      return 3;
-    if (sub == "text") return 4;
-    if (sub == "slider" || sub == "volume") return 4;
-    if (sub == "pref") return 5;
-    return -1;
-  }
-  if (c == "set") return sub == "pref" ? 5 : -1;
-  return -1;
-}
-
 bool parseNumber(const std::string& s, double& out) {
   try {
     size_t used = 0;
@@ -94,7 +66,7 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
       continue;
     }
     if (c.words.empty()) continue;
-    int need = minWords(c.words);
+    int need = ScriptRunner::wordsNeeded(c.words);
     if (need < 0) {
       errors.push_back({number, "unknown command: " + line});
       continue;
@@ -264,26 +236,21 @@ void ScriptRunner::key(Engine& engine, const ScriptCommand& c) {
     heldKeys_.push_back({static_cast<int>(k), engine.time().realtimeSinceStartup() + hold});
 }
 
-void ScriptRunner::expect(Engine& engine, const ScriptCommand& c) {
+void ScriptRunner::expectActive(Engine& engine, const ScriptCommand& c) {
   const auto& w = c.words;
-  if (w[1] == "active" || w[1] == "inactive") {
-    GameObject* o = engine.find(w[2], true);
-    bool active = o && o->activeInHierarchy();
-    if (active != (w[1] == "active")) fail(c, "expected " + w[2] + " to be " + w[1]);
-  } else if (w[1] == "interactable" || w[1] == "notinteractable") {
-    expectInteractable(engine, c);
-  } else if (w[1] == "log" || w[1] == "nolog") {
-    if (logContains(w[2]) != (w[1] == "log"))
-      fail(c, std::string(w[1] == "log" ? "no" : "a") + " log line contains \"" + w[2] + "\"");
-  } else if (w[1] == "nopref") {
-    if (engine.prefs().hasKey(w[2])) fail(c, "stored key " + w[2] + " is present");
-  } else if (w[1] == "text") {
-    expectText(engine, c);
-  } else if (w[1] == "slider" || w[1] == "volume") {
-    expectNumber(engine, c);
-  } else {
-    expectPref(engine, c);
-  }
+  GameObject* o = engine.find(w[2], true);
+  bool active = o && o->activeInHierarchy();
+  if (active != (w[1] == "active")) fail(c, "expected " + w[2] + " to be " + w[1]);
+}
+
+void ScriptRunner::expectLog(Engine&, const ScriptCommand& c) {
+  const auto& w = c.words;
+  if (logContains(w[2]) != (w[1] == "log"))
+    fail(c, std::string(w[1] == "log" ? "no" : "a") + " log line contains \"" + w[2] + "\"");
+}
+
+void ScriptRunner::expectNoPref(Engine& engine, const ScriptCommand& c) {
+  if (engine.prefs().hasKey(c.words[2])) fail(c, "stored key " + c.words[2] + " is present");
 }
 
 void ScriptRunner::expectInteractable(Engine& engine, const ScriptCommand& c) {
@@ -392,23 +359,60 @@ void ScriptRunner::logText(Engine&, const ScriptCommand& c) {
   log("script: " + c.words[1]);
 }
 
-void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
-  using Step = void (ScriptRunner::*)(Engine&, const ScriptCommand&);
-  static const std::unordered_map<std::string, Step> steps = {
-      {"wait", &ScriptRunner::startWait},
-      {"click", &ScriptRunner::click},
-      {"hold", &ScriptRunner::holdOrRelease},
-      {"release", &ScriptRunner::holdOrRelease},
-      {"key", &ScriptRunner::key},
-      {"slide", &ScriptRunner::slide},
-      {"expect", &ScriptRunner::expect},
-      {"set", &ScriptRunner::setPref},
-      {"screenshot", &ScriptRunner::screenshot},
-      {"log", &ScriptRunner::logText},
+// Every command: its name, the second word when that picks the form, the words it needs at
+// least (its own included) and the step that runs it.
+struct ScriptRunner::Form {
+  const char* name;
+  const char* sub;  // nullptr: any second word
+  int words;
+  void (ScriptRunner::*step)(Engine&, const ScriptCommand&);
+};
+
+const ScriptRunner::Form* ScriptRunner::formOf(const std::vector<std::string>& words) {
+  using R = ScriptRunner;
+  static const Form kForms[] = {
+      {"wait", "end", 2, &R::startWait},
+      {"wait", "frames", 3, &R::startWait},
+      {"wait", "game", 3, &R::startWait},
+      {"wait", "real", 3, &R::startWait},
+      {"wait", "active", 3, &R::startWait},
+      {"wait", "inactive", 3, &R::startWait},
+      {"wait", "log", 3, &R::startWait},
+      {"click", nullptr, 2, &R::click},
+      {"hold", nullptr, 2, &R::holdOrRelease},
+      {"release", nullptr, 2, &R::holdOrRelease},
+      {"slide", nullptr, 3, &R::slide},
+      {"key", "down", 3, &R::key},
+      {"key", "up", 3, &R::key},
+      {"key", "tap", 3, &R::key},
+      {"expect", "active", 3, &R::expectActive},
+      {"expect", "inactive", 3, &R::expectActive},
+      {"expect", "interactable", 3, &R::expectInteractable},
+      {"expect", "notinteractable", 3, &R::expectInteractable},
+      {"expect", "log", 3, &R::expectLog},
+      {"expect", "nolog", 3, &R::expectLog},
+      {"expect", "nopref", 3, &R::expectNoPref},
+      {"expect", "text", 4, &R::expectText},
+      {"expect", "slider", 4, &R::expectNumber},
+      {"expect", "volume", 4, &R::expectNumber},
+      {"expect", "pref", 5, &R::expectPref},
+      {"set", "pref", 5, &R::setPref},
+      {"screenshot", nullptr, 2, &R::screenshot},
+      {"log", nullptr, 2, &R::logText},
   };
+  for (const Form& f : kForms)
+    if (words[0] == f.name && (!f.sub || (words.size() > 1 && words[1] == f.sub))) return &f;
+  return nullptr;
+}
+
+int ScriptRunner::wordsNeeded(const std::vector<std::string>& words) {
+  const Form* f = formOf(words);
+  return f ? f->words : -1;
+}
+
+void ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
   // The parser only lets known commands through.
-  auto step = steps.find(c.words[0]);
-  if (step != steps.end()) (this->*step->second)(engine, c);
+  if (const Form* f = formOf(c.words)) (this->*f->step)(engine, c);
 }
 
 }  // namespace dl

@@ -65,15 +65,21 @@ class ScriptRunner {
   bool beforeFrame(Engine& engine);
   bool finished() const { return next_ >= script_.commands.size() && !waiting_; }
   const std::vector<ScriptError>& failures() const { return failures_; }
+  // Words (the command's own included) the command needs at least; -1 for no such command.
+  static int wordsNeeded(const std::vector<std::string>& words);
 
  private:
-  // One command; each kind of command is its own step below.
+  // One command; each kind of command is its own step below, found in the table of forms.
+  struct Form;
+  static const Form* formOf(const std::vector<std::string>& words);
   void run(Engine& engine, const ScriptCommand& c);
   void startWait(Engine& engine, const ScriptCommand& c);
   void click(Engine& engine, const ScriptCommand& c);
   void holdOrRelease(Engine& engine, const ScriptCommand& c);
   void key(Engine& engine, const ScriptCommand& c);
-  void expect(Engine& engine, const ScriptCommand& c);
+  void expectActive(Engine& engine, const ScriptCommand& c);
+  void expectLog(Engine& engine, const ScriptCommand& c);
+  void expectNoPref(Engine& engine, const ScriptCommand& c);
   void expectText(Engine& engine, const ScriptCommand& c);
   void expectInteractable(Engine& engine, const ScriptCommand& c);
   void expectPref(Engine& engine, const ScriptCommand& c);
