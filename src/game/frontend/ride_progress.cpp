@@ -33,12 +33,10 @@ std::string elapsedFigure(float seconds) {
 }
 
 void RideProgress::frameStep() {
-  const GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
-  // The clock runs while the riding controls are up: from the start signal to the end, not
-  // in the countdown, a pause or a dialog.
-  const bool riding = c && !c->level_complete_or_fail_event && c->controls.get() &&
-                      c->controls.get()->activeInHierarchy();
-  if (riding) elapsed += engine().time().deltaTime();
+  // The controller keeps the riding time: from the start signal to the end, not in the
+  // countdown, a pause, a dialog or the video it plays.
+  if (const GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get())
+    elapsed = static_cast<float>(c->ridingTime);
   if (dl::Text* t = elapsedText.get()) t->text = elapsedFigure(elapsed);
   if (const dl::GameObject* b = bike.get())
     best_ = std::max(best_, progressAlong(line, b->transform().position()));

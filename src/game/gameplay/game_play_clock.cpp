@@ -21,7 +21,17 @@ void click() {
 }
 }  // namespace
 
+bool GamePlayScript_Handler::rideClockRuns() const {
+  if (!countdownOver_ || level_complete_or_fail_event) return false;
+  for (const ObjectRef* d : {&pause_dailoug, &WatchVideoDialogue_Revive, &WatchVideoDialogue_Time,
+                             &WatchVideoDialogue_Nos})
+    if (offerOpen(*d)) return false;
+  return true;
+}
+
 void GamePlayScript_Handler::frameStep() {
+  // The frame in which the finish was crossed still counts: the level end comes below.
+  if (rideClockRuns()) ridingTime += engine().time().deltaTime();
   // Requests first: a level end stops the clock before this frame's clock step.
   if (level_complete_test) {
     level_complete_test = false;

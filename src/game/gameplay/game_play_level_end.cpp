@@ -56,6 +56,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   closeDialogsForEnd();
 
   GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
+  keepFinishRecord();
 
   setBikeKinematic(true);
   if (!Bikes.empty() && Bikes[0])
@@ -81,6 +82,18 @@ void GamePlayScript_Handler::level_complete_dailoug() {
 
   analyticsForMode("User_Completed_Racing_", "User_Completed_DiruZare_");
   CompleteHandler();
+}
+
+void GamePlayScript_Handler::keepFinishRecord() {
+  const int mode = GameConstant::selectedMode;
+  // Pro rides run against their clock: what is kept is the time left on it.
+  const int time = toHundredths(moreIsBetter(mode) ? double(totalTime) : ridingTime);
+  finishRecord =
+      recordFinish(engine().prefs(), mode, selectedLevel_Prefs, GameConstant::vehicleNo, time);
+  const char* caption = moreIsBetter(mode) ? "TIME LEFT  " : "TIME  ";
+  if (rideTimeText) rideTimeText->text = caption + hundredthsFigure(finishRecord.time);
+  if (bestTimeText) bestTimeText->text = "BEST  " + hundredthsFigure(finishRecord.best());
+  setActive(newBestBadge, finishRecord.newBest && finishRecord.previous.has_value());
 }
 
 void GamePlayScript_Handler::CompleteHandler() {

@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/widgets.h"
+#include "game/gameplay/best_times.h"
 #include "game/gameplay/level_architechture.h"
 #include "game/gameplay/reward_type.h"
 #include "game/state/ride_links.h"
@@ -89,6 +90,16 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   ObjectRef objective_dailoug;
   dl::Ref<dl::Text> failMessage;              // message line of `level_fail`, written by the cause
   FailReason failReason = FailReason::Track;  // set by whoever raises a fail
+  // Riding time: s of game time from the end of the countdown to the level end, not counting
+  // the frames that a dialog (pause, offers, and the videos they play) holds the ride.
+  double ridingTime = 0.0;
+  bool rideClockRuns() const;
+  // What the finish made of this ride's time (set at completion), and the completion screen's
+  // lines that show it.
+  FinishRecord finishRecord;
+  dl::Ref<dl::Text> rideTimeText;
+  dl::Ref<dl::Text> bestTimeText;
+  ObjectRef newBestBadge;
 
   // --- set-up and start
   void LightingModified();
@@ -175,6 +186,8 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   bool spawnonce = false;        // the bike has been placed
   bool boostOfferOpen_ = false;  // the countdown waits for the boost offer's answer
   bool completed_ = false;
+  bool countdownOver_ = false;  // the riding controls came up
+  void keepFinishRecord();
   bool objectiveAfterBoostOffer_ =
       false;                              // the ready dialog comes once the boost offer is answered
   int delay = 0;                          // coin-figure refreshes since the scene started

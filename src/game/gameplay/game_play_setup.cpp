@@ -226,6 +226,7 @@ dl::Routine GamePlayScript_Handler::countdown() {
   if (starCamera) starCamera->setActive(false);
   setBikeKinematic(false);
   if (controls) controls->setActive(true);
+  countdownOver_ = true;
   if (GameConstant::selectedMode == 2) IsGameStarted = true;
 }
 

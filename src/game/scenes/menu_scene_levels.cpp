@@ -1,8 +1,10 @@
 // The mode selection with its three tier cards and the three level lists.
+#include <algorithm>
 #include <string>
 
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/tween_manager_component.h"
+#include "game/gameplay/best_times.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/state/game_constant.h"
 
@@ -42,7 +44,7 @@ void backButton(Build& b, dl::GameObject& parent, std::function<void()> action) 
                Palette::neutral, std::move(action));
 }
 
-dl::GameObject& levelCard(Build& b, dl::GameObject& list, int k, const dl::Color& color) {
+dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const dl::Color& color) {
   dl::Ref<Menus_Script_Handler> r = b.ref;
   const int number = k + 1;
   dl::GameObject& card = cardButton(b, list, "Card" + std::to_string(k), {(k - 2) * 310.0f, 10},
@@ -62,17 +64,27 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int k, const dl::Color
   b.kit.panel(lock, "Padlock", Anchor::Center, {0, 0}, {110, 90}, {0.8f, 0.82f, 0.86f, 1});
   b.kit.label(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 30}, {260, 60}, 40, Palette::text,
               true);
+  // The level's best over every bike, under its title (pro: the most time left).
+  const int bikes = std::max(1, static_cast<int>(b.garage.bikes.size()));
+  if (auto best = bestOverBikes(b.engine.prefs(), mode, number, bikes)) {
+    dl::GameObject& band =
+        b.kit.panel(card, "Best", Anchor::Bottom, {0, 22}, {250, 74}, {0, 0, 0, 0.45f});
+    b.kit.label(band, "Caption", moreIsBetter(mode) ? "MOST LEFT" : "BEST", Anchor::Top, {0, -2},
+                {250, 30}, 24, {1, 1, 1, 0.7f}, true);
+    b.kit.label(band, "Time", hundredthsFigure(*best), Anchor::Bottom, {0, 2}, {250, 44}, 38,
+                Palette::gold, true);
+  }
   return card;
 }
 
-dl::GameObject& levelList(Build& b, const std::string& name, const Tier& tier, int cards,
+dl::GameObject& levelList(Build& b, const std::string& name, const Tier& tier, int mode, int cards,
                           std::vector<dl::Ref<dl::GameObject>>* cardList) {
   dl::GameObject& list = b.kit.rect(b.canvas, name, Anchor::Stretch, {0, 0}, {0, 0});
   backdrop(b, list, std::string(tier.title) + " LEVELS");
   backButton(b, list, b.call(&Menus_Script_Handler::backButton));
   std::vector<dl::GameObject*> built;
   for (int k = 0; k < cards; ++k) {
-    dl::GameObject& card = levelCard(b, list, k, tier.color);
+    dl::GameObject& card = levelCard(b, list, mode, k, tier.color);
     if (cardList) cardList->push_back(card);
     built.push_back(&card);
   }
@@ -108,10 +120,10 @@ void buildLevelScreens(Build& b) {
   b.msh.mode_selection = modes;
 
   b.msh.level_selection_Bigner =
-      levelList(b, "LevelsBeginner", kTiers[0], kCardsPerMode, &b.msh.raceMode);
+      levelList(b, "LevelsBeginner", kTiers[0], 0, kCardsPerMode, &b.msh.raceMode);
   b.msh.level_selection_Amteur =
-      levelList(b, "LevelsAmateur", kTiers[1], kCardsPerMode, &b.msh.diruZareMode);
-  b.msh.level_selection_Pro = levelList(b, "LevelsPro", kTiers[2], 1, nullptr);
+      levelList(b, "LevelsAmateur", kTiers[1], 1, kCardsPerMode, &b.msh.diruZareMode);
+  b.msh.level_selection_Pro = levelList(b, "LevelsPro", kTiers[2], 2, 1, nullptr);
 
   // The two video offers of the level lists, over whichever list is up.
   dl::GameObject& unlock =

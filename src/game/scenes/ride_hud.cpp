@@ -305,17 +305,30 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   }
   stars.setActive(false);
   c.starsController = stars;
-  c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -375}, {900, 70}, 48);
-  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -470}, {300, 70}, 40, {1, 1, 1, 0.6f},
+  c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -360}, {900, 70}, 48);
+  // The ride's time and the best of this level and bike; a beaten best gets its badge.
+  c.rideTimeText =
+      kit.label(box, "RideTime", "", Anchor::Top, {-240, -430}, {520, 64}, 44, Palette::text, true);
+  c.bestTimeText =
+      kit.label(box, "BestTime", "", Anchor::Top, {240, -430}, {520, 64}, 44, Palette::gold, true);
+  dl::GameObject& badge =
+      kit.panel(box, "NewBest", Anchor::Top, {390, -170}, {260, 90}, Palette::stop);
+  badge.transform().setLocalRotation(dl::Euler(0, 0, -12));
+  kit.label(badge, "Caption", "NEW BEST", Anchor::Stretch, {0, 0}, {0, 0}, 46, Palette::text, true);
+  popIn(badge);
+  glow(badge, 0.5f);
+  badge.setActive(false);
+  c.newBestBadge = badge;
+  kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -500}, {300, 70}, 40, {1, 1, 1, 0.6f},
             true);
   c.Coins =
-      kit.label(box, "Coins", "0", Anchor::Top, {120, -465}, {360, 80}, 64, Palette::gold, true);
+      kit.label(box, "Coins", "0", Anchor::Top, {120, -495}, {360, 80}, 64, Palette::gold, true);
   buttonRow(kit, box,
             {{"Home", "HOME", Palette::neutral, call(&Ctl::home)},
              {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
   glow(box.transform().find("Next")->gameObject(), 0.3f);
-  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -580}, {560, 80},
+  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -600}, {560, 80},
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
   screen.setActive(false);
 

@@ -203,6 +203,9 @@ inline RideScene buildRideScene(dl::Engine& e, const RideOptions& o) {
   g.boostText = text(e, "BoostText");
   g.Coins = text(e, "Coins");
   g.noOfAtemts = text(e, "Attempts");
+  g.rideTimeText = text(e, "RideTime");
+  g.bestTimeText = text(e, "BestTime");
+  g.newBestBadge = hidden(e, "NewBest");
   g.TimeText = text(e, "Time");
   g.TimeText->text = "scene";
   g.totalTime = o.timeLimit;
