@@ -251,6 +251,23 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   }
 }
 
+// The ride's time and the best of this level and bike on the completion screen; a beaten best
+// gets its badge.
+void buildFinishTimes(ui::Kit& kit, dl::GameObject& box, Ctl& c) {
+  c.rideTimeText =
+      kit.label(box, "RideTime", "", Anchor::Top, {-240, -430}, {520, 64}, 44, Palette::text, true);
+  c.bestTimeText =
+      kit.label(box, "BestTime", "", Anchor::Top, {240, -430}, {520, 64}, 44, Palette::gold, true);
+  dl::GameObject& badge =
+      kit.panel(box, "NewBest", Anchor::Top, {390, -170}, {260, 90}, Palette::stop);
+  badge.transform().setLocalRotation(dl::Euler(0, 0, -12));
+  kit.label(badge, "Caption", "NEW BEST", Anchor::Stretch, {0, 0}, {0, 0}, 46, Palette::text, true);
+  popIn(badge);
+  glow(badge, 0.5f);
+  badge.setActive(false);
+  c.newBestBadge = badge;
+}
+
 void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   // Pause, failure and time-over.
   Dialog pause = dialog(kit, canvas, "PauseDialog", "PAUSED", "");
@@ -306,19 +323,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   stars.setActive(false);
   c.starsController = stars;
   c.noOfAtemts = kit.label(box, "Attempts", "", Anchor::Top, {0, -360}, {900, 70}, 48);
-  // The ride's time and the best of this level and bike; a beaten best gets its badge.
-  c.rideTimeText =
-      kit.label(box, "RideTime", "", Anchor::Top, {-240, -430}, {520, 64}, 44, Palette::text, true);
-  c.bestTimeText =
-      kit.label(box, "BestTime", "", Anchor::Top, {240, -430}, {520, 64}, 44, Palette::gold, true);
-  dl::GameObject& badge =
-      kit.panel(box, "NewBest", Anchor::Top, {390, -170}, {260, 90}, Palette::stop);
-  badge.transform().setLocalRotation(dl::Euler(0, 0, -12));
-  kit.label(badge, "Caption", "NEW BEST", Anchor::Stretch, {0, 0}, {0, 0}, 46, Palette::text, true);
-  popIn(badge);
-  glow(badge, 0.5f);
-  badge.setActive(false);
-  c.newBestBadge = badge;
+  buildFinishTimes(kit, box, c);
   kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -500}, {300, 70}, 40, {1, 1, 1, 0.6f},
             true);
   c.Coins =
