@@ -118,6 +118,7 @@ class GameRun {
 
   const AppOptions& o_;
   std::optional<Script> script_;
+  std::shared_ptr<SoundCache> soundCache_;
   std::optional<JobThreads> warmup_;
   std::optional<Engine> engine_;
   std::optional<RunServices> services_;
@@ -136,7 +137,8 @@ std::optional<int> GameRun::setUp() {
   // The sounds, track textures and ride pictures are made on background threads while the
   // window opens and the menu draws; one asked for before it is ready is waited for.
   // Sounds kept from an earlier run are read, not made.
-  game::SoundBank::shared().useCache(soundCacheFor(o_));
+  soundCache_ = soundCacheFor(o_);
+  game::SoundBank::shared().useCache(soundCache_);
   warmup_.emplace(game::rideAssetJobs(), game::rideAssetThreads());
   game::GameConstant::ResetForNewRun();
   engine_.emplace();
@@ -171,6 +173,8 @@ std::optional<int> GameRun::openStore() {
   std::unique_ptr<Prefs> prefs = openPrefs(dataDir);
   if (!prefs) return 2;  // said why
   engine_->setPrefs(std::move(prefs));
+  // The player's progress has its store before any sound copy may take disk space.
+  if (soundCache_) soundCache_->allowWrites();
   services_.emplace(*engine_, o_, dataDir);
   return std::nullopt;
 }

@@ -1,33 +1,74 @@
 #include "app/sound_cache_setup.h"
 
+#include <elf.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "engine/core/plain_file.h"
+#include "engine/store/data_dir.h"
 
 namespace dl {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Bumped when the cache's meaning changes in a way the program file would not show.
-constexpr uint64_t kFormat = 1;
+// Bumped when the cache's meaning changes in a way the program's build would not show.
+constexpr uint64_t kFormat = 2;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+uint64_t fnv(uint64_t h, const unsigned char* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    h ^= bytes[i];
+    h *= 0x100000001b3ull;
+  }
   return h;
 }
 
-std::optional<uint64_t> programKey() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  uintmax_t size = fs::file_size(self, ec);
-  if (ec) return std::nullopt;
-  auto time = fs::last_write_time(self, ec);
-  if (ec) return std::nullopt;
-  uint64_t key = mix(kFormat, size);
-  return mix(key, static_cast<uint64_t>(time.time_since_epoch().count()));
+// The linker's build id of the running program (its GNU build-id note), which changes with
+// every change to the program's content; read from memory, no file involved.
+std::optional<uint64_t> buildIdKey() {
+  struct Found {
+    std::optional<uint64_t> key;
+  } found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* f = static_cast<Found*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_NOTE) continue;
+          const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          const unsigned char* end = p + ph.p_memsz;
+          while (p + sizeof(ElfW(Nhdr)) <= end) {
+            ElfW(Nhdr) note;
+            std::memcpy(&note, p, sizeof note);
+            const unsigned char* name = p + sizeof note;
+            const unsigned char* desc = name + ((note.n_namesz + 3) & ~3u);
+            if (desc + note.n_descsz > end) break;
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+                std::memcmp(name, "GNU", 4) == 0 && note.n_descsz > 0) {
+              f->key = fnv(0xcbf29ce484222325ull ^ kFormat, desc, note.n_descsz);
+              return 1;
+            }
+            p = desc + ((note.n_descsz + 3) & ~3u);
+          }
+        }
+        return 1;  // the first object is the program itself
+      },
+      &found);
+  return found.key;
+}
+
+// Without a build id: a hash of the program file's content.
+std::optional<uint64_t> programFileKey() {
+  std::string why;
+  auto bytes = readPlainFile("/proc/self/exe", size_t(1) << 30, why);
+  if (!bytes) return std::nullopt;
+  return fnv(0xcbf29ce484222325ull ^ kFormat, reinterpret_cast<const unsigned char*>(bytes->data()),
+             bytes->size());
 }
 
 std::optional<fs::path> cacheFolder(const AppOptions& o) {
@@ -35,18 +76,26 @@ std::optional<fs::path> cacheFolder(const AppOptions& o) {
   if (o.headless) return std::nullopt;
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "dirtline" / "sounds";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".cache" / "dirtline" / "sounds";
+  if (auto home = homeDir()) return *home / ".cache" / "dirtline" / "sounds";
   return std::nullopt;
 }
 
 }  // namespace
 
-std::shared_ptr<const SoundCache> soundCacheFor(const AppOptions& o) {
+std::optional<uint64_t> programKey() {
+  if (auto key = buildIdKey()) return key;
+  return programFileKey();
+}
+
+std::shared_ptr<SoundCache> soundCacheFor(const AppOptions& o) {
   auto folder = cacheFolder(o);
   auto key = programKey();
   if (!folder || !key) return nullptr;
-  return std::make_shared<const SoundCache>(*folder, *key);
+  SoundCacheSettings settings;
+  settings.writable = false;  // until the player's store is open
+  auto cache = std::make_shared<SoundCache>(*folder, *key, settings);
+  cache->sweepTemporaries();
+  return cache;
 }
 
 }  // namespace dl

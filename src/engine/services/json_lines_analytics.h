@@ -2,9 +2,11 @@
 // The local analytics sink: one JSON line per event appended to a file in the player's data
 // folder, {"name": ..., "parameter": {NAME: VALUE}, "time": "YYYY-MM-DDTHH:MM:SS.mmmZ"}. It is
 // ready once the file is open. When the file passes `rotateBytes` it is renamed to FILE.1
-// (replacing an older one) and a new file is started, so the log never grows without bound.
+// (replacing an older one) and a new file is started, so the log never grows without bound;
+// when it cannot be renamed, events are dropped (logged once) rather than let it grow. The file
+// holds whole lines only: a line a full disk cuts short is taken back off. Only a regular file
+// is written, never the target of a symbolic link put in its place.
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,7 +26,7 @@ class JsonLinesAnalytics final : public AnalyticsSink {
   ~JsonLinesAnalytics() override;
   JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
 
-  bool ready() const override { return file_ != nullptr; }
+  bool ready() const override { return fd_ >= 0; }
   void logEvent(const std::string& name) override;
   void logEvent(const std::string& name, const std::string& parameter, int64_t value) override;
   void logEvent(const std::string& name, const std::string& parameter,
@@ -34,14 +36,18 @@ class JsonLinesAnalytics final : public AnalyticsSink {
 
  private:
   void open();
+  void dropUnfinishedLine();
+  bool rotate();
   void write(const std::string& name, const std::string& parameterJson);
   std::string now() const;
 
   std::filesystem::path path_;
   uintmax_t rotateBytes_;
   Clock clock_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   uintmax_t size_ = 0;
+  bool stopped_ = false;      // rotation failed: events are dropped until it succeeds
+  bool writeFailed_ = false;  // the last write failed (logged once)
 };
 
 }  // namespace dl

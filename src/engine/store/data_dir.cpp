@@ -17,10 +17,12 @@ namespace {
 
 constexpr const char* kAppFolder = "dirtline";
 
-// $HOME, else the home folder in the user database (a player started without HOME set).
+}  // namespace
+
 std::optional<fs::path> homeDir() {
+  // A relative HOME would put the player's files under whatever folder the game was started in.
   const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home);
+  if (home && *home && fs::path(home).is_absolute()) return fs::path(home);
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
   passwd pw{};
@@ -30,8 +32,6 @@ std::optional<fs::path> homeDir() {
     return fs::path(found->pw_dir);
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) {
   fs::path dir;

@@ -9,8 +9,12 @@ namespace dl {
 //   1. `override` (the program's --data-dir DIR) when given, made absolute against the cwd;
 //   2. else $XDG_DATA_HOME/dirtline, when XDG_DATA_HOME is set to an absolute path (the XDG
 //      base directory rules ignore empty and relative values);
-//   3. else $HOME/.local/share/dirtline (HOME from the environment, else the user database).
+//   3. else $HOME/.local/share/dirtline (see homeDir).
 // Returns the absolute folder, or nothing after one log line saying what failed and why.
+// The player's home folder: $HOME when it is an absolute path, else the user database's (a
+// player started without HOME, or with a relative one). Nothing when neither gives one.
+std::optional<std::filesystem::path> homeDir();
+
 std::optional<std::filesystem::path> resolveDataDir(
     const std::optional<std::filesystem::path>& override = std::nullopt);
 

@@ -1,10 +1,10 @@
 #include "engine/ui/font_face.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 
 // Static linkage keeps this copy of the rasteriser private to the UI, whatever else in the
 // program carries one.
@@ -13,6 +13,8 @@
 #include <stb_truetype.h>
 
 namespace dl {
+
+constexpr size_t kMaxFontBytes = 64u << 20;  // the largest system fonts are a few MB
 
 struct FontFace::Impl {
   std::vector<unsigned char> data;
@@ -33,13 +35,14 @@ FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log("UI font: cannot open " + path + "; text will not be drawn");
+  std::string why;
+  std::optional<std::string> bytes = readPlainFile(path, kMaxFontBytes, why);
+  if (!bytes) {
+    log("UI font: cannot open " + path + " (" + why + "); text will not be drawn");
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl->data.assign(bytes->begin(), bytes->end());
   int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     log("UI font: " + path + " is not a TrueType font; text will not be drawn");

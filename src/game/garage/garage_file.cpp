@@ -1,11 +1,11 @@
 #include "game/garage/garage_file.h"
 
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 #include "game/level/level_json_reader.h"
 #include "game/level/level_syntax.h"
 
@@ -164,16 +164,15 @@ GarageResult parseGarageText(const std::string& text, const std::string& file) {
 
 GarageResult parseGarageFile(const std::filesystem::path& path) {
   std::string file = path.string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return {std::nullopt, {{file, "", 0, 0, "no such file"}}};
-  if (std::filesystem::file_size(path, ec) > kMaxFileBytes || ec)
-    return {std::nullopt, {{file, "", 0, 0, "the file is too large for a garage (over 1 MB)"}}};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, {{file, "", 0, 0, "cannot open the file"}}};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseGarageText(text.str(), file);
+  std::string why;
+  std::optional<std::string> text = dl::readPlainFile(path, kMaxFileBytes, why);
+  if (!text) {
+    if (why.rfind("is larger", 0) == 0)
+      return {std::nullopt, {{file, "", 0, 0, "the file is too large for a garage (over 1 MB)"}}};
+    return {std::nullopt,
+            {{file, "", 0, 0, why == "no such file" ? why : "cannot read the file: " + why}}};
+  }
+  return parseGarageText(*text, file);
 }
 
 std::filesystem::path defaultGarageFile() {

@@ -1,9 +1,9 @@
 #include "game/level/level_parser.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/plain_file.h"
 #include "game/level/level_checker.h"
 #include "game/level/level_json_reader.h"
 #include "game/level/level_limits.h"
@@ -311,17 +311,15 @@ LevelResult parseLevelText(const std::string& text, const std::string& file) {
 LevelResult parseLevel(const std::filesystem::path& path) {
   std::string file = path.string();
   if (auto why = notAFile(path)) return {std::nullopt, {{file, "", 0, 0, *why}}};
-  std::error_code ec;
-  auto bytes = std::filesystem::file_size(path, ec);
-  if (ec || bytes > level_limits::kMaxFileBytes)
-    return {std::nullopt, {{file, "", 0, 0, tooLarge()}}};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, {{file, "", 0, 0, "cannot open the file"}}};
-  // Read at most one byte past the limit: the file may have grown since it was measured.
-  std::string text(std::min<std::uintmax_t>(bytes, level_limits::kMaxFileBytes) + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return parseLevelText(text, file);
+  // Opened as a regular file only, without blocking: the file may have been swapped for a pipe
+  // since it was looked at.
+  std::string why;
+  std::optional<std::string> text = dl::readPlainFile(path, level_limits::kMaxFileBytes, why);
+  if (!text) {
+    bool large = why.rfind("is larger", 0) == 0;
+    return {std::nullopt, {{file, "", 0, 0, large ? tooLarge() : "cannot read the file: " + why}}};
+  }
+  return parseLevelText(*text, file);
 }
 
 }  // namespace game

@@ -3,11 +3,13 @@
 #include "engine/audio/sound_cache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/audio/synth/oscillators.h"
@@ -102,6 +104,84 @@ TEST_F(SoundCacheTest, DamagedFilesAreIgnored) {
     rewrite(file, d.change);
     EXPECT_FALSE(cache.load("button_click"));
   }
+}
+
+// A file written as a forger would: the right magic, key and checksum around whatever samples
+// and header values it likes.
+void forge(const fs::path& file, uint64_t key, uint32_t rate, uint32_t channels,
+           const std::vector<float>& samples, uint64_t claimedCount) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+  for (size_t i = 0; i < samples.size() * sizeof(float); ++i) {
+    h ^= bytes[i];
+    h *= 0x100000001b3ull;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write("DLSOUND1", 8);
+  out.write(reinterpret_cast<const char*>(&key), 8);
+  out.write(reinterpret_cast<const char*>(&rate), 4);
+  out.write(reinterpret_cast<const char*>(&channels), 4);
+  out.write(reinterpret_cast<const char*>(&claimedCount), 8);
+  out.write(reinterpret_cast<const char*>(&h), 8);
+  out.write(reinterpret_cast<const char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+}
+
+TEST_F(SoundCacheTest, AForgedFileWithTheRightKeyAndChecksumIsStillRefused) {
+  SoundCache cache(folder_, 9);
+  fs::create_directories(folder_);
+  const std::vector<float> good = tone("coin", 988.0, 0.2).samples;
+  struct Forgery {
+    const char* what;
+    uint32_t rate, channels;
+    std::vector<float> samples;
+    uint64_t claimed;  // 0: the true count
+  };
+  std::vector<float> nan = good, huge = good;
+  nan[100] = std::numeric_limits<float>::quiet_NaN();
+  huge[200] = 1e30f;
+  const Forgery forgeries[] = {
+      {"a NaN sample", synth::kRate, 1, nan, 0},
+      {"a sample of 1e30", synth::kRate, 1, huge, 0},
+      {"one sample", synth::kRate, 1, {0.25f}, 0},
+      {"8 kHz, not the game's rate", 8000, 1, good, 0},
+      {"odd count for stereo", synth::kRate, 2,
+       good.size() % 2 ? good : std::vector<float>(good.begin() + 1, good.end()), 0},
+      {"a count far beyond the file", synth::kRate, 1, good, 60ull * 44100 * 2},
+  };
+  const fs::path file = cache.fileFor("coin");
+  forge(file, 9, synth::kRate, 1, good, good.size());
+  ASSERT_TRUE(cache.load("coin")) << "the forger's format is the cache's";
+  for (const Forgery& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    forge(file, 9, f.rate, f.channels, f.samples, f.claimed ? f.claimed : f.samples.size());
+    EXPECT_FALSE(cache.load("coin"));
+  }
+}
+
+TEST_F(SoundCacheTest, TemporariesOfKilledWritersAreSweptAndALiveWritersKept) {
+  SoundCache cache(folder_, 3);
+  ASSERT_TRUE(cache.store(tone("coin", 988.0, 0.05)));
+  const int gone = 999999999;  // no such process
+  const fs::path dead = folder_ / ("crash.clip.tmp" + std::to_string(gone) + "-0");
+  const fs::path live = folder_ / ("crash.clip.tmp" + std::to_string(::getpid()) + "-7");
+  std::ofstream(dead) << "half a file";
+  std::ofstream(live) << "being written";
+  EXPECT_EQ(cache.sweepTemporaries(), 1);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(cache.load("coin")) << "finished files stay";
+}
+
+TEST_F(SoundCacheTest, NothingIsWrittenUntilAllowedOrWhenTheDiskWouldKeepNoMargin) {
+  const AudioClip clip = tone("coin", 988.0, 0.05);
+  SoundCache later(folder_, 5, {.writable = false});
+  EXPECT_FALSE(later.store(clip)) << "before the player's store is open";
+  later.allowWrites();
+  EXPECT_TRUE(later.store(clip));
+  SoundCache nearlyFull(folder_ / "other", 5, {.freeMarginBytes = uint64_t(1) << 62});
+  EXPECT_FALSE(nearlyFull.store(clip)) << "the margin is kept for the player's progress";
+  EXPECT_FALSE(nearlyFull.load("coin"));
 }
 
 }  // namespace

@@ -82,6 +82,18 @@ TEST_F(DataDirTest, HomeIsTheFallback) {
   }
 }
 
+TEST_F(DataDirTest, ARelativeHomeIsNotTakenForTheCurrentFolder) {
+  for (const char* home : {"rel_home", "./", "."}) {
+    SCOPED_TRACE(std::string("HOME=") + home);
+    EnvGuard::set("HOME", home);
+    std::optional<fs::path> found = dl::homeDir();  // the user database's, if it has one
+    if (found) {
+      EXPECT_TRUE(found->is_absolute()) << *found;
+      EXPECT_NE(*found, fs::path(home));
+    }
+  }
+}
+
 TEST_F(DataDirTest, FailureIsReportedNotThrown) {
   writeFile(dir_ / "file", "not a folder");
   EXPECT_FALSE(dl::resolveDataDir(dir_ / "file" / "data"));
