@@ -59,7 +59,11 @@ struct SolverBody {
   }
 };
 
-struct Contact {
+}  // namespace
+
+// One wheel's contact with the ground during a step, solved together with its body's other
+// wheels.
+struct WheelContact {
   WheelCollider* wheel;
   btVector3 point, p, n, f, s;  // contact, force point, normal, forward, side
   float x, bump;                // compression and bump-stop overshoot, m
@@ -76,6 +80,10 @@ struct Contact {
   const btRigidBody* movingGround;  // kinematic ground body, or null
   Collider* collider;
 };
+
+namespace {
+
+using Contact = WheelContact;
 
 float budgetCoefficient(const WheelFrictionCurve& curve, float slip, float slide) {
   float mu = curve.evaluate(slip);
@@ -282,6 +290,56 @@ void warmStart(Contact& c, const WheelCollider::Impl& wi, const Solver& solver) 
   solver.push(c, c.s * c.lambdaY);
 }
 
+// What every wheel of one body shares during a step.
+struct BodyStep {
+  btCollisionWorld& world;
+  phys::RayQuery query;
+  const btTransform& frame;
+  btVector3 up;
+  const SolverBody& chassis;
+  const Solver& solver;
+  std::vector<SolverBody>& grounds;
+  float h;
+  bool dynamic;
+};
+
+// (1.) to (7.) for one wheel: its ray, and if it meets ground, the contact set up for the
+// solve. `spin` is the wheel's spin before the contact.
+bool touchGround(WheelCollider& w, const Spin& spin, float r, float invInertia, float restLoad,
+                 const BodyStep& s, Contact& c) {
+  WheelCollider::Impl& wi = *w.impl();
+  const float travel = std::max(w.suspensionDistance, 0.0f);
+  const btVector3 from = s.frame * wi.anchor;
+  const btVector3 to = from - s.up * (travel + r);
+  wi.rayFrom = from;
+  wi.rayTo = to;
+  phys::RayResult hit = phys::castRay(s.world, from, to, s.query);
+  if (!hit.hit || hit.normal.dot(s.up) < kGroundCos) return false;
+  c = {};
+  c.wheel = &w;
+  c.r = r;
+  c.invInertia = invInertia;
+  c.omega = spin.omega;
+  c.locked = spin.locked;
+  c.brakeBudget = spin.brakeBudget;
+  placeContact(c, w, hit, s.frame.getBasis() * wi.relBasis, s.up, travel);
+  c.ground = s.dynamic ? groundBodyFor(hit.object, s.grounds, s.h) : nullptr;
+  const btRigidBody* g = btRigidBody::upcast(hit.object);
+  c.movingGround = g && g->isKinematicObject() ? g : nullptr;
+  auto denominator = [&](const btVector3& d) {
+    return s.chassis.denominator(c.p, d) + (c.ground ? c.ground->denominator(c.p, d) : 0.0f);
+  };
+  c.kn = std::max(denominator(c.n), 1e-9f);
+  c.kx = std::max(denominator(c.f), 1e-9f);
+  c.ky = std::max(denominator(c.s), 1e-9f);
+  setUpSuspension(c, w, s.up, restLoad, travel, s.h);
+  setUpTyre(c, w, s.solver);
+  if (s.dynamic && wi.hadContact) warmStart(c, wi, s.solver);
+  // A held body's wheels roll with it over the ground (not at all while it stands still).
+  if (!s.dynamic && !c.locked) c.omega = s.solver.relativeVelocity(c).dot(c.f) / r;
+  return true;
+}
+
 }  // namespace
 
 void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, RigidBody& rb,
@@ -290,8 +348,6 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
   btRigidBody& body = *b.body;
   const bool dynamic = !rb.isKinematic();
   const btTransform& frame = body.getWorldTransform();
-  const btVector3 up = frame.getBasis().getColumn(1);
-  const phys::RayQuery query{layerMask, false, &body};
 
   SolverBody chassis;
   chassis.load(body, h);
@@ -303,50 +359,24 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
   grounds.reserve(wheels.size());  // Contact keeps pointers into it
   for (WheelCollider* w : wheels)
     updateAnchor(*w->impl_, *w, rb, b.com);
+  const btVector3 up = frame.getBasis().getColumn(1);
   restLoads(wheels, chassis, up, loads);
   const Solver solver{chassis, h};
+  const BodyStep step{world,  {layerMask, false, &body}, frame, up, chassis, solver, grounds, h,
+                      dynamic};
 
   for (size_t i = 0; i < wheels.size(); ++i) {
-    WheelCollider* w = wheels[i];
-    Impl& wi = *w->impl_;
-    const float r = std::max(w->radius, 1e-3f);
-    const float travel = std::max(w->suspensionDistance, 0.0f);
-    const float invInertia = 1.0f / std::max(0.5f * std::max(w->mass, 1e-3f) * r * r, 1e-6f);
-    const Spin spin = spinBeforeContact(*w, w->angularVelocity_, invInertia, r, h, dynamic);
-
-    const btVector3 from = frame * wi.anchor;
-    const btVector3 to = from - up * (travel + r);
-    wi.rayFrom = from;
-    wi.rayTo = to;
-    phys::RayResult hit = phys::castRay(world, from, to, query);
-    if (!hit.hit || hit.normal.dot(up) < kGroundCos) {
-      w->angularVelocity_ = spin.omega;
-      clearContact(*w);
-      continue;
+    WheelCollider& w = *wheels[i];
+    const float r = std::max(w.radius, 1e-3f);
+    const float invInertia = 1.0f / std::max(0.5f * std::max(w.mass, 1e-3f) * r * r, 1e-6f);
+    const Spin spin = spinBeforeContact(w, w.angularVelocity_, invInertia, r, h, dynamic);
+    Contact c;
+    if (touchGround(w, spin, r, invInertia, loads[i], step, c)) {
+      contacts.push_back(c);
+    } else {
+      w.angularVelocity_ = spin.omega;
+      clearContact(w);
     }
-    Contact c{};
-    c.wheel = w;
-    c.r = r;
-    c.invInertia = invInertia;
-    c.omega = spin.omega;
-    c.locked = spin.locked;
-    c.brakeBudget = spin.brakeBudget;
-    placeContact(c, *w, hit, frame.getBasis() * wi.relBasis, up, travel);
-    c.ground = dynamic ? groundBodyFor(hit.object, grounds, h) : nullptr;
-    const btRigidBody* g = btRigidBody::upcast(hit.object);
-    c.movingGround = g && g->isKinematicObject() ? g : nullptr;
-    auto denominator = [&](const btVector3& d) {
-      return chassis.denominator(c.p, d) + (c.ground ? c.ground->denominator(c.p, d) : 0.0f);
-    };
-    c.kn = std::max(denominator(c.n), 1e-9f);
-    c.kx = std::max(denominator(c.f), 1e-9f);
-    c.ky = std::max(denominator(c.s), 1e-9f);
-    setUpSuspension(c, *w, up, loads[i], travel, h);
-    setUpTyre(c, *w, solver);
-    if (dynamic && wi.hadContact) warmStart(c, wi, solver);
-    // A held body's wheels roll with it over the ground (not at all while it stands still).
-    if (!dynamic && !c.locked) c.omega = solver.relativeVelocity(c).dot(c.f) / r;
-    contacts.push_back(c);
   }
 
   if (dynamic && !contacts.empty()) {
@@ -357,30 +387,34 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
     for (const SolverBody& g : grounds)
       g.store();
   }
-
-  for (const Contact& c : contacts) {
-    WheelCollider& w = *c.wheel;
-    Impl& wi = *w.impl_;
-    w.angularVelocity_ = c.omega;
-    w.grounded_ = true;
-    w.compression_ = c.x;
-    w.hit_.point = phys::gl(c.point);
-    w.hit_.normal = phys::gl(c.n);
-    w.hit_.forwardDir = phys::gl(c.f);
-    w.hit_.sidewaysDir = phys::gl(c.s);
-    w.hit_.force = (c.lambdaN + c.lambdaB) / h;
-    w.hit_.forwardSlip = c.forwardSlip;
-    w.hit_.sidewaysSlip = c.sidewaysSlip;
-    w.hit_.collider = c.collider;
-    wi.lambdaN = c.lambdaN;
-    wi.lambdaX = c.lambdaX;
-    wi.lambdaY = c.lambdaY;
-    wi.hadContact = dynamic;
-  }
+  for (const Contact& c : contacts)
+    keepContact(c, h, dynamic);
   for (WheelCollider* w : wheels) {  // (9.)
     w->rpm_ = w->angularVelocity_ * 60.0f / kTwoPi;
     w->spinAngle_ = std::fmod(w->spinAngle_ + glm::degrees(w->angularVelocity_ * h), 360.0f);
   }
+}
+
+// The solved contact becomes the wheel's state: its spin, ground hit and the impulses that
+// warm-start the next step.
+void WheelCollider::Impl::keepContact(const WheelContact& c, float h, bool dynamic) {
+  WheelCollider& w = *c.wheel;
+  Impl& wi = *w.impl_;
+  w.angularVelocity_ = c.omega;
+  w.grounded_ = true;
+  w.compression_ = c.x;
+  w.hit_.point = phys::gl(c.point);
+  w.hit_.normal = phys::gl(c.n);
+  w.hit_.forwardDir = phys::gl(c.f);
+  w.hit_.sidewaysDir = phys::gl(c.s);
+  w.hit_.force = (c.lambdaN + c.lambdaB) / h;
+  w.hit_.forwardSlip = c.forwardSlip;
+  w.hit_.sidewaysSlip = c.sidewaysSlip;
+  w.hit_.collider = c.collider;
+  wi.lambdaN = c.lambdaN;
+  wi.lambdaX = c.lambdaX;
+  wi.lambdaY = c.lambdaY;
+  wi.hadContact = dynamic;
 }
 
 }  // namespace dl

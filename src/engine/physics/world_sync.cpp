@@ -13,7 +13,26 @@ namespace dl {
 
 void PhysicsWorld::Impl::syncBeforeStep() {
   std::vector<Collider*> rebuild;  // scale or parent changed: rebuilt after the loops
+  syncStatics(rebuild);
+  for (RigidBody* rb : bodies) {
+    syncBody(*rb);
+    syncChildren(*rb, rebuild);
+    RigidBody::Impl::enforceRotationLocks(*rb);
+  }
+  for (Collider* c : riders) {  // triggers carried by a body follow it
+    Collider::Impl& ci = *c->impl();
+    Vec3 pos;
+    Quat rot;
+    phys::shapeWorldPose(*c, pos, rot);
+    ci.object->setWorldTransform(phys::pose(pos, rot));
+  }
+  for (Collider* c : rebuild)
+    if (c->impl() && c->impl()->registered) reattach(*c);
+  joinWaitingJoints();
+}
 
+// Static colliders moved by code since the last step.
+void PhysicsWorld::Impl::syncStatics(std::vector<Collider*>& rebuild) {
   for (Collider* c : statics) {
     Collider::Impl& ci = *c->impl();
     const Transform& t = c->transform();
@@ -31,69 +50,60 @@ void PhysicsWorld::Impl::syncBeforeStep() {
     ci.object->setInterpolationWorldTransform(ci.object->getWorldTransform());
     world.updateSingleAabb(ci.object.get());
   }
+}
 
-  for (RigidBody* rb : bodies) {
-    RigidBody::Impl& b = *rb->impl();
-    btRigidBody& body = *b.body;
-    const Transform& t = rb->transform();
-    if (t.changeCount() != b.syncedChanges) {  // moved by code, or its parent was
-      RigidBody::Impl::teleportToTransform(*rb);
-      b.depth = phys::depthOf(t);
-      bodiesSorted = false;
-      // A pose set after a move was asked for (a revive placing the bike at its checkpoint
-      // while last frame's turn request waits) wins: the request was made from the old pose.
-      if (b.moveChanges != t.changeCount()) {
-        b.movePosition.reset();
-        b.moveRotation.reset();
-      }
-    }
-    if (b.movePosition || b.moveRotation) {
-      Vec3 pos;
-      Quat rot;
-      b.objectPose(pos, rot);
-      if (b.movePosition) pos = *b.movePosition;
-      if (b.moveRotation) rot = *b.moveRotation;
+// A body moved by code (teleported) and the move asked of it (moved there by the step).
+void PhysicsWorld::Impl::syncBody(RigidBody& rb) {
+  RigidBody::Impl& b = *rb.impl();
+  btRigidBody& body = *b.body;
+  const Transform& t = rb.transform();
+  if (t.changeCount() != b.syncedChanges) {  // moved by code, or its parent was
+    RigidBody::Impl::teleportToTransform(rb);
+    b.depth = phys::depthOf(t);
+    bodiesSorted = false;
+    // A pose set after a move was asked for (a revive placing the bike at its checkpoint
+    // while last frame's turn request waits) wins: the request was made from the old pose.
+    if (b.moveChanges != t.changeCount()) {
       b.movePosition.reset();
       b.moveRotation.reset();
-      btTransform frame = b.frameFor(pos, rot);
-      body.setWorldTransform(frame);
-      // A kinematic body gets the velocity of the move from Bullet; a dynamic one keeps its own.
-      if (!rb->isKinematic()) body.setInterpolationWorldTransform(frame);
-      body.updateInertiaTensor();
-      body.activate(true);
-      b.moved = true;
     }
-    // Colliders moved on the body (a swinging part): their place in the compound.
-    bool moved = false;
-    const uint64_t bodyChanges = t.changeCount();
-    for (Collider* c : b.children) {
-      Collider::Impl& ci = *c->impl();
-      const Transform& ct = c->transform();
-      uint64_t rel = ct.changeCount() - bodyChanges;
-      if (rel == ci.syncedChanges) continue;
-      ci.syncedChanges = rel;
-      if (ct.lossyScale() != ci.scale || nearestBody(ct) != rb) {
-        rebuild.push_back(c);
-        continue;
-      }
-      b.compound->updateChildTransform(ci.childIndex, childPose(*c, *rb), false);
-      moved = true;
-    }
-    if (moved) rebuildCompoundMass(*rb);
-    RigidBody::Impl::enforceRotationLocks(*rb);
   }
+  if (!b.movePosition && !b.moveRotation) return;
+  Vec3 pos;
+  Quat rot;
+  b.objectPose(pos, rot);
+  if (b.movePosition) pos = *b.movePosition;
+  if (b.moveRotation) rot = *b.moveRotation;
+  b.movePosition.reset();
+  b.moveRotation.reset();
+  btTransform frame = b.frameFor(pos, rot);
+  body.setWorldTransform(frame);
+  // A kinematic body gets the velocity of the move from Bullet; a dynamic one keeps its own.
+  if (!rb.isKinematic()) body.setInterpolationWorldTransform(frame);
+  body.updateInertiaTensor();
+  body.activate(true);
+  b.moved = true;
+}
 
-  for (Collider* c : riders) {  // triggers carried by a body follow it
+// Colliders moved on the body (a swinging part): their place in the compound.
+void PhysicsWorld::Impl::syncChildren(RigidBody& rb, std::vector<Collider*>& rebuild) {
+  RigidBody::Impl& b = *rb.impl();
+  bool moved = false;
+  const uint64_t bodyChanges = rb.transform().changeCount();
+  for (Collider* c : b.children) {
     Collider::Impl& ci = *c->impl();
-    Vec3 pos;
-    Quat rot;
-    phys::shapeWorldPose(*c, pos, rot);
-    ci.object->setWorldTransform(phys::pose(pos, rot));
+    const Transform& ct = c->transform();
+    uint64_t rel = ct.changeCount() - bodyChanges;
+    if (rel == ci.syncedChanges) continue;
+    ci.syncedChanges = rel;
+    if (ct.lossyScale() != ci.scale || nearestBody(ct) != &rb) {
+      rebuild.push_back(c);
+      continue;
+    }
+    b.compound->updateChildTransform(ci.childIndex, childPose(*c, rb), false);
+    moved = true;
   }
-
-  for (Collider* c : rebuild)
-    if (c->impl() && c->impl()->registered) reattach(*c);
-  joinWaitingJoints();
+  if (moved) rebuildCompoundMass(rb);
 }
 
 void PhysicsWorld::Impl::simulateWheels(float dt) {

@@ -201,6 +201,10 @@ struct SqlitePrefs::Db {
   // writable), then loads every row. A failure leaves this connection to be discarded.
   std::optional<Failure> connect(const std::string& name, int flags,
                                  std::chrono::milliseconds busyTimeout, bool writable);
+  // Our layout, a later one that keeps our columns, or nothing yet (`empty`).
+  std::optional<Failure> checkLayout(bool& empty);
+  // The journal, the schema of an empty file and the statements that write.
+  std::optional<Failure> prepareWrites(bool empty);
   std::optional<Failure> load();
 };
 
@@ -218,7 +222,14 @@ std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int fla
 #endif
   if (writable && sqlite3_db_readonly(db, "main") == 1)
     return Failure{Verdict::Unavailable, "the file is read-only"};
+  bool empty = false;
+  if (auto f = checkLayout(empty)) return f;
+  if (!writable) return empty ? std::nullopt : load();
+  if (auto f = prepareWrites(empty)) return f;
+  return load();
+}
 
+std::optional<Failure> SqlitePrefs::Db::checkLayout(bool& empty) {
   // Reading the header tells a non-database; quick_check finds broken pages. Both only read,
   // so a foreign file is left as it was.
   std::vector<std::string> rows;
@@ -231,31 +242,31 @@ std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int fla
   if (auto f = query(db, "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1", &objects))
     return f;
   if (auto f = query(db, "PRAGMA user_version", &version)) return f;
-  const std::string wantVersion = std::to_string(kSchemaVersion);
   const int fileVersion = version.empty() ? -1 : std::atoi(version[0].c_str());
-  const bool empty = objects.empty() && fileVersion <= 0;
-  if (!empty) {
-    if (fileVersion < kSchemaVersion)
-      return Failure{Verdict::Damaged, "unknown schema version " +
-                                           (version.empty() ? std::string("?") : version[0]) +
-                                           ", expected " + wantVersion};
-    if (auto f = query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs') ORDER BY cid",
-                       &columns))
-      return f;
-    // Ours, or a later layout that still keeps our three columns (more columns or tables): that
-    // one is used as it is, through those columns only, and never set aside.
-    const bool ours =
-        columns.size() >= 3 && std::vector<std::string>(columns.begin(), columns.begin() + 3) ==
-                                   std::vector<std::string>{"key:1", "kind:0", "value:0"};
-    if (!ours)
-      return Failure{Verdict::Damaged, "unexpected columns in table prefs: " + join(columns)};
-    if (fileVersion != kSchemaVersion || columns.size() != 3 ||
-        objects != std::vector<std::string>{"table prefs"})
-      note = "a newer layout (version " + version[0] + ", " + join(objects) +
-             "); reading and writing its settings table only";
-  }
-  if (!writable) return empty ? std::nullopt : load();
+  empty = objects.empty() && fileVersion <= 0;
+  if (empty) return std::nullopt;
+  if (fileVersion < kSchemaVersion)
+    return Failure{Verdict::Damaged, "unknown schema version " +
+                                         (version.empty() ? std::string("?") : version[0]) +
+                                         ", expected " + std::to_string(kSchemaVersion)};
+  if (auto f = query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs') ORDER BY cid",
+                     &columns))
+    return f;
+  // Ours, or a later layout that still keeps our three columns (more columns or tables): that
+  // one is used as it is, through those columns only, and never set aside.
+  const bool ours =
+      columns.size() >= 3 && std::vector<std::string>(columns.begin(), columns.begin() + 3) ==
+                                 std::vector<std::string>{"key:1", "kind:0", "value:0"};
+  if (!ours)
+    return Failure{Verdict::Damaged, "unexpected columns in table prefs: " + join(columns)};
+  if (fileVersion != kSchemaVersion || columns.size() != 3 ||
+      objects != std::vector<std::string>{"table prefs"})
+    note = "a newer layout (version " + version[0] + ", " + join(objects) +
+           "); reading and writing its settings table only";
+  return std::nullopt;
+}
 
+std::optional<Failure> SqlitePrefs::Db::prepareWrites(bool empty) {
   // WAL + NORMAL: a commit is in the kernel's hands when the write returns (survives SIGKILL);
   // see the header. Without WAL (a filesystem lacking shared memory) FULL keeps that promise.
   std::vector<std::string> mode;
@@ -273,18 +284,18 @@ std::optional<Failure> SqlitePrefs::Db::connect(const std::string& name, int fla
     hasWal = true;
   }
   if (empty) {
-    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       Failure f = sqliteFailure(db, rc);
       if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return f;
     }
   }
-  rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
   if (rc != SQLITE_OK) return sqliteFailure(db, rc);
-  return load();
+  return std::nullopt;
 }
 
 std::optional<Failure> SqlitePrefs::Db::load() {
@@ -323,10 +334,35 @@ bool SqlitePrefs::persistent() const {
   return db_ != nullptr;
 }
 
+namespace {
+
+constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+
+// What is at the path decides before SQLite touches it: a directory cannot be opened, and a
+// FIFO or device could block or be clobbered.
+std::optional<Failure> pathProblem(const fs::path& file, bool& exists) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  exists = st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
+  if (exists && st.type() == fs::file_type::directory)
+    return Failure{Verdict::Damaged, "a directory is in its place"};
+  if (exists && st.type() != fs::file_type::regular)
+    return Failure{Verdict::Damaged, "something that is not a regular file is in its place"};
+  if (exists && ::access(file.c_str(), R_OK) != 0)
+    return Failure{Verdict::Damaged,
+                   std::string("the file cannot be read: ") + std::strerror(errno)};
+  // Told before SQLite opens it, which would drop a -wal beside it and could alter the file.
+  if (exists && !hasSqliteHeader(file))
+    return Failure{Verdict::Damaged, "not a SQLite database: wrong header"};
+  if (ec && st.type() != fs::file_type::not_found)
+    return Failure{Verdict::Unavailable, ec.message()};
+  return std::nullopt;
+}
+
+}  // namespace
+
 void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
   const std::string where = file_.string();
-  constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-
   // One process at a time: a second one would write over the first one's values.
   pid_t holder = 0;
   lock_ = StoreLock::take(file_, holder);
@@ -336,85 +372,77 @@ void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
         std::to_string(holder) + "); settings are kept in memory for this run");
     return;
   }
-
-  // What is at the path decides before SQLite touches it: a directory cannot be opened, and a
-  // FIFO or device could block or be clobbered.
-  std::optional<Failure> failure;
-  std::error_code ec;
-  const fs::file_status st = fs::status(file_, ec);
-  const bool exists = st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
-  if (exists && st.type() == fs::file_type::directory) {
-    failure = Failure{Verdict::Damaged, "a directory is in its place"};
-  } else if (exists && st.type() != fs::file_type::regular) {
-    failure = Failure{Verdict::Damaged, "something that is not a regular file is in its place"};
-  } else if (exists && ::access(file_.c_str(), R_OK) != 0) {
-    failure =
-        Failure{Verdict::Damaged, std::string("the file cannot be read: ") + std::strerror(errno)};
-  } else if (exists && !hasSqliteHeader(file_)) {
-    // Told before SQLite opens it, which would drop a -wal beside it and could alter the file.
-    failure = Failure{Verdict::Damaged, "not a SQLite database: wrong header"};
-  } else if (ec && st.type() != fs::file_type::not_found) {
-    failure = Failure{Verdict::Unavailable, ec.message()};
-  }
-
+  bool exists = false;
+  std::optional<Failure> failure = pathProblem(file_, exists);
   auto db = std::make_unique<Db>();
   if (!failure) failure = db->connect(where, kReadWrite, busyTimeout, true);
-  if (!failure) {
-    db_ = std::move(db);
-  } else if (failure->verdict == Verdict::Damaged) {
-    db.reset();  // close before renaming
-    MoveResult moved = moveAside(file_);
-    setAside_ = moved.movedTo;
-    std::string line =
-        "prefs: the settings database " + where + " is damaged (" + failure->reason + "); ";
-    if (!moved.movedTo) {
-      log(line + "could not move it aside (" + moved.error +
-          "); settings are kept in memory for this run");
-      return;
-    }
-    line += "moved it to " + moved.movedTo->string();
-    if (!moved.error.empty()) {
-      log(line + " but " + moved.error + "; settings are kept in memory for this run");
-      return;
-    }
-    auto fresh = std::make_unique<Db>();
-    if (auto again = fresh->connect(where, kReadWrite, busyTimeout, true)) {
-      log(line + ", but a fresh database cannot be created (" + again->reason +
-          "); settings are kept in memory for this run");
-      return;
-    }
-    db_ = std::move(fresh);
-    if (size_t kept = salvage(*moved.movedTo))
-      log(line + " and kept the " + std::to_string(kept) + " setting(s) that could still be read");
-    else
-      log(line + " and started with default settings");
-    startCheckpointer();
-  } else {
-    // Nothing can be written. Load what can still be read (a read-only file or folder) so the
-    // player keeps their settings for this run; the file itself is left alone.
-    db.reset();
-    std::unique_ptr<Db> reader;
-    if (exists) {
-      reader = std::make_unique<Db>();
-      if (reader->connect(where, SQLITE_OPEN_READONLY, busyTimeout, false)) {
-        reader = std::make_unique<Db>();
-        if (reader->connect(immutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                            busyTimeout, false))
-          reader.reset();
-      }
-    }
-    if (reader) values_ = std::move(reader->loaded);
-    log("prefs: cannot save settings to " + where + " (" + failure->reason + "); " +
-        (reader ? "loaded the saved settings, but changes are kept in memory for this run"
-                : "settings are kept in memory for this run"));
+  if (failure) db.reset();  // closed before the file is moved aside or read again
+  if (failure && failure->verdict == Verdict::Damaged) {
+    replaceDamaged(failure->reason, busyTimeout);
     return;
   }
+  if (failure) {
+    readWhatCan(failure->reason, exists, busyTimeout);
+    return;
+  }
+  db_ = std::move(db);
   values_ = std::move(db_->loaded);
   startCheckpointer();
   if (!db_->note.empty()) log("prefs: " + where + ": " + db_->note);
   if (db_->ignoredRows)
     log("prefs: ignored " + std::to_string(db_->ignoredRows) + " unreadable entr" +
         (db_->ignoredRows == 1 ? "y" : "ies") + " in " + where);
+}
+
+// The damaged file is moved aside and a fresh one made, with what could still be read of it.
+void SqlitePrefs::replaceDamaged(const std::string& reason, std::chrono::milliseconds busyTimeout) {
+  const std::string where = file_.string();
+  MoveResult moved = moveAside(file_);
+  setAside_ = moved.movedTo;
+  std::string line = "prefs: the settings database " + where + " is damaged (" + reason + "); ";
+  if (!moved.movedTo) {
+    log(line + "could not move it aside (" + moved.error +
+        "); settings are kept in memory for this run");
+    return;
+  }
+  line += "moved it to " + moved.movedTo->string();
+  if (!moved.error.empty()) {
+    log(line + " but " + moved.error + "; settings are kept in memory for this run");
+    return;
+  }
+  auto fresh = std::make_unique<Db>();
+  if (auto again = fresh->connect(where, kReadWrite, busyTimeout, true)) {
+    log(line + ", but a fresh database cannot be created (" + again->reason +
+        "); settings are kept in memory for this run");
+    return;
+  }
+  db_ = std::move(fresh);
+  if (size_t kept = salvage(*moved.movedTo))
+    log(line + " and kept the " + std::to_string(kept) + " setting(s) that could still be read");
+  else
+    log(line + " and started with default settings");
+  startCheckpointer();
+}
+
+// Nothing can be written. What can still be read (a read-only file or folder) is loaded so the
+// player keeps their settings for this run; the file itself is left alone.
+void SqlitePrefs::readWhatCan(const std::string& reason, bool exists,
+                              std::chrono::milliseconds busyTimeout) {
+  const std::string where = file_.string();
+  std::unique_ptr<Db> reader;
+  if (exists) {
+    reader = std::make_unique<Db>();
+    if (reader->connect(where, SQLITE_OPEN_READONLY, busyTimeout, false)) {
+      reader = std::make_unique<Db>();
+      if (reader->connect(immutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busyTimeout,
+                          false))
+        reader.reset();
+    }
+  }
+  if (reader) values_ = std::move(reader->loaded);
+  log("prefs: cannot save settings to " + where + " (" + reason + "); " +
+      (reader ? "loaded the saved settings, but changes are kept in memory for this run"
+              : "settings are kept in memory for this run"));
 }
 
 void SqlitePrefs::persist(const std::string& key, const Value&) {

@@ -74,6 +74,8 @@ class SqlitePrefs final : public Prefs {
  private:
   struct Db;
   void open(std::chrono::milliseconds busyTimeout);
+  void replaceDamaged(const std::string& reason, std::chrono::milliseconds busyTimeout);
+  void readWhatCan(const std::string& reason, bool exists, std::chrono::milliseconds busyTimeout);
   bool save(const std::string& key);  // writes the cached value of key, or deletes it if absent
   void saved(const std::string& key, bool ok);
   void retryUnsaved();

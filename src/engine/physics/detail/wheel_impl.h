@@ -9,6 +9,7 @@
 namespace dl {
 
 class PhysicsWorld;
+struct WheelContact;
 
 struct WheelCollider::Impl {
   PhysicsWorld* world = nullptr;  // set while registered
@@ -33,6 +34,7 @@ struct WheelCollider::Impl {
   static void solve(btCollisionWorld& world, unsigned layerMask, RigidBody& body,
                     const std::vector<WheelCollider*>& wheels, float dt);
   static void clearContact(WheelCollider& w);
+  static void keepContact(const WheelContact& c, float dt, bool dynamic);
   // Drops a ground hit on a collider that leaves the world (it may be freed before the next step).
   static void forgetGround(WheelCollider& w, const Collider& c);
 };

@@ -80,6 +80,9 @@ struct PhysicsWorld::Impl {
 
   // Sync (world_sync.cpp).
   void syncBeforeStep();
+  void syncStatics(std::vector<Collider*>& rebuild);
+  void syncBody(RigidBody& rb);
+  void syncChildren(RigidBody& rb, std::vector<Collider*>& rebuild);
   void writeBackAfterStep();
   void groupWheels();
   void simulateWheels(float dt);
