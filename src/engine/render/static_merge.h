@@ -14,7 +14,11 @@
 // to its pieces' far meshes at the farthest of their far distances.
 #include <functional>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace dl {
 

@@ -1,7 +1,11 @@
 #pragma once
 // The consent object of the run: a canvas with ConsentScript whose first child is the dialog
 // (the question, Yes and No, and links to the privacy policy and the terms).
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh.h"
 
 namespace game {

@@ -3,8 +3,11 @@
 // on a cylinder round the view and clear of the bike and the road, tapering at both ends. They
 // converge on the vanishing point like the lines of a fast camera pan; the bike flickers the
 // effect on and off above its speed-line threshold, which makes them strobe past.
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

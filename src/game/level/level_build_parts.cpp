@@ -1,5 +1,6 @@
 #include "game/level/level_build_parts.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh.h"
 #include "game/level/level_meshes.h"
 #include "game/level/track_look.h"

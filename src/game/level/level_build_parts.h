@@ -4,10 +4,14 @@
 // the level root (level space) unless a parent is given.
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "game/level/level_file.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 class LevelArchitechture;

@@ -1,5 +1,6 @@
 #include "game/level/level_builder.h"
 
+#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_tags.h"

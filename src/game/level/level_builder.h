@@ -8,10 +8,14 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/gameplay/level_architechture.h"
 #include "game/level/center_line.h"
 #include "game/level/level_file.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

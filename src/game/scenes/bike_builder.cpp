@@ -1,6 +1,7 @@
 #include "game/scenes/bike_builder.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/light.h"

@@ -7,12 +7,16 @@
 // wheel centres at the height of the resting axles.
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_records.h"
 #include "game/garage/garage.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/render/primitives.h"
 

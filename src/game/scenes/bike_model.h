@@ -4,10 +4,14 @@
 // tyres. Meshes only: the nodes that move (body, handlebar, axles, wheels) are made by the bike
 // builder and handed in; every part here follows its node. The showroom stands the same model on
 // fixed nodes, so the bike a player picks is the bike he rides.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "game/garage/garage.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/scenes/game_scenes.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"

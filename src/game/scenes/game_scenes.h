@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/level/level_folder.h"
 #include "game/scenes/ride_scene.h"
 #include "game/state/scene_numbers.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

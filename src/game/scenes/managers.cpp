@@ -1,6 +1,7 @@
 #include "game/scenes/managers.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "game/ads/ad_mob_manager.h"
 #include "game/ads/ad_overlay.h"
 #include "game/ads/app_open_ad_manager.h"

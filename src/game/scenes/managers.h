@@ -3,8 +3,12 @@
 // coin wallet with its tables, the daily bonus's time keeper, the ad manager, the app-open ad
 // manager, the consent question and the overlay that draws the ads. The first copy of each
 // survives scene changes; copies that later scenes bring remove themselves.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/scenes/game_sounds.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -1,8 +1,12 @@
 #pragma once
 // The menu scene (scene index 1): the menu's canvas with every panel, the two 3D showrooms
 // behind it, and the menu's controllers with every scene field wired.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/garage/garage.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

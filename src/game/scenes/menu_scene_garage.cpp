@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/showroom.h"
 #include "game/state/game_constant.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/tween_manager_component.h"
 #include "game/gameplay/best_times.h"

@@ -4,13 +4,17 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/ads/banner_layout.h"
 #include "game/frontend/gorilla_selection.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/garage/garage.h"
 #include "game/ui/ui_kit.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game::menu {
 

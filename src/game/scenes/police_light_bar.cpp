@@ -1,6 +1,7 @@
 #include "game/scenes/police_light_bar.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"

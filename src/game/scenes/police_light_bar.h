@@ -2,9 +2,13 @@
 // The bike's police light bar behind the seat: a red lamp on the left and a blue one on the
 // right, each a small point light with a lens that glows while it is lit, and the siren's
 // channel. Dark and silent until the rider switches it on with the follow camera's light key.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/math/vec.h"
 #include "game/bike/police_lights.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "engine/core/engine.h"
 #include "game/ads/banner_layout.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"

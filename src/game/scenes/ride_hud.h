@@ -1,7 +1,11 @@
 #pragma once
 // The ride's screens: the dashboard, clock and messages, the on-screen riding controls and every
 // dialog of a ride, wired to the ride controller and the follow camera.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

@@ -4,10 +4,14 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/garage/garage.h"
 #include "game/level/center_line.h"
 #include "game/level/level_file.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

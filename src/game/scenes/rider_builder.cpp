@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"

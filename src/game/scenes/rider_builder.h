@@ -6,9 +6,13 @@
 //
 // The skeleton is built standing upright, arms hanging (its rest pose, which the ragdoll's joint
 // limits are measured from); the animator's states seat it on the bike.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/scenes/showroom.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/garage/garage.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/scenes/skidmarks_object.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh.h"
 #include "game/bike/skidmarks.h"
 

@@ -1,6 +1,10 @@
 #pragma once
 // The ride's skid-mark builder: one object at the origin that draws every tyre mark of the scene.
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game {
 

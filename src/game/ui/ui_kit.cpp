@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/ui/text_shaping.h"
 
 namespace game::ui {

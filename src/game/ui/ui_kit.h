@@ -5,11 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/math/vec.h"
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+
+namespace dl {
+class Engine;
+}
 
 namespace game::ui {
 
