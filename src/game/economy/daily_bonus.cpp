@@ -42,11 +42,11 @@ dl::Routine DailyBonus::dueCheck() {
         co_return;
       }
       int64_t days = TimeManagement::wholeDays(span);
-      if (span < Ticks{0} || days >= 2) {
-        // Two days or more, or a clock set back behind the last claim: start again at entry 0.
+      if (days >= 2) {  // two days or more: start again at entry 0
         resetSequence();
         continue;
       }
+      // Less than a day, or a clock set back behind the last claim: nothing is due yet.
       if (days < 1) co_return;
       offer = Constants::GetDailyBonusNumber();
       if (offer < 0 || offer >= static_cast<int>(dailyBonuses.size())) {

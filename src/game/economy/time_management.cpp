@@ -40,10 +40,9 @@ void TimeManagement::GetTheTimeDifference() {
   Ticks claimLocal =
       claimUtc ? *claimUtc + std::chrono::duration_cast<Ticks>(clock.localOffset()) : currentDate;
   bonusTimeDifference = currentDate - claimLocal;
+  // A claim "in the future" means the clock was set back since: that is no new day, and nothing
+  // is due until the clock has passed the claim again (else every step back would pay again).
   if (wholeDays(bonusTimeDifference) > 0) Constants::SetDailyBonusDontShowAgain(1);
-  // A claim "in the future" means the clock was set back since; waiting for that moment could
-  // take any time, so it counts as a new day.
-  if (bonusTimeDifference < Ticks{0}) Constants::SetDailyBonusDontShowAgain(1);
   // A claim whose moment was lost (unreadable text) must not block the bonus either.
   if (!claimUtc && Constants::GetDailyBonusDontShowAgain() != 1)
     Constants::SetDailyBonusDontShowAgain(1);

@@ -9,6 +9,7 @@
 #include "game/ads/service_config.h"
 #include "game/analytics/custom_analytics.h"
 #include "game/audio/sound_manager_script.h"
+#include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/state/game_constant.h"
@@ -209,7 +210,7 @@ void Menus_Script_Handler::rewardedAdCompleted() {
   dl::log("levels unlocked out side");
   if (xpRewarded) {
     if (MyStoreHandler* w = MyStoreHandler::myStoreInstance.get())
-      w->setTotalCoins(w->getTotalCoins() + w->videoReward);
+      w->setTotalCoins(coinSum(w->getTotalCoins(), w->videoReward));
     if (msh) msh->updateAllCoins();
     dl::log("levels unlocked inside");
     return;

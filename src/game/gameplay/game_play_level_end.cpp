@@ -191,12 +191,17 @@ dl::Routine GamePlayScript_Handler::freezeAfterEnd() {
 }
 
 void GamePlayScript_Handler::ShowInterstitialCR() {
-  startRoutine(interstitialAfterDelay());
+  // One interstitial waits at a time; a resume cancels it (leavePause).
+  if (pendingInterstitial_) stopRoutine(pendingInterstitial_);
+  pendingInterstitial_ = startRoutine(interstitialAfterDelay());
 }
 
 dl::Routine GamePlayScript_Handler::interstitialAfterDelay() {
   co_await dl::WaitReal{kInterstitialDelaySeconds};
-  DezovAvuZaziruz::ShowInterstitialAd();
+  pendingInterstitial_ = 0;
+  // A full-screen ad never opens over a ride that runs: only over a pause or an ended ride.
+  const bool paused = pause_dailoug && pause_dailoug->activeSelf();
+  if (paused || level_complete_or_fail_event) DezovAvuZaziruz::ShowInterstitialAd();
 }
 
 }  // namespace game

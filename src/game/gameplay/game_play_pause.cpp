@@ -75,6 +75,11 @@ void GamePlayScript_Handler::leavePause() {
     stopRoutine(pendingPauseFreeze_);
     pendingPauseFreeze_ = 0;
   }
+  // Nor by its interstitial: the ride runs again.
+  if (pendingInterstitial_) {
+    stopRoutine(pendingInterstitial_);
+    pendingInterstitial_ = 0;
+  }
   setTimeScale(1.0f);
   showTopBanner();
   if (pause_dailoug) pause_dailoug->setActive(false);

@@ -192,6 +192,7 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
       false;                              // the ready dialog comes once the boost offer is answered
   int delay = 0;                          // coin-figure refreshes since the scene started
   dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
+  dl::RoutineId pendingInterstitial_ = 0;  // an interstitial's wait, cancelled by a resume
   std::vector<ObjectRef> coveredByPause_;  // offers hidden by the pause, back on resume
 };
 

@@ -53,8 +53,9 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
                                       if (r) r->PlayLevel(number);
                                     });
   card.getComponent<dl::Image>()->color = {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1};
-  // The card's face is its own picture and text, so that its first child, the lock overlay
-  // (shown by the menu while the card is closed), draws over all of it.
+  // The card's face is its own picture and text, so that its first child, the lock overlay,
+  // draws over all of it. The overlay starts hidden: the menu shows it on a card that is closed
+  // (the pro tier's card never is).
   auto& face = card.addComponent<dl::Text>();
   face.text = "LEVEL\n" + std::to_string(number);
   face.fontSize = 60;
@@ -65,6 +66,7 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
   b.kit.panel(lock, "Padlock", Anchor::Center, {0, 0}, {110, 90}, {0.8f, 0.82f, 0.86f, 1});
   b.kit.label(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 30}, {260, 60}, 40, Palette::text,
               true);
+  lock.setActive(false);
   // The level's best over every bike, under its title (pro: the most time left).
   const int bikes = std::max(1, static_cast<int>(b.garage.bikes.size()));
   if (auto best = bestOverBikes(b.engine.prefs(), mode, number, bikes)) {

@@ -143,8 +143,8 @@ TEST_F(DailyBonusRun, DayRulesAndDamagedOrStaleStoredValues) {
       {"an entry number past the last entry", 30, nullptr, 7, 0, 0, 7, true},
       {"a negative entry number", 30, nullptr, -3, 0, 0, -3, true},
       {"a claim time that is not a number", 1, "junk", 2, 0, 0, 2, false},
-      {"a claim time in the future (clock set back)", -5, nullptr, 2, 0, 0, 0, false},
-      {"a clock set back by days", -80, nullptr, 1, 0, 0, 0, false},
+      {"a claim time in the future (clock set back)", -5, nullptr, 2, 0, kNone, 2, true},
+      {"a clock set back by days", -80, nullptr, 1, 0, kNone, 1, true},
       {"the flag already raised on the same day", 3, nullptr, 1, 1, kNone, 1, true},
   };
   for (const Case& c : cases) {
@@ -161,6 +161,29 @@ TEST_F(DailyBonusRun, DayRulesAndDamagedOrStaleStoredValues) {
     EXPECT_EQ(store().getInt("DAILY_BONUS_NUMBER_", -1), c.numberAfter);
     EXPECT_EQ(store().hasKey("DAILY_BONUS_LAST_TIME_"), c.timeKept);
   }
+}
+
+TEST_F(DailyBonusRun, AClockSetBackPaysNothingUntilItPassesTheLastClaimAgain) {
+  store().setInt("newDownload", 1);
+  startRun(0);
+  passStartCheck();
+  ASSERT_EQ(offered(), 0);
+  bonus->GiveBonus(0);
+  for (int minutes = 1; minutes <= 5; ++minutes) {  // each start a minute further back
+    SCOPED_TRACE(minutes);
+    startRun(-minutes / 60.0);
+    passStartCheck();
+    passStartCheck();
+    EXPECT_EQ(offered(), kNone);
+  }
+  startRun(-48);
+  passStartCheck();
+  passStartCheck();
+  EXPECT_EQ(offered(), kNone) << "two days back is no new sequence either";
+  EXPECT_EQ(coins(), 500);
+  startRun(25);  // a day after the claim: the next entry, as if the clock had never moved
+  passStartCheck();
+  EXPECT_EQ(offered(), 1);
 }
 
 TEST_F(DailyBonusRun, AfterTheLastEntryALaterDayStartsAgainAtEntryZero) {

@@ -69,5 +69,27 @@ TEST_F(MenuRules, AWatchedUnlockVideoOpensTheFirstClosedCardOnly) {
   EXPECT_FALSE(GameConstant::GetLevelStatus(0, 3));
 }
 
+TEST_F(MenuRules, ACardShowsItsLockExactlyWhenItRefusesToOpen) {
+  msh().playButton();
+  msh().ProLevels();
+  auto lockOf = [](dl::GameObject& card) -> dl::GameObject& {
+    return card.transform().find("Lock")->gameObject();
+  };
+  dl::GameObject& pro = msh().level_selection_Pro->transform().find("Card0")->gameObject();
+  EXPECT_FALSE(lockOf(pro).activeSelf()) << "the pro card opens when clicked";
+  msh().backButton();
+  msh().playButton();
+  msh().BiggnerLevels();
+  EXPECT_FALSE(lockOf(*msh().raceMode[0]).activeSelf()) << "open";
+  EXPECT_TRUE(lockOf(*msh().raceMode[1]).activeSelf()) << "closed";
+}
+
+TEST_F(MenuRules, TheFreeCoinsVideoKeepsAFullBalanceFull) {
+  engine.prefs().setInt(keys::kTotalCoins.str(), 2147483600);
+  msh().showRewardedAd_Coins();
+  msh().rewardedAdCompleted();  // as the facade does once the video was watched
+  EXPECT_EQ(engine.prefs().getInt(keys::kTotalCoins.str(), 0), 2147483647);
+}
+
 }  // namespace
 }  // namespace game

@@ -56,6 +56,23 @@ TEST_F(PauseTest, ResumeWithinHalfASecondCancelsTheFreeze) {
   EXPECT_EQ(timeScale(), 1.0f);
 }
 
+TEST_F(PauseTest, AResumeCancelsThePausesInterstitialSoNoAdCoversTheRunningRide) {
+  buildAndRide();
+  for (double pausedFor : {0.2, 0.9}) {  // within the freeze's half second, and after it
+    SCOPED_TRACE(pausedFor);
+    dl::clearLog();
+    gph().pause_game_play();
+    stepRealSeconds(pausedFor);
+    gph().resume_game_play();
+    stepRealSeconds(2.0);
+    EXPECT_FALSE(dl::logContains("Darud Uruvaz::InterstitialAd Called"));
+  }
+  // The pause's own interstitial still comes when the pause lasts.
+  gph().pause_game_play();
+  stepRealSeconds(1.1);
+  EXPECT_TRUE(dl::logContains("Darud Uruvaz::InterstitialAd Called"));
+}
+
 TEST_F(PauseTest, RestartReloadsTheRideAtNormalSpeed) {
   engine.registerScene(2, [](dl::Engine& e) {
     RideOptions o;
