@@ -15,6 +15,54 @@ namespace {
 using R = JsonObjectReader;
 
 constexpr size_t kMaxFileBytes = 1u << 20;
+// Every bike and rider is built and shown in the menu's showrooms: a garage holds a few dozen.
+constexpr size_t kMaxBikes = 32;
+constexpr size_t kMaxRiders = 32;
+
+std::string figure(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// A number of the garage with a range of its own: what the ride can carry, not what a level's
+// coordinates may be.
+struct Limit {
+  float low, high;
+  const char* what;  // says what the number is, for the message
+};
+
+constexpr Limit kPower{0.25f, 4.0f, "power is a multiple of the standard engine's torque"};
+constexpr Limit kBoost{0.25f, 4.0f, "boost is a multiple of the standard engine's torque"};
+constexpr Limit kGrip{0.25f, 4.0f, "grip is a multiple of the standard tyre's friction"};
+constexpr Limit kTopSpeed{40.0f, 400.0f, "a top speed is in speed units"};
+constexpr Limit kZeroTo100{1.0f, 60.0f, "zero to 100 is in seconds"};
+
+void limited(R& r, const char* key, const Limit& limit, float& out) {
+  const Json* v = r.raw(key);
+  if (!v) return;
+  const std::string range =
+      std::string(limit.what) + ", " + figure(limit.low) + " to " + figure(limit.high);
+  if (!v->is_number()) {
+    r.error(r.at(key), range + " (found " + std::string(v->type_name()) + ")");
+    return;
+  }
+  const double d = v->get<double>();
+  if (!(d >= limit.low && d <= limit.high)) {
+    r.error(r.at(key), range + " (found " + figure(static_cast<float>(d)) + ")");
+    return;
+  }
+  out = static_cast<float>(d);
+}
+
+// False (with the reason recorded) when the list under `key` holds more than `most` entries.
+bool withinCount(R& r, const char* key, size_t most, const char* what) {
+  const Json* list = r.raw(key);
+  if (!list || !list->is_array() || list->size() <= most) return true;
+  r.error(r.at(key), "holds " + std::to_string(list->size()) + " " + what + "; a garage holds " +
+                         std::to_string(most) + " at most");
+  return false;
+}
 
 void readColor(R& r, const char* key, dl::Color& out) {
   if (auto c = r.color(key)) out = *c;
@@ -60,17 +108,15 @@ void readBike(R& r, BikeSpec& b) {
     }
   });
   r.object("tuning", [&](R& t) {
-    if (auto v = t.number("power", Range::Positive)) b.tuning.power = *v;
-    if (auto v = t.number("boost", Range::Positive)) b.tuning.boost = *v;
-    if (auto v = t.number("grip", Range::Positive)) b.tuning.grip = *v;
-    if (auto v = t.number("topSpeed", Range::Positive)) b.tuning.topSpeed = *v;
+    limited(t, "power", kPower, b.tuning.power);
+    limited(t, "boost", kBoost, b.tuning.boost);
+    limited(t, "grip", kGrip, b.tuning.grip);
+    limited(t, "topSpeed", kTopSpeed, b.tuning.topSpeed);
   });
   if (r.require("figures", "the stats panel shows them"))
     r.object("figures", [&](R& f) {
-      if (f.require("topSpeed"))
-        if (auto v = f.number("topSpeed", Range::Positive)) b.figures.topSpeed = *v;
-      if (f.require("zeroTo100"))
-        if (auto v = f.number("zeroTo100", Range::Positive)) b.figures.zeroTo100 = *v;
+      if (f.require("topSpeed")) limited(f, "topSpeed", kTopSpeed, b.figures.topSpeed);
+      if (f.require("zeroTo100")) limited(f, "zeroTo100", kZeroTo100, b.figures.zeroTo100);
     });
 }
 
@@ -140,9 +186,9 @@ GarageResult parseGarageText(const std::string& text, const std::string& file) {
     Garage g;
     IssueSink sink{file, &result.issues};
     R reader(*root, "", sink);
-    if (reader.require("bikes"))
+    if (reader.require("bikes") && withinCount(reader, "bikes", kMaxBikes, "bikes"))
       reader.eachObject("bikes", [&](R& r, size_t) { readBike(r, g.bikes.emplace_back()); });
-    if (reader.require("riders"))
+    if (reader.require("riders") && withinCount(reader, "riders", kMaxRiders, "riders"))
       reader.eachObject("riders", [&](R& r, size_t) { readRider(r, g.riders.emplace_back()); });
     readPrices(reader, g);
     if (auto v = reader.integer("videoReward")) {

@@ -2,15 +2,16 @@
 // The garage file (assets/garage.json): one JSON object. Colours are [r, g, b] in 0..1, speeds
 // in speed units (m/s × 2.7), times in seconds.
 //
-//   bikes          required, 1 or more: [{ name, look, tuning, figures }]
+//   bikes          required, 1 to 32: [{ name, look, tuning, figures }]
 //     look         { paint, trim, frame, seat, rims: colour; tank: round | slim | block;
 //                    exhaust: low | high | twin; fenders: short | long; number: 0..99 }
 //     tuning       { power = 1, boost = 1: × the standard bike's engine and boost torque;
-//                    grip = 1: × its tyres' friction stiffness;
-//                    topSpeed = 220: the forward speed limit }
-//     figures      required { topSpeed, zeroTo100 }: what the stats panel shows. They must be
-//                  what the bike really does (a test rides every bike and compares).
-//   riders         required, 1 or more: [{ name, look: { suit, trim, helmet, visor, gloves,
+//                    grip = 1: × its tyres' friction stiffness (each 0.25..4);
+//                    topSpeed = 220: the forward speed limit (40..400) }
+//     figures      required { topSpeed (40..400), zeroTo100 (1..60) }: what the stats panel
+//                  shows. They must be what the bike really does (a test rides every bike and
+//                  compares).
+//   riders         required, 1 to 32: [{ name, look: { suit, trim, helmet, visor, gloves,
 //                  boots: colour } }]
 //   costOfProduct  required: coins by number; bike n and rider n both cost entry n, so the list
 //                  needs an entry for every bike and every rider (entry 0 is never sold)
