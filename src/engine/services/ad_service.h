@@ -69,6 +69,11 @@ class AdService {
   virtual AdScreenState screen() const = 0;
   // The close button of the full-screen ad on screen.
   virtual void closeFullScreen() = 0;
+  // Frequency capping, as a network applies it on its side: an interstitial request inside a
+  // cap is answered with no fill. A service without capping ignores both.
+  virtual void setFrequencyCap(const AdFrequencyCap& cap) { (void)cap; }
+  // The app is in active play (a ride runs): no interstitial fills until it is not.
+  virtual void setInPlay(bool inPlay) { (void)inPlay; }
 };
 
 }  // namespace dl

@@ -63,4 +63,10 @@ struct AdEvent {
 // record what it is told and do the work elsewhere.
 using AdListener = std::function<void(const AdEvent&)>;
 
+// How often a network lets interstitials fill (0: no cap of that kind).
+struct AdFrequencyCap {
+  double interstitialGapSeconds = 0;  // s from one interstitial's opening to the next
+  double afterAppOpenSeconds = 0;     // s without interstitials after the app-open ad closes
+};
+
 }  // namespace dl

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 
 namespace dl {
@@ -72,6 +73,22 @@ struct LocalAdNetwork::Core {
   std::optional<Presentation> presented;
   uint64_t presentations = 0;
   std::vector<AdRequestRecord> requests;
+  AdFrequencyCap cap;
+  bool inPlay = false;
+  std::optional<double> lastInterstitialOpened;  // s on the network's clock
+  std::optional<double> appOpenClosed;
+
+  // Whether an interstitial may fill now; callers hold `mutex`.
+  bool interstitialCapped() const {
+    if (inPlay) return true;
+    const double t = now();
+    if (lastInterstitialOpened && t - *lastInterstitialOpened < cap.interstitialGapSeconds)
+      return true;
+    return appOpenClosed && t - *appOpenClosed < cap.afterAppOpenSeconds;
+  }
+  bool capped(const AdState& ad) const {
+    return ad.format == AdFormat::Interstitial && interstitialCapped();
+  }
 
   // Seconds on the network's clock; callers hold `mutex` (deterministic time lives under it).
   double now() const {
@@ -149,6 +166,7 @@ struct LocalAdNetwork::Core {
     presented.reset();
     if (ad && ad->phase != Phase::Destroyed) {
       ad->phase = Phase::Idle;
+      if (ad->format == AdFormat::AppOpen) appOpenClosed = now();
       push(out, ad, AdEventType::Closed);
     }
   }
@@ -183,8 +201,8 @@ class LocalAd final : public Ad {
     state_->phase = Phase::Loading;
     uint64_t serial = ++state_->loadSerial;
     core_->requests.push_back({state_->format, state_->unitId, request});
-    std::string line =
-        std::string("ads: load ") + adFormatName(state_->format) + " " + state_->unitId;
+    std::string line = std::string("ads: load ") + adFormatName(state_->format) + " " +
+                       escapedForLog(state_->unitId);
     for (const auto& [k, v] : request.extras)
       line += " " + k + "=" + v;
     log(line);
@@ -194,17 +212,19 @@ class LocalAd final : public Ad {
       auto ad = weak.lock();
       if (!ad || ad->phase != Phase::Loading || ad->loadSerial != serial) return;
       bool filled = std::uniform_real_distribution<double>(0.0, 1.0)(c.rng) < c.settings.fillRate;
-      ad->phase = filled ? Phase::Loaded : Phase::Idle;
-      if (filled)
+      const bool capped = c.capped(*ad);
+      ad->phase = filled && !capped ? Phase::Loaded : Phase::Idle;
+      if (ad->phase == Phase::Loaded)
         Core::push(out, ad, AdEventType::Loaded);
       else
-        Core::push(out, ad, AdEventType::FailedToLoad, "No fill");
+        Core::push(out, ad, AdEventType::FailedToLoad,
+                   capped ? "No fill (frequency cap)" : "No fill");
     });
   }
 
   bool isLoaded() const override {
     std::lock_guard lock(core_->mutex);
-    return state_->phase == Phase::Loaded;
+    return state_->phase == Phase::Loaded && !core_->capped(*state_);
   }
 
   void show() override {
@@ -224,6 +244,8 @@ class LocalAd final : public Ad {
     };
     if (state_->phase != Phase::Loaded) return failLater("The ad is not loaded");
     if (c.presented) return failLater("Another ad is on screen");
+    if (c.capped(*state_)) return failLater("No fill (frequency cap)");
+    if (state_->format == AdFormat::Interstitial) c.lastInterstitialOpened = c.now();
     state_->phase = Phase::Shown;
     Core::Presentation p;
     p.ad = state_;
@@ -407,6 +429,16 @@ void LocalAdNetwork::closeFullScreen() {
   uint64_t serial = core_->presented->serial;
   core_->schedule(
       0, [serial](Core& c, std::vector<Core::Delivery>& out) { c.closePresentation(serial, out); });
+}
+
+void LocalAdNetwork::setFrequencyCap(const AdFrequencyCap& cap) {
+  std::lock_guard lock(core_->mutex);
+  core_->cap = cap;
+}
+
+void LocalAdNetwork::setInPlay(bool inPlay) {
+  std::lock_guard lock(core_->mutex);
+  core_->inPlay = inPlay;
 }
 
 const LocalAdNetworkSettings& LocalAdNetwork::settings() const {

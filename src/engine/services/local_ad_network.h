@@ -13,6 +13,10 @@
 // A viewer policy stands in for the person in front of the screen: Player waits for the close
 // button (closeFullScreen); Watch lets every video play to the end and then closes it; Close
 // closes rewarded videos halfway, before the reward.
+//
+// Frequency capping: an interstitial counts as not loaded, and its load answers no fill, while
+// the app is in play, within the gap after the last interstitial opened, or within the quiet
+// time after the app-open ad closed. Rewarded formats are asked for by the player: never capped.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +59,8 @@ class LocalAdNetwork final : public AdService {
   void frame(double realDt) override;
   AdScreenState screen() const override;
   void closeFullScreen() override;
+  void setFrequencyCap(const AdFrequencyCap& cap) override;
+  void setInPlay(bool inPlay) override;
 
   const LocalAdNetworkSettings& settings() const;
   std::vector<AdRequestRecord> requests() const;

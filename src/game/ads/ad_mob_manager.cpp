@@ -75,7 +75,12 @@ void AdMobManager::initializeAds(bool consentGiven, Callback callBack) {
   uint64_t serial = ++nextSerial_;
   serials_[static_cast<int>(AdSlot::Initialization)] = serial;
   std::shared_ptr<AdEventInbox> inbox = inbox_;
+  service().setFrequencyCap(frequencyCap);
   service().initialize([inbox, serial] { inbox->push({AdSlot::Initialization, serial, {}}); });
+}
+
+void AdMobManager::setInPlay(bool inPlay) {
+  service().setInPlay(inPlay);
 }
 
 void AdMobManager::onInitialized() {

@@ -32,6 +32,7 @@ class AdMobManager : public dl::Component {
   // Scene data: ad unit identifiers (configuration).
   std::string interID, bannerID, BigBannerID, rewardedID;
   bool RequiredRewardedInter = false;
+  dl::AdFrequencyCap frequencyCap;  // handed to the network when it starts (configuration)
   std::string rewardedInterstitialID;
   std::shared_ptr<dl::Ad> interstitial, bannerView, largeBannerView, rewardedAd;
   std::shared_ptr<dl::Ad> rewardedInterstitialAd;  // a loaded one, or none
@@ -52,6 +53,7 @@ class AdMobManager : public dl::Component {
   void ShowLargeBannerAd(AdSize size, AdPosition position);
   void HideLargeBannerAd();
   void ShowInterstitialAd();
+  void setInPlay(bool inPlay);  // a ride runs: the network fills no interstitial
   bool isInterstitialAdAvailable();
   void ShowRewardedAd(Callback callBack);
   bool isRewardedAdAvailable();

@@ -50,6 +50,11 @@ void DezovAvuZaziruz::ShowInterstitialAd() {
   if (m && m->isInterstitialAdAvailable()) m->ShowInterstitialAd();
 }
 
+void DezovAvuZaziruz::SetRideRunning(bool running) {
+  // Not a request: without a manager (a run without ads) there is nothing to tell.
+  if (AdMobManager* m = AdMobManager::sharedManager()) m->setInPlay(running);
+}
+
 void DezovAvuZaziruz::ShowRewardedAd(std::function<void()> callback,
                                      std::function<void()> noVideoAvailable) {
   log("RewardedAd Called");

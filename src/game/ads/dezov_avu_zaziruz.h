@@ -27,6 +27,8 @@ class DezovAvuZaziruz {
   static void HideLargeBanner();
   // Shows a loaded interstitial; with none loaded, asks for one and shows nothing.
   static void ShowInterstitialAd();
+  // Tells the ad network whether a ride runs: it fills no interstitial while one does.
+  static void SetRideRunning(bool running);
   // `callback` runs only when the player earned the reward: once, on the main thread, in a
   // later frame. With no video loaded, `noVideoAvailable` (when given) runs at once instead.
   static void ShowRewardedAd(std::function<void()> callback,

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/dezov_avu_zaziruz.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/gameplay/game_play_script_handler.h"
 
@@ -29,7 +30,21 @@ bool GamePlayScript_Handler::rideClockRuns() const {
   return true;
 }
 
+void GamePlayScript_Handler::tellAdsWhetherRiding() {
+  const bool paused = pause_dailoug && pause_dailoug->activeSelf();
+  const bool riding = IsGameStarted && !paused && !level_complete_or_fail_event;
+  if (riding == toldRiding_) return;
+  toldRiding_ = riding;
+  DezovAvuZaziruz::SetRideRunning(riding);
+}
+
+void GamePlayScript_Handler::onDestroy() {
+  if (toldRiding_) DezovAvuZaziruz::SetRideRunning(false);
+  toldRiding_ = false;
+}
+
 void GamePlayScript_Handler::frameStep() {
+  tellAdsWhetherRiding();
   // The frame in which the finish was crossed still counts: the level end comes below.
   if (rideClockRuns()) ridingTime += engine().time().deltaTime();
   // Requests first: a level end stops the clock before this frame's clock step.

@@ -156,8 +156,10 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   void onEnable() override;
   void start() override;
   void frameStep() override;
+  void onDestroy() override;
 
  private:
+  void tellAdsWhetherRiding();
   dl::Routine loadingCover();
   dl::Routine audioListenerSchedule();
   dl::Routine countdown();
@@ -194,6 +196,7 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   dl::RoutineId pendingPauseFreeze_ = 0;  // the pause's freeze, cancelled by a resume
   dl::RoutineId pendingInterstitial_ = 0;  // an interstitial's wait, cancelled by a resume
   std::vector<ObjectRef> coveredByPause_;  // offers hidden by the pause, back on resume
+  bool toldRiding_ = false;                // what the ad network was last told
 };
 
 }  // namespace game

@@ -42,6 +42,8 @@ void buildAdManagers(dl::Engine& engine) {
   ads.rewardedID = config.adUnits.rewarded;
   ads.rewardedInterstitialID = config.adUnits.rewardedInterstitial;
   ads.RequiredRewardedInter = config.requiredRewardedInter;
+  ads.frequencyCap = {config.adFrequency.interstitialGapSeconds,
+                      config.adFrequency.afterAppOpenSeconds};
   engine.createObject("AppOpenAdManager")
       .addComponent<AppOpenAdManager>()
       .setAdUnit(config.adUnits.appOpen);

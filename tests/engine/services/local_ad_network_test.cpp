@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -165,6 +166,41 @@ TEST_F(NetworkTest, ADetachedOrDestroyedAdReportsNothingMore) {
   run(0.5);
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(a->isLoaded());
+}
+
+TEST_F(NetworkTest, FrequencyCappingAnswersInterstitialsWithNoFill) {
+  make({.viewer = AdViewer::Watch});
+  net->setFrequencyCap({.interstitialGapSeconds = 90, .afterAppOpenSeconds = 60});
+  // Loads one interstitial and shows it if it is there; whether it opened.
+  auto interstitialOpens = [&] {
+    events.clear();
+    auto ad = listened(net->createFullScreen(AdFormat::Interstitial, "i", {}));
+    ad->load({});
+    run(1.1);
+    if (!ad->isLoaded()) return false;
+    ad->show();
+    run(5);  // watched and closed
+    return std::find(events.begin(), events.end(), E::Opened) != events.end();
+  };
+  auto appOpen = net->createFullScreen(AdFormat::AppOpen, "o", {});
+  appOpen->load({});
+  run(1.1);
+  appOpen->show();
+  run(4);  // closed by the viewer
+  EXPECT_FALSE(interstitialOpens()) << "within a minute of the app-open ad";
+  EXPECT_EQ(events, std::vector<E>{E::FailedToLoad});
+  run(60);
+  EXPECT_TRUE(interstitialOpens());
+  EXPECT_FALSE(interstitialOpens()) << "within the gap after the last one";
+  run(90);
+  net->setInPlay(true);
+  EXPECT_FALSE(interstitialOpens()) << "while a ride runs";
+  auto video = listened(net->createFullScreen(AdFormat::Rewarded, "r", {}));
+  video->load({});
+  run(1.1);
+  EXPECT_TRUE(video->isLoaded()) << "a video the player asked for is never capped";
+  net->setInPlay(false);
+  EXPECT_TRUE(interstitialOpens());
 }
 
 }  // namespace
