@@ -67,6 +67,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, OverTheEdge,
                            return std::string(i.param.name);
                          });
 
+TEST_F(WorldEdge, AThrownBikeResetPausedAndResumedIsCaughtWhicheverPartEntersFirst) {
+  // Mega-ramp 4: short of the landing, the bike hits the far wall of the water gap and the
+  // rider is thrown; a second later G sets the bike upright and throws it up, then a pause and
+  // a resume. It comes down into the gap's catch zone front wheel first.
+  startRiding(1, 4);
+  launch({0, 3, 252}, 0, 25);
+  ASSERT_TRUE(runUntil([&] { return bike()->crash; }, 10.0)) << "never thrown";
+  runUntil([] { return false; }, 1.0);
+  engine().input().pressKey(Key::G);
+  engine().step(kFrame);
+  engine().input().releaseKey(Key::G);
+  controller()->pause_game_play();
+  runUntil([] { return false; }, 2.0);
+  controller()->resume_game_play();
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/ReviveOffer"); }, 8.0))
+      << "not caught; the bike is at " << bike()->transform().position().y << " m";
+  EXPECT_GT(bike()->transform().position().y, -9.5f) << "caught in the gap's zone";
+  EXPECT_TRUE(bike()->getComponent<RigidBody>()->isKinematic());
+}
+
+TEST_F(WorldEdge, TheFloorIsALastNetEvenForABikeItsTriggersNeverSaw) {
+  startRiding(0, 1);
+  // Put far under the floor in one move, so that no catch volume ever overlapped it.
+  launch({0, -500, 100}, 0, 0);
+  engine().input().releaseKey(Key::UpArrow);
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/ReviveOffer"); }, 1.0))
+      << "falling for ever; the bike is at " << bike()->transform().position().y << " m";
+  EXPECT_GT(bike()->transform().position().y, -520.0f);
+  EXPECT_TRUE(bike()->getComponent<RigidBody>()->isKinematic()) << "held where it was caught";
+}
+
 struct IntoTheRail : WorldEdge, ::testing::WithParamInterface<float> {};
 
 TEST_P(IntoTheRail, HoldsTheBike) {

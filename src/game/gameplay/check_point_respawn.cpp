@@ -24,13 +24,32 @@ void CheckPoint_Respawn::start() {
   Respawn_Pos = engine().findWithTag("StartPoint");
 }
 
+dl::GameObject* CheckPoint_Respawn::bikeOf(dl::Collider& collider) {
+  // A trigger reports a body once, through whichever of its colliders touched first: that may
+  // be a wheel or a fender rather than the tagged root, and the bike must be caught all the same.
+  dl::RigidBody* body = collider.attachedRigidbody();
+  dl::GameObject& owner = body ? body->gameObject() : collider.gameObject();
+  return owner.compareTag("Player") ? &owner : nullptr;
+}
+
 void CheckPoint_Respawn::onTriggerEnter(dl::Collider& other) {
-  if (!other.gameObject().compareTag("Player")) return;
-  // The bike is the body the collider belongs to (its object when the collider sits on it).
-  dl::RigidBody* body = other.attachedRigidbody();
-  vehicle = body ? &body->gameObject() : &other.gameObject();
+  if (dl::GameObject* bike = bikeOf(other)) catchBike(*bike);
+}
+
+void CheckPoint_Respawn::fixedStep() {
+  if (!netTop_) return;
+  if (!watched_) watched_ = engine().findWithTag("Player");
+  dl::GameObject* bike = watched_.get();
+  if (!bike || bike->transform().position().y >= *netTop_) return;
+  dl::RigidBody* body = bike->getComponent<dl::RigidBody>();
+  if (body && !body->isKinematic()) catchBike(*bike);  // a held bike is caught already
+}
+
+void CheckPoint_Respawn::catchBike(dl::GameObject& bike) {
+  vehicle = &bike;
   dl::log(vehicle->name());
-  if (body) body->setKinematic(true);  // the bike hangs where it was caught
+  // The bike hangs where it was caught.
+  if (dl::RigidBody* body = bike.getComponent<dl::RigidBody>()) body->setKinematic(true);
   // The revive reward must reach the zone that holds the bike.
   gcp = this;
 

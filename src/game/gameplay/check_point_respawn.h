@@ -1,6 +1,10 @@
 #pragma once
 // A catch zone: a trigger volume that stops a bike which left the track and offers a revive.
 // A revive puts the bike back at the last checkpoint passed (or the level's "StartPoint").
+// The world's floor is also a last net: whatever the triggers saw, a bike found below its top
+// is caught there.
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -24,13 +28,23 @@ class CheckPoint_Respawn : public dl::Component {
 
   dl::GameObject* caughtVehicle() const { return vehicle.get(); }
 
+  // The bike (the object tagged "Player") that `collider` belongs to: the collider's own object
+  // or the body that carries it (a wheel, a fender). Null for anything else (the rider's limbs).
+  static dl::GameObject* bikeOf(dl::Collider& collider);
+  // Makes this zone the last net: a bike below `topY` (m) is caught in any fixed step.
+  void holdEverythingBelow(float topY) { netTop_ = topY; }
+
  protected:
   void start() override;
   void onTriggerEnter(dl::Collider& other) override;
+  void fixedStep() override;
 
  private:
+  void catchBike(dl::GameObject& bike);
   dl::Routine release(dl::Ref<dl::GameObject> bike);
-  dl::Ref<dl::GameObject> vehicle;  // the bike that entered this zone last
+  dl::Ref<dl::GameObject> vehicle;   // the bike that entered this zone last
+  std::optional<float> netTop_;      // m; set on the world's floor
+  dl::Ref<dl::GameObject> watched_;  // the bike the net looks after
 };
 
 }  // namespace game

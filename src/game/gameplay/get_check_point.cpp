@@ -11,7 +11,7 @@ constexpr float kMessageSeconds = 2.0f;  // game time
 }
 
 void GetCheckPoint::onTriggerEnter(dl::Collider& other) {
-  if (!other.gameObject().compareTag("Player")) return;
+  if (!CheckPoint_Respawn::bikeOf(other)) return;
   startRoutine(positionSavedMessage());
   // Active zones only; passing an earlier checkpoint again makes it the respawn point again.
   for (CheckPoint_Respawn* zone : engine().findObjectsOfType<CheckPoint_Respawn>())

@@ -50,11 +50,11 @@ void boundaryMarks(Context& c, size_t index, const EdgeStretch& e) {
   look(p, posts.finish(), track_look::material("redwhite"));
 }
 
-void catchVolume(Context& c, const std::string& name, const dl::Vec3& center,
-                 const dl::Vec3& size) {
+CheckPoint_Respawn& catchVolume(Context& c, const std::string& name, const dl::Vec3& center,
+                                const dl::Vec3& size) {
   dl::GameObject& v = object(c, name, center);
   trigger(v, size);
-  v.addComponent<CheckPoint_Respawn>();
+  return v.addComponent<CheckPoint_Respawn>();
 }
 
 }  // namespace
@@ -83,8 +83,10 @@ void buildEdge(Context& c) {
               {spanX, tall, kCatchDepth});
   catchVolume(c, "WorldEdge North", {midX, midY, z1 + kCatchDepth * 0.5f},
               {spanX, tall, kCatchDepth});
+  // The floor is also the last net: a bike below its top is caught whatever its triggers saw.
   catchVolume(c, "WorldEdge Below", {midX, floorTop - kCatchDepth * 0.5f, midZ},
-              {spanX, kCatchDepth, spanZ});
+              {spanX, kCatchDepth, spanZ})
+      .holdEverythingBelow(floorTop);
 }
 
 }  // namespace game::level_build
