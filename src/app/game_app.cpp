@@ -14,6 +14,7 @@
 #include "app/sound_cache_setup.h"
 #include "app/state_hash.h"
 #include "app/text_file.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 #include "engine/core/job_threads.h"
 #include "engine/core/log.h"
@@ -148,6 +149,11 @@ std::optional<int> GameRun::setUp() {
     std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
     return 1;
   }
+  if (!o_.recordAudio.empty() && !engine_->system<AudioMixer>().startRecording(o_.recordAudio)) {
+    std::fprintf(stderr, "dirtline: --record-audio %s cannot be written\n",
+                 o_.recordAudio.c_str());
+    return 2;
+  }
   if (auto reading = parseWallReading(o_.now))
     engine_->device().setWallClock(
         std::make_unique<ManualWallClock>(reading->utc, reading->offset));
@@ -225,8 +231,9 @@ void GameRun::loop() {
 
 int GameRun::outcome() {
   Engine& engine = *engine_;
-  // Headless rides driven by the autopilot or a script are judged by their outcome.
   int code = kExitCompleted;
+  if (!o_.recordAudio.empty() && !engine.system<AudioMixer>().stopRecording()) code = kExitError;
+  // Headless rides driven by the autopilot or a script are judged by their outcome.
   if (o_.headless && (o_.autoplay || script_)) {
     RideOutcome ride = rideOutcome(engine);
     if (ride == RideOutcome::Failed) code = kExitFailed;

@@ -26,6 +26,9 @@ std::optional<int> parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--script", o.script, "Run a script of clicks, keys, waits and expectations")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
+  app.add_option("--record-audio", o.recordAudio,
+                 "Write everything the game sends to the sound card into FILE.wav (32-bit float "
+                 "stereo, 44.1 kHz); headless too, mixed at the pace of the frames");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   app.add_option("--seconds", o.seconds, "Stop after S seconds of real time")
       ->check(CLI::Validator(

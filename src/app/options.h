@@ -13,6 +13,7 @@ struct AppOptions {
   int rideLevel = 1;
   std::string script;             // --script FILE
   std::string screenshot;         // --screenshot FILE: taken when the run ends
+  std::string recordAudio;        // --record-audio FILE.wav: the mix, as the sound card gets it
   std::optional<int> frames;      // --frames N
   std::optional<double> seconds;  // --seconds S of real (frame) time
   std::string dataDir;            // --data-dir DIR

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mix_recorder.h"
 #include "engine/audio/mixer_core.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace dl {
 
-AudioMixer::AudioMixer(Engine&) : core_(std::make_unique<MixerCore>()), slots_(kMaxVoices) {}
+AudioMixer::AudioMixer(Engine& engine)
+    : engine_(engine), core_(std::make_unique<MixerCore>()), slots_(kMaxVoices) {}
 
 AudioMixer::~AudioMixer() {
+  stopRecording();
   closeDevice();
 }
 
@@ -59,6 +64,51 @@ void AudioMixer::render() {
   if (pendingDevice_.valid() &&
       pendingDevice_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     waitForDevice();
+  if (recorder_) {
+    if (!device_ && !pendingDevice_.valid()) mixForRecording();
+    recorder_->drain();
+  }
+}
+
+bool AudioMixer::startRecording(const std::filesystem::path& file) {
+  stopRecording();
+  std::string error;
+  recorder_ = MixRecorder::create(file, error);
+  if (!recorder_) {
+    log("audio: no recording (" + error + ")");
+    return false;
+  }
+  recordingStart_ = engine_.time().realtimeSinceStartup();
+  recordedOffline_ = 0;
+  core_->setRecorder(recorder_.get());
+  log("audio: recording to " + file.string());
+  return true;
+}
+
+bool AudioMixer::stopRecording() {
+  if (!recorder_) return true;
+  if (!device_ && !pendingDevice_.valid()) mixForRecording();
+  core_->setRecorder(nullptr);
+  const bool ok = recorder_->finish();
+  if (!ok) log("audio: could not complete the recording " + recorder_->file().string());
+  if (recorder_->framesDropped() > 0)
+    log("audio: the recording lost " + std::to_string(recorder_->framesDropped()) + " frames");
+  finishedRecorders_.push_back(std::move(recorder_));
+  return ok;
+}
+
+void AudioMixer::mixForRecording() {
+  // As many frames as the sound card would have played since the recording began.
+  const double elapsed = engine_.time().realtimeSinceStartup() - recordingStart_;
+  const uint64_t due = uint64_t(std::llround(std::max(elapsed, 0.0) * kMixRate));
+  constexpr int kChunk = 1024;
+  offlineBuffer_.resize(size_t(kChunk) * kMixChannels);
+  while (recordedOffline_ < due) {
+    const int frames = int(std::min<uint64_t>(due - recordedOffline_, kChunk));
+    renderOffline(offlineBuffer_.data(), frames);
+    recordedOffline_ += uint64_t(frames);
+    recorder_->drain();
+  }
 }
 
 void AudioMixer::closeDevice() {

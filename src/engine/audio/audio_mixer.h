@@ -13,6 +13,7 @@
 // mixing side has finished with the first snapshot that no longer contains it, so the audio
 // thread never sees a clip freed and never frees one itself.
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ namespace dl {
 
 class AudioSource;
 class MixerCore;
+class MixRecorder;
 
 // A voice started for a source; stale once the slot is reused (generations differ).
 struct VoiceHandle {
@@ -58,6 +60,16 @@ class AudioMixer : public EngineSystem {
   bool renderOffline(float* out, int frames);
   // Stereo frames mixed so far, by the device or offline.
   uint64_t framesMixed() const;
+
+  // --- recording
+  // Writes everything the mixer sends out from now on into `file` (WAV, 32-bit float stereo).
+  // While a sound card plays, its thread's frames are recorded; with none (headless, or no card
+  // found) each frame's render step mixes here, at the pace of real frame time, what the card
+  // would have played. False, with a log line, when the file cannot be written.
+  bool startRecording(const std::filesystem::path& file);
+  // Writes the rest and closes the file; false (and a log line) if it could not be completed.
+  bool stopRecording();
+  bool recording() const { return recorder_ != nullptr; }
 
   // --- listener
   float listenerVolume() const { return listenerVolume_; }
@@ -101,10 +113,19 @@ class AudioMixer : public EngineSystem {
   };
 
   bool slotLive(const Slot& slot, int index) const;
+  void mixForRecording();
   void release(int index);
   void releaseRetired();
 
+  Engine& engine_;
   std::unique_ptr<MixerCore> core_;
+  std::unique_ptr<MixRecorder> recorder_;
+  // Finished recordings, kept until the device is closed: its thread may still be handing the
+  // last frames to one.
+  std::vector<std::unique_ptr<MixRecorder>> finishedRecorders_;
+  double recordingStart_ = 0.0;   // real time at startRecording()
+  uint64_t recordedOffline_ = 0;  // frames mixed here for the recording
+  std::vector<float> offlineBuffer_;
   std::unique_ptr<AudioDevice> device_;
   std::future<std::unique_ptr<AudioDevice>> pendingDevice_;
   std::vector<Slot> slots_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/mix_recorder.h"
+
 namespace dl {
 
 static_assert(std::atomic<uint64_t>::is_always_lock_free,
@@ -38,8 +40,9 @@ void MixerCore::render(float* out, int frames) {
   std::fill(out, out + frames * kMixChannels, 0.0f);
   for (Voice& v : voices_)
     v.render(out, frames);
-  for (int i = 0; i < frames * kMixChannels; ++i)
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  limiter_.process(out, frames);
+  if (MixRecorder* recorder = recorder_.load(std::memory_order_acquire); recorder && frames > 0)
+    recorder->push(out, frames);
 
   for (int i = 0; i < kMaxVoices; ++i) {
     const Voice& v = voices_[i];

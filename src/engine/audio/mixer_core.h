@@ -13,11 +13,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/audio/master_limiter.h"
 #include "engine/audio/mix_bridge.h"
 #include "engine/audio/triple_buffer.h"
 #include "engine/audio/voice.h"
 
 namespace dl {
+
+class MixRecorder;
 
 class MixerCore {
  public:
@@ -34,10 +37,14 @@ class MixerCore {
   // The newest snapshot whose mixing has finished; clips missing from it may be freed.
   uint64_t consumedSequence() const { return consumed_.load(std::memory_order_acquire); }
   uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
+  // Every frame render() writes from the next render on is also handed to `recorder` (null:
+  // none). A recorder taken off may still receive the render under way; keep it alive until the
+  // mixing side is done (see MixRecorder).
+  void setRecorder(MixRecorder* recorder) { recorder_.store(recorder, std::memory_order_release); }
 
   // --- mixing thread
   // Takes the newest snapshot, then writes `frames` frames of interleaved stereo to `out`
-  // (overwriting it), clamped to -1..1.
+  // (overwriting it), through the master bus's soft limiter.
   void render(float* out, int frames);
 
  private:
@@ -47,6 +54,8 @@ class MixerCore {
   uint64_t nextSequence_ = 1;  // main thread's
 
   Voice voices_[kMaxVoices];  // mixing thread's
+  MasterLimiter limiter_;     // mixing thread's
+  std::atomic<MixRecorder*> recorder_{nullptr};
   std::atomic<uint64_t> status_[kMaxVoices];
   std::atomic<uint64_t> consumed_{0};
   std::atomic<uint64_t> framesMixed_{0};

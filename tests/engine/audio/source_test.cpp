@@ -112,22 +112,22 @@ TEST_F(Source, AFullMixerCutsTheOldestOneShotButNeverASourcesOwnClip) {
 }
 
 TEST_F(Source, PitchIsLimitedAndParametersFollowWhilePlaying) {
-  source->clip = makeClip({0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f});
+  source->clip = makeClip({0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f});
   source->play();
-  EXPECT_NEAR(mix(2)[2], 0.1f, 1e-6f);
+  EXPECT_NEAR(mix(2)[2], 0.05f, 1e-6f);
   source->pitch = 10.0f;  // limited to 3
   std::vector<float> out = mix(2);
-  EXPECT_NEAR(out[0], 0.2f, 1e-6f);
-  EXPECT_NEAR(out[2], 0.5f, 1e-6f);
+  EXPECT_NEAR(out[0], 0.1f, 1e-6f);
+  EXPECT_NEAR(out[2], 0.25f, 1e-6f);
   source->pitch = 0.0f;  // holds still
   out = mix(3);
-  EXPECT_NEAR(out[0], 0.8f, 1e-6f);
-  EXPECT_NEAR(out[4], 0.8f, 1e-6f);
+  EXPECT_NEAR(out[0], 0.4f, 1e-6f);
+  EXPECT_NEAR(out[4], 0.4f, 1e-6f);
   EXPECT_TRUE(source->isPlaying());
   source->loop = true;  // switched on while playing: the end wraps instead of stopping
   source->pitch = 1.0f;
   out = mix(4);
-  EXPECT_NEAR(out[6], 0.1f, 1e-6f);
+  EXPECT_NEAR(out[6], 0.05f, 1e-6f);
   EXPECT_TRUE(source->isPlaying());
 }
 
