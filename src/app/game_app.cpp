@@ -150,8 +150,7 @@ std::optional<int> GameRun::setUp() {
     return 1;
   }
   if (!o_.recordAudio.empty() && !engine_->system<AudioMixer>().startRecording(o_.recordAudio)) {
-    std::fprintf(stderr, "dirtline: --record-audio %s cannot be written\n",
-                 o_.recordAudio.c_str());
+    std::fprintf(stderr, "dirtline: --record-audio %s cannot be written\n", o_.recordAudio.c_str());
     return 2;
   }
   if (auto reading = parseWallReading(o_.now))

@@ -31,7 +31,8 @@ struct MeterDeleter {
 struct Meter {
   Meter(const Recording& r, int mode)
       : state(ebur128_init(unsigned(r.channels), unsigned(r.rate), mode)) {
-    if (state && r.frames() > 0) ebur128_add_frames_float(state.get(), r.samples.data(), r.frames());
+    if (state && r.frames() > 0)
+      ebur128_add_frames_float(state.get(), r.samples.data(), r.frames());
   }
   double loudness() {
     double lufs = -HUGE_VAL;

@@ -21,8 +21,7 @@ class MixRecorder {
  public:
   // Creates `file` with a header whose sizes finish() fills in. Null, with `error` set, when the
   // file cannot be written.
-  static std::unique_ptr<MixRecorder> create(const std::filesystem::path& file,
-                                             std::string& error);
+  static std::unique_ptr<MixRecorder> create(const std::filesystem::path& file, std::string& error);
   ~MixRecorder();
   MixRecorder(const MixRecorder&) = delete;
   MixRecorder& operator=(const MixRecorder&) = delete;
