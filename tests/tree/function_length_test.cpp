@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,31 +97,83 @@ std::string trimmed(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// Plain string checks instead of std::regex: its matcher recurses once per character, and on a
+// long declaration that overflows the stack under the address sanitizer.
+bool isWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// `text` from `at`, past blanks, starts with the whole word `word`; `end` is where the word ends.
+bool wordAt(const std::string& text, size_t at, const std::string& word, size_t* end = nullptr) {
+  at = text.find_first_not_of(" \t\n", at);
+  if (at == std::string::npos || text.compare(at, word.size(), word) != 0) return false;
+  size_t after = at + word.size();
+  if (after < text.size() && isWordChar(text[after])) return false;
+  if (end) *end = after;
+  return true;
+}
+
 // Drops access labels ("public:") that stand before a declaration.
 std::string withoutLabels(std::string header) {
-  static const std::regex kLabel(R"(^\s*(public|private|protected)\s*:(?!:))");
-  std::smatch m;
-  while (std::regex_search(header, m, kLabel))
-    header = header.substr(m.length(0));
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (const char* label : {"public", "private", "protected"}) {
+      size_t end = 0;
+      if (!wordAt(header, 0, label, &end)) continue;
+      size_t colon = header.find_first_not_of(" \t\n", end);
+      if (colon == std::string::npos || header[colon] != ':') continue;
+      if (colon + 1 < header.size() && header[colon + 1] == ':') continue;
+      header = header.substr(colon + 1);
+      dropped = true;
+    }
+  }
   return header;
+}
+
+bool opensNamespace(const std::string& header) {
+  size_t from = 0;
+  if (wordAt(header, 0, "inline", &from) == false) from = 0;
+  return wordAt(header, from, "namespace") || wordAt(header, from, "extern");
+}
+
+// "class X", "struct X", "union X", "enum X", also after a "template <...>" head.
+bool opensClass(const std::string& header) {
+  auto keyword = [&](size_t at) {
+    for (const char* k : {"class", "struct", "union", "enum"})
+      if (wordAt(header, at, k)) return true;
+    return false;
+  };
+  if (keyword(0)) return true;
+  size_t t = 0;
+  if (!wordAt(header, 0, "template", &t)) return false;
+  size_t open = header.find_first_not_of(" \t\n", t);
+  if (open == std::string::npos || header[open] != '<') return false;
+  for (size_t k = header.find('>', open); k != std::string::npos; k = header.find('>', k + 1))
+    if (keyword(k + 1)) return true;
+  return false;
+}
+
+// An assignment "=" (not "==", "!=", "<=", ">=") in the text.
+bool hasAssignment(const std::string& text) {
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == '=' && std::string("=!<>").find(text[i - 1]) == std::string::npos &&
+        text[i + 1] != '=')
+      return true;
+  return false;
 }
 
 enum class Scope { Namespace, Class, Function, Inside, Initializer };
 
 // What a brace at namespace or class level opens, read from the text before it.
 Scope scopeOf(const std::string& rawHeader) {
-  static const std::regex kNamespace(R"(^(inline\s+)?(namespace|extern)\b)");
-  static const std::regex kClass(R"(^(template\s*<[^{]*>\s*)?(class|struct|union|enum)\b)");
   const std::string header = trimmed(withoutLabels(rawHeader));
-  if (std::regex_search(header, kNamespace)) return Scope::Namespace;
+  if (opensNamespace(header)) return Scope::Namespace;
   const size_t paren = header.find('(');
-  if (std::regex_search(header, kClass) && paren == std::string::npos) return Scope::Class;
+  if (opensClass(header) && paren == std::string::npos) return Scope::Class;
   if (paren == std::string::npos) return Scope::Inside;  // a table or an initializer
   // "= {" or "= f({" at this level: data, not a function.
   const std::string before = header.substr(0, paren);
-  if (std::regex_search(before, std::regex(R"([^=!<>]=[^=])")) &&
-      before.find("operator") == std::string::npos)
-    return Scope::Inside;
+  if (hasAssignment(before) && before.find("operator") == std::string::npos) return Scope::Inside;
   // A constructor's initializer list: "x_{...}" is an initializer, the body follows ")" or "}".
   size_t depth = 0, close = std::string::npos;
   for (size_t k = paren; k < header.size(); ++k) {
