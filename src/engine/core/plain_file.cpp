@@ -19,15 +19,13 @@ int openPlainFile(const std::filesystem::path& path, PlainFileMode mode, std::st
     flags |= O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW;
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
-    error = errno == ELOOP    ? "is a symbolic link"
-            : errno == ENOENT ? "no such file"
-                              : std::strerror(errno);
+    error = errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
     return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+    error = "not a plain file";
     return -1;
   }
   // Regular files ignore O_NONBLOCK, but clear it so later reads and writes behave plainly.
@@ -42,7 +40,7 @@ std::optional<std::string> readPlainFile(const std::filesystem::path& path, size
   struct stat st {};
   if (::fstat(fd, &st) == 0 && static_cast<uintmax_t>(st.st_size) > maxBytes) {
     ::close(fd);
-    error = "is larger than " + std::to_string(maxBytes) + " bytes";
+    error = "larger than " + std::to_string(maxBytes >> 10) + " KB";
     return std::nullopt;
   }
   std::string text;
@@ -59,7 +57,7 @@ std::optional<std::string> readPlainFile(const std::filesystem::path& path, size
     if (n == 0) break;
     if (text.size() + static_cast<size_t>(n) > maxBytes) {  // grew while being read
       ::close(fd);
-      error = "is larger than " + std::to_string(maxBytes) + " bytes";
+      error = "larger than " + std::to_string(maxBytes >> 10) + " KB";
       return std::nullopt;
     }
     text.append(buf, static_cast<size_t>(n));

@@ -1,7 +1,7 @@
 #pragma once
 // Opening the files the game reads or appends to, safely: only regular files are opened, and
 // never in a way that blocks. A named pipe with no writer would block an ordinary open() for
-// ever, and /dev/zero would never end; both are refused as "not a regular file". Reads stop at
+// ever, and /dev/zero would never end; both are refused as "not a plain file". Reads stop at
 // a byte limit, so a file grown by accident cannot take the memory.
 #include <cstddef>
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "game/garage/garage_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -213,10 +215,11 @@ GarageResult parseGarageFile(const std::filesystem::path& path) {
   std::string why;
   std::optional<std::string> text = dl::readPlainFile(path, kMaxFileBytes, why);
   if (!text) {
-    if (why.rfind("is larger", 0) == 0)
+    if (why.rfind("larger than", 0) == 0)
       return {std::nullopt, {{file, "", 0, 0, "the file is too large for a garage (over 1 MB)"}}};
     return {std::nullopt,
-            {{file, "", 0, 0, why == "no such file" ? why : "cannot read the file: " + why}}};
+            {{file, "", 0, 0,
+              why == std::strerror(ENOENT) ? "no such file" : "cannot read the file: " + why}}};
   }
   return parseGarageText(*text, file);
 }

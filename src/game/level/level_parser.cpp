@@ -316,7 +316,7 @@ LevelResult parseLevel(const std::filesystem::path& path) {
   std::string why;
   std::optional<std::string> text = dl::readPlainFile(path, level_limits::kMaxFileBytes, why);
   if (!text) {
-    bool large = why.rfind("is larger", 0) == 0;
+    bool large = why.rfind("larger than", 0) == 0;
     return {std::nullopt, {{file, "", 0, 0, large ? tooLarge() : "cannot read the file: " + why}}};
   }
   return parseLevelText(*text, file);
