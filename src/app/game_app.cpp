@@ -8,6 +8,7 @@
 #include "app/presentation.h"
 #include "app/ride_outcome.h"
 #include "app/run_checks.h"
+#include "app/run_log.h"
 #include "app/run_stats.h"
 #include "app/script.h"
 #include "app/services_setup.h"
@@ -52,13 +53,13 @@ std::optional<Script> loadScript(const std::string& path) {
   std::string why;
   std::optional<std::string> text = readTextFile(path, kMaxScriptBytes, why);
   if (!text) {
-    std::fprintf(stderr, "dirtline: cannot read script %s: %s\n", path.c_str(), why.c_str());
+    logError("dirtline: cannot read script " + path + ": " + why);
     return std::nullopt;
   }
   std::vector<ScriptError> errors;
   auto script = parseScript(path, *text, errors);
   for (const ScriptError& e : errors)
-    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
+    logError(path + ":" + std::to_string(e.line) + ": " + e.message);
   return script;
 }
 
@@ -69,7 +70,7 @@ std::optional<std::filesystem::path> playerDataDir(const AppOptions& o) {
   std::optional<std::filesystem::path> override;
   if (!o.dataDir.empty()) override = o.dataDir;
   auto dir = resolveDataDir(override);
-  if (!dir) log("dirtline: no data folder; progress of this run will not be kept");
+  if (!dir) logWarning("dirtline: no data folder; progress of this run will not be kept");
   return dir;
 }
 
@@ -79,10 +80,9 @@ std::unique_ptr<Prefs> openPrefs(const std::optional<std::filesystem::path>& dir
   auto prefs = std::make_unique<SqlitePrefs>(*dir / kPrefsFileName);
   if (pid_t holder = prefs->inUseBy()) {
     // Two copies on one store would each write their own balance over the other's.
-    std::fprintf(stderr,
-                 "dirtline: another copy of the game (process %d) is using %s; close it first or "
-                 "give this one its own --data-dir\n",
-                 static_cast<int>(holder), dir->c_str());
+    logError("dirtline: another copy of the game (process " + std::to_string(holder) +
+             ") is using " + dir->string() +
+             "; close it first or give this one its own --data-dir");
     return nullptr;
   }
   return prefs;
@@ -146,7 +146,7 @@ std::optional<int> GameRun::setUp() {
   if (auto refused = openStore()) return refused;
   view_ = o_.headless ? makeHeadlessPresentation(o_) : makeWindowPresentation(*engine_, o_);
   if (!view_) {
-    std::fprintf(stderr, "dirtline: no window could be opened; try --headless\n");
+    logError("dirtline: no window could be opened; try --headless");
     return 1;
   }
   if (!o_.recordAudio.empty() && !engine_->system<AudioMixer>().startRecording(o_.recordAudio)) {
@@ -171,8 +171,7 @@ std::optional<int> GameRun::openStore() {
   std::optional<std::filesystem::path> dataDir = playerDataDir(o_);
   if (!dataDir && !o_.dataDir.empty()) {
     // A folder the player named is not usable: refused rather than silently not kept.
-    std::fprintf(stderr, "dirtline: --data-dir %s is not a folder that can be used\n",
-                 o_.dataDir.c_str());
+    logError("dirtline: --data-dir " + o_.dataDir + " is not a folder that can be used");
     return 2;
   }
   std::unique_ptr<Prefs> prefs = openPrefs(dataDir);
@@ -246,10 +245,10 @@ int GameRun::outcome() {
   if (o_.printStateHash) std::printf("state %s\n", hexHash(rideStateHash(engine)).c_str());
   if (!runner_) return code;
   for (const ScriptError& f : runner_->failures())
-    std::fprintf(stderr, "%s:%d: %s\n", o_.script.c_str(), f.line, f.message.c_str());
+    logError(o_.script + ":" + std::to_string(f.line) + ": " + f.message);
   if (!runner_->failures().empty()) code = kExitError;
   if (!runner_->finished()) {
-    std::fprintf(stderr, "%s: the run ended before the script did\n", o_.script.c_str());
+    logError(o_.script + ": the run ended before the script did");
     code = kExitError;
   }
   return code;
@@ -259,6 +258,7 @@ int GameRun::outcome() {
 
 int runGame(const AppOptions& o) {
   if (auto code = runContentCheck(o)) return *code;
+  RunLog runLog(o);
   GameRun run(o);
   if (auto refused = run.setUp()) return *refused;
   run.loop();

@@ -31,7 +31,7 @@ class HeadlessPresentation final : public Presentation {
       std::string error;
       context_ = OffscreenContext::create(width_, height_, &error);
       if (!context_) {
-        log("screenshot: no off-screen GL context: " + error);
+        logError("screenshot: no off-screen GL context: " + error);
         return false;
       }
       context_->makeCurrent();
@@ -50,7 +50,7 @@ class HeadlessPresentation final : public Presentation {
     std::filesystem::path path(file);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (!writePng(file, picture)) {
-      log("screenshot: could not write " + file);
+      logError("screenshot: could not write " + file);
       return false;
     }
     log("screenshot: " + file);

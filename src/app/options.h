@@ -28,9 +28,11 @@ struct AppOptions {
   std::string garageFile;          // --garage FILE (default: the shipped assets/garage.json)
   bool printStateHash = false;     // --state-hash: print the ride's state hash at the end
   bool printStats = false;         // --stats: frame times, game time per wall second, memory
+  bool verbose = false;            // --verbose: every log line on stderr, not only warnings
 };
 
-// Parses argv; returns the exit code to stop with (help, bad arguments) or nothing to go on.
+// Parses argv; returns the exit code to stop with (help and --version 0, a bad command line 2,
+// said in one line on stderr) or nothing to go on.
 std::optional<int> parseOptions(int argc, char** argv, AppOptions& out);
 
 }  // namespace dl

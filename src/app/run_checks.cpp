@@ -1,15 +1,15 @@
 #include "app/run_checks.h"
 
-#include <cstdio>
 #include <string>
+
+#include "engine/core/log.h"
 
 namespace dl {
 
 std::optional<int> refuseUnplayableRun(const AppOptions& o, const game::LevelFolder& folder) {
   const std::string dir = o.levelsDir.empty() ? "the shipped levels" : o.levelsDir;
   if (folder.levels.empty()) {
-    std::fprintf(stderr, "dirtline: no sound level file in %s (see dirtline check-levels)\n",
-                 dir.c_str());
+    logError("dirtline: no sound level file in " + dir + " (see dirtline check-levels)");
     return 2;
   }
   if (!o.rideMode) return std::nullopt;
@@ -22,8 +22,9 @@ std::optional<int> refuseUnplayableRun(const AppOptions& o, const game::LevelFol
     if (l.level == number) return std::nullopt;
     numbers += (numbers.empty() ? "" : ", ") + std::to_string(l.level);
   }
-  std::fprintf(stderr, "dirtline: --ride %d %d: there is no such level in %s (mode %d has: %s)\n",
-               mode, o.rideLevel, dir.c_str(), mode, numbers.empty() ? "none" : numbers.c_str());
+  logError("dirtline: --ride " + std::to_string(mode) + " " + std::to_string(o.rideLevel) +
+           ": there is no such level in " + dir + " (mode " + std::to_string(mode) +
+           " has: " + (numbers.empty() ? "none" : numbers) + ")");
   return 2;
 }
 

@@ -84,7 +84,7 @@ std::unique_ptr<Presentation> makeWindowPresentation(Engine& engine, const AppOp
   try {
     window = std::make_unique<Window>(wo);
   } catch (const WindowError& e) {
-    log(std::string("dirtline: no window: ") + e.what());
+    logError(std::string("dirtline: no window: ") + e.what());
     return nullptr;
   }
   return std::make_unique<WindowPresentation>(engine, std::move(window));

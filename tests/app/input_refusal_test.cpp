@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,20 +26,83 @@ std::optional<int> parse(std::vector<std::string> args, AppOptions& o) {
   return parseOptions(static_cast<int>(argv.size()), argv.data(), o);
 }
 
-TEST(CommandLine, RefusesNumbersThatWouldNeverEndARun) {
-  for (const char* bad : {"nan", "inf", "-1", "0", "1e300", "soon"}) {
-    AppOptions o;
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    auto code = parse({"--headless", "--seconds", bad}, o);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(code) << bad;
-    EXPECT_NE(*code, 0) << bad;
-  }
+struct Parsed {
+  std::optional<int> code;
+  std::string out, err;
+};
+
+Parsed parseQuietly(const std::vector<std::string>& args) {
   AppOptions o;
-  EXPECT_FALSE(parse({"--headless", "--seconds", "2.5"}, o));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Parsed p;
+  p.code = parse(args, o);
+  p.out = testing::internal::GetCapturedStdout();
+  p.err = testing::internal::GetCapturedStderr();
+  return p;
+}
+
+// Every bad command line ends with the usage status 2 and one line saying what is wrong.
+TEST(CommandLine, EveryBadLineExitsTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"-x"},
+      {"stray"},
+      {"--headless", "--frames"},
+      {"--frames", "0"},
+      {"--frames", "ten"},
+      {"--frames", "1.5"},
+      {"--frames", "1", "--frames", "2"},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--seconds", "0"},
+      {"--seconds", "1e300"},
+      {"--seconds", "soon"},
+      {"--ride", "1"},
+      {"--ride", "3", "1"},
+      {"--ride", "0", "0"},
+      {"--ride", "a", "b"},
+      {"--ride", "0", "1", "2"},
+      {"--ads", "sometimes"},
+      {"--width", "10"},
+      {"--height", "99999"},
+      {"--now", "2030-02-30T12:00"},
+      {"--now", "tomorrow"},
+      {"--script", "/nonexistent/dirtline.script"},
+      {"--levels", "/nonexistent/levels"},
+      {"--garage", "/nonexistent/garage.json"},
+      {"--data-dir", "--headless"},  // the folder forgotten: the next option is no folder name
+      {"--screenshot"},
+      {"check-levels", "extra"},
+      {"check-levels", "check-garage"},
+      {"--version", "extra"},
+  };
+  for (const auto& args : bad) {
+    std::string line;
+    for (const std::string& a : args)
+      line += " " + a;
+    Parsed p = parseQuietly(args);
+    ASSERT_TRUE(p.code) << line;
+    EXPECT_EQ(*p.code, 2) << line;
+    EXPECT_EQ(p.err.rfind("dirtline: ", 0), 0u) << line << ": " << p.err;
+    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << line << ": " << p.err;
+    EXPECT_EQ(p.out, "") << line;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionExitZeroAndGoodLinesGoOn) {
+  Parsed version = parseQuietly({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "dirtline " DIRTLINE_VERSION "\n");
+  Parsed help = parseQuietly({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--verbose"), std::string::npos);
+  AppOptions o;
+  EXPECT_FALSE(parse({"--headless", "--seconds", "2.5", "--ride", "2", "1", "--verbose"}, o));
   EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_EQ(o.rideMode, 2);
+  EXPECT_TRUE(o.verbose);
 }
 
 TEST(CommandLine, CheckLevelsTakesTheFolderAfterTheCommandToo) {

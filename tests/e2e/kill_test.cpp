@@ -58,6 +58,7 @@ GameProcess start(const fs::path& dataDir, const fs::path& script) {
                                    "0",
                                    "1",
                                    "--autoplay",
+                                   "--verbose",  // the script's log lines come on stderr
                                    "--data-dir",
                                    dataDir.string(),
                                    "--script",

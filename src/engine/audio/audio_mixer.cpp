@@ -27,7 +27,7 @@ bool AudioMixer::openDevice(const AudioDeviceOptions& options) {
   std::string error;
   device_ = AudioDevice::open(*core_, options, error);
   if (!device_) {
-    log("audio: no sound card (" + error + "), running silent");
+    logWarning("audio: no sound card (" + error + "), running silent");
     return false;
   }
   device_->start();
@@ -42,7 +42,7 @@ void AudioMixer::openDeviceInBackground(const AudioDeviceOptions& options) {
   pendingDevice_ = std::async(std::launch::async, [core, options] {
     std::string error;
     auto device = AudioDevice::open(*core, options, error);
-    if (!device) log("audio: no sound card (" + error + "), running silent");
+    if (!device) logWarning("audio: no sound card (" + error + "), running silent");
     return device;
   });
 }

@@ -69,7 +69,7 @@ std::string escapedForLog(const std::string& text) {
 
 bool HeadlessDevice::openUrl(const std::string& url) {
   if (!isOpenableUrl(url)) {
-    log("refused to open link: " + escapedForLog(url));
+    logWarning("refused to open link: " + escapedForLog(url));
     return false;
   }
   log("opened link: " + url);

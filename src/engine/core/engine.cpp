@@ -192,7 +192,7 @@ void Engine::applySceneLoad() {
   pendingScene_.reset();
   auto it = scenes_.find(index);
   if (it == scenes_.end()) {
-    log("no scene with index " + std::to_string(index));
+    logError("no scene with index " + std::to_string(index));
     return;
   }
   for (EngineSystem* s : systemOrder_)

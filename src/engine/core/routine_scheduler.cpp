@@ -21,9 +21,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    log(std::string("timed sequence failed: ") + e.what());
+    logError(std::string("timed sequence failed: ") + e.what());
   } catch (...) {
-    log("timed sequence failed with an unknown exception");
+    logError("timed sequence failed with an unknown exception");
   }
   std::terminate();
 }

@@ -61,7 +61,7 @@ void DesktopDevice::setSleepTimeout(int seconds) {
 bool DesktopDevice::openUrl(const std::string& url) {
   reapFinished();
   if (!isOpenableUrl(url)) {
-    log("refused to open link: " + escapedForLog(url));
+    logWarning("refused to open link: " + escapedForLog(url));
     return false;
   }
   if (opener_.empty()) return false;
@@ -75,7 +75,7 @@ bool DesktopDevice::openUrl(const std::string& url) {
   // The link is one argument of its own: nothing in it is read by a shell.
   int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (err != 0) {
-    log("could not start " + opener_.front() + " for a link: " + std::strerror(err));
+    logWarning("could not start " + opener_.front() + " for a link: " + std::strerror(err));
     return false;
   }
   children_.push_back(pid);

@@ -30,7 +30,7 @@ struct Gamepads::Impl {
 Gamepads::Gamepads() : impl_(std::make_unique<Impl>()) {
   impl_->initialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!impl_->initialised) {
-    log(std::string("no game controller support: ") + SDL_GetError());
+    logWarning(std::string("no game controller support: ") + SDL_GetError());
     return;
   }
   // Controllers plugged in before the start arrive as device-added events too; opening them

@@ -30,9 +30,29 @@ struct Window::Impl {
   void handle(const SDL_Event& e, Engine& engine, Window& self);
 };
 
+namespace {
+
+// SDL's drivers that show nothing: with no display it falls back to one of them, and the game
+// would run unseen. They are used only when SDL_VIDEODRIVER names them.
+void refuseInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && std::string(asked).find(name) != std::string::npos) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  throw WindowError(
+      "no display to show a window on (DISPLAY and WAYLAND_DISPLAY lead nowhere; "
+      "SDL offered only its invisible \"" +
+      name + "\" video driver)");
+}
+
+}  // namespace
+
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowError(std::string("no video: ") + SDL_GetError());
+  refuseInvisibleDriver();
   // Video stays up for the rest of the process once a window has been made: shutting it down
   // closes the display and unloads the GL driver, which a next window would load again, and
   // some drivers lose memory each time they unload.
@@ -185,7 +205,7 @@ bool Window::fullscreen() const {
 
 void Window::setFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    log(std::string("full screen switch failed: ") + SDL_GetError());
+    logWarning(std::string("full screen switch failed: ") + SDL_GetError());
 }
 
 void Window::setTitle(const std::string& title) {

@@ -19,12 +19,12 @@ Color PixelImage::pixel(int x, int y) const {
 
 bool writePng(const std::string& path, const PixelImage& image) {
   if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
-    log("cannot write an empty picture to " + path);
+    logError("cannot write an empty picture to " + path);
     return false;
   }
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
                       image.width * 4)) {
-    log("could not write picture " + path);
+    logError("could not write picture " + path);
     return false;
   }
   return true;

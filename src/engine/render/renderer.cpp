@@ -90,7 +90,7 @@ Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
   glGetIntegerv(GL_VIEWPORT, viewport);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   impl_->target = {viewport[2], viewport[3], static_cast<unsigned>(framebuffer)};
-  if (!ready()) log("renderer: shaders failed to build; frames stay empty");
+  if (!ready()) logError("renderer: shaders failed to build; frames stay empty");
 }
 
 Renderer::~Renderer() {

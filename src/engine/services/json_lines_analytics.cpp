@@ -32,7 +32,7 @@ void JsonLinesAnalytics::open() {
   std::string why;
   fd_ = openPlainFile(path_, PlainFileMode::AppendNoLink, why);
   if (fd_ < 0) {
-    log("analytics: cannot open " + path_.string() + ": " + why);
+    logWarning("analytics: cannot open " + path_.string() + ": " + why);
     return;
   }
   struct stat st {};
@@ -83,8 +83,8 @@ bool JsonLinesAnalytics::rotate() {
   std::filesystem::rename(path_, old, ec);
   if (ec) {
     if (!stopped_)
-      log("analytics: cannot rotate " + path_.string() + ": " + ec.message() +
-          "; no more events are recorded until it can");
+      logWarning("analytics: cannot rotate " + path_.string() + ": " + ec.message() +
+                 "; no more events are recorded until it can");
     stopped_ = true;
     return false;
   }
@@ -118,14 +118,14 @@ void JsonLinesAnalytics::write(const std::string& name, const std::string& param
   const int why = n < 0 ? errno : ENOSPC;
   if (n > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
     // The half line cannot be taken back: stop rather than glue the next event onto it.
-    log("analytics: cannot repair " + path_.string() + "; no more events are recorded");
+    logWarning("analytics: cannot repair " + path_.string() + "; no more events are recorded");
     ::close(fd_);
     fd_ = -1;
     return;
   }
   if (!writeFailed_)
-    log("analytics: cannot write " + path_.string() + ": " + std::strerror(why) +
-        "; events are dropped until it can");
+    logWarning("analytics: cannot write " + path_.string() + ": " + std::strerror(why) +
+               "; events are dropped until it can");
   writeFailed_ = true;
 }
 

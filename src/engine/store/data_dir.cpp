@@ -38,7 +38,7 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
   std::string source;
   if (override) {
     if (override->empty()) {
-      log("data folder: --data-dir was given an empty path");
+      logWarning("data folder: --data-dir was given an empty path");
       return std::nullopt;
     }
     dir = *override;
@@ -51,7 +51,8 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
     dir = *home / ".local" / "share" / kAppFolder;
     source = "$HOME";
   } else {
-    log("data folder: neither XDG_DATA_HOME nor HOME is set and the user has no home folder; "
+    logWarning(
+        "data folder: neither XDG_DATA_HOME nor HOME is set and the user has no home folder; "
         "use --data-dir DIR");
     return std::nullopt;
   }
@@ -59,7 +60,8 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
   std::error_code ec;
   fs::path abs = fs::absolute(dir, ec);
   if (ec) {
-    log("data folder: cannot resolve " + dir.string() + " (from " + source + "): " + ec.message());
+    logWarning("data folder: cannot resolve " + dir.string() + " (from " + source +
+               "): " + ec.message());
     return std::nullopt;
   }
   abs = abs.lexically_normal();
@@ -67,11 +69,12 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
 
   fs::create_directories(abs, ec);
   if (ec) {
-    log("data folder: cannot create " + abs.string() + " (from " + source + "): " + ec.message());
+    logWarning("data folder: cannot create " + abs.string() + " (from " + source +
+               "): " + ec.message());
     return std::nullopt;
   }
   if (!fs::is_directory(abs, ec)) {
-    log("data folder: " + abs.string() + " (from " + source + ") is not a folder");
+    logWarning("data folder: " + abs.string() + " (from " + source + ") is not a folder");
     return std::nullopt;
   }
   return abs;

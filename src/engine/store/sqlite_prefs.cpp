@@ -326,8 +326,8 @@ SqlitePrefs::~SqlitePrefs() {
     retryUnsaved();
   }
   if (!unsaved_.empty())
-    log("prefs: " + std::to_string(unsaved_.size()) + " setting change(s) could not be saved to " +
-        file_.string());
+    logError("prefs: " + std::to_string(unsaved_.size()) +
+             " setting change(s) could not be saved to " + file_.string());
 }
 
 bool SqlitePrefs::persistent() const {
@@ -368,8 +368,8 @@ void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
   lock_ = StoreLock::take(file_, holder);
   if (!lock_) {
     inUseBy_ = holder;
-    log("prefs: " + where + " is in use by another copy of the game (process " +
-        std::to_string(holder) + "); settings are kept in memory for this run");
+    logWarning("prefs: " + where + " is in use by another copy of the game (process " +
+               std::to_string(holder) + "); settings are kept in memory for this run");
     return;
   }
   bool exists = false;
@@ -390,8 +390,8 @@ void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
   startCheckpointer();
   if (!db_->note.empty()) log("prefs: " + where + ": " + db_->note);
   if (db_->ignoredRows)
-    log("prefs: ignored " + std::to_string(db_->ignoredRows) + " unreadable entr" +
-        (db_->ignoredRows == 1 ? "y" : "ies") + " in " + where);
+    logWarning("prefs: ignored " + std::to_string(db_->ignoredRows) + " unreadable entr" +
+               (db_->ignoredRows == 1 ? "y" : "ies") + " in " + where);
 }
 
 // The damaged file is moved aside and a fresh one made, with what could still be read of it.
@@ -401,26 +401,27 @@ void SqlitePrefs::replaceDamaged(const std::string& reason, std::chrono::millise
   setAside_ = moved.movedTo;
   std::string line = "prefs: the settings database " + where + " is damaged (" + reason + "); ";
   if (!moved.movedTo) {
-    log(line + "could not move it aside (" + moved.error +
-        "); settings are kept in memory for this run");
+    logWarning(line + "could not move it aside (" + moved.error +
+               "); settings are kept in memory for this run");
     return;
   }
   line += "moved it to " + moved.movedTo->string();
   if (!moved.error.empty()) {
-    log(line + " but " + moved.error + "; settings are kept in memory for this run");
+    logWarning(line + " but " + moved.error + "; settings are kept in memory for this run");
     return;
   }
   auto fresh = std::make_unique<Db>();
   if (auto again = fresh->connect(where, kReadWrite, busyTimeout, true)) {
-    log(line + ", but a fresh database cannot be created (" + again->reason +
-        "); settings are kept in memory for this run");
+    logWarning(line + ", but a fresh database cannot be created (" + again->reason +
+               "); settings are kept in memory for this run");
     return;
   }
   db_ = std::move(fresh);
   if (size_t kept = salvage(*moved.movedTo))
-    log(line + " and kept the " + std::to_string(kept) + " setting(s) that could still be read");
+    logWarning(line + " and kept the " + std::to_string(kept) +
+               " setting(s) that could still be read");
   else
-    log(line + " and started with default settings");
+    logWarning(line + " and started with default settings");
   startCheckpointer();
 }
 
@@ -440,9 +441,9 @@ void SqlitePrefs::readWhatCan(const std::string& reason, bool exists,
     }
   }
   if (reader) values_ = std::move(reader->loaded);
-  log("prefs: cannot save settings to " + where + " (" + reason + "); " +
-      (reader ? "loaded the saved settings, but changes are kept in memory for this run"
-              : "settings are kept in memory for this run"));
+  logWarning("prefs: cannot save settings to " + where + " (" + reason + "); " +
+             (reader ? "loaded the saved settings, but changes are kept in memory for this run"
+                     : "settings are kept in memory for this run"));
 }
 
 void SqlitePrefs::persist(const std::string& key, const Value&) {
@@ -505,8 +506,8 @@ void SqlitePrefs::saved(const std::string& key, bool ok) {
     unsaved_.insert(key);
     if (!failing_) {
       failing_ = true;
-      log("prefs: could not save setting \"" + key + "\" to " + file_.string() + " (" + lastError_ +
-          "); keeping changes in memory and retrying with the next write");
+      logWarning("prefs: could not save setting \"" + key + "\" to " + file_.string() + " (" +
+                 lastError_ + "); keeping changes in memory and retrying with the next write");
     }
     return;
   }

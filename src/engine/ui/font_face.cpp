@@ -38,14 +38,14 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
   std::string why;
   std::optional<std::string> bytes = readPlainFile(path, kMaxFontBytes, why);
   if (!bytes) {
-    log("UI font: cannot open " + path + " (" + why + "); text will not be drawn");
+    logWarning("UI font: cannot open " + path + " (" + why + "); text will not be drawn");
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
   impl->data.assign(bytes->begin(), bytes->end());
   int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    log("UI font: " + path + " is not a TrueType font; text will not be drawn");
+    logWarning("UI font: " + path + " is not a TrueType font; text will not be drawn");
     return nullptr;
   }
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));

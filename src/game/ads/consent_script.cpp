@@ -49,12 +49,12 @@ void ConsentScript::No() {
 
 void ConsentScript::openPrivacyPolicy() {
   if (!engine().device().openUrl(PrivacyPolicyLink))
-    dl::log("consent: cannot open " + PrivacyPolicyLink);
+    dl::logWarning("consent: cannot open " + PrivacyPolicyLink);
 }
 
 void ConsentScript::openTermPolicy() {
   if (!engine().device().openUrl(TermConditionsLink))
-    dl::log("consent: cannot open " + TermConditionsLink);
+    dl::logWarning("consent: cannot open " + TermConditionsLink);
 }
 
 }  // namespace game

@@ -169,7 +169,7 @@ void loadServiceConfig(const std::filesystem::path& file) {
   std::vector<std::string> problems;
   ServiceConfig c = parseServiceConfig(file, problems);
   for (const std::string& problem : problems)
-    dl::log("services config: " + dl::escapedForLog(problem) + "; using the built-in value");
+    dl::logWarning("services config: " + dl::escapedForLog(problem) + "; using the built-in value");
   ServiceConfig::setCurrent(c);
 }
 

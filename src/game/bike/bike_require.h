@@ -33,7 +33,7 @@ void guarded(const char* owner, const char* operation, F&& body) {
   try {
     body();
   } catch (const MissingReference& e) {
-    dl::log(std::string(owner) + ": " + operation + " needs " + e.what());
+    dl::logWarning(std::string(owner) + ": " + operation + " needs " + e.what());
   }
 }
 

@@ -15,7 +15,7 @@ void WheelSkidmarks::start() {
   skidCaller = transform().root().gameObject();
   wheel_col = gameObject().getComponent<dl::WheelCollider>();
   skidmarks = engine().findObjectOfType<Skidmarks>();
-  if (!skidmarks) dl::log("No skidmarks object found. Skidmarks will not be drawn");
+  if (!skidmarks) dl::logWarning("No skidmarks object found. Skidmarks will not be drawn");
 }
 
 void WheelSkidmarks::onDisable() {

@@ -38,7 +38,7 @@ dl::Routine DailyBonus::dueCheck() {
       if (TimeManagement* keeper = TimeManagement::instance.get()) {
         span = keeper->bonusTimeDifference;
       } else {
-        dl::log("daily bonus: no time keeper; nothing offered");
+        dl::logWarning("daily bonus: no time keeper; nothing offered");
         co_return;
       }
       int64_t days = TimeManagement::wholeDays(span);
@@ -50,8 +50,8 @@ dl::Routine DailyBonus::dueCheck() {
       if (days < 1) co_return;
       offer = Constants::GetDailyBonusNumber();
       if (offer < 0 || offer >= static_cast<int>(dailyBonuses.size())) {
-        dl::log("daily bonus: stored entry " + std::to_string(offer) +
-                " is not an entry; offering entry 0");
+        dl::logWarning("daily bonus: stored entry " + std::to_string(offer) +
+                       " is not an entry; offering entry 0");
         offer = 0;
       }
     }
@@ -95,7 +95,7 @@ void DailyBonus::SetColor(dl::Button& button, const dl::Color& color) {
 
 void DailyBonus::GiveBonus(int bonusID) {
   if (bonusID < 0 || bonusID >= static_cast<int>(dailyBonuses.size())) {
-    dl::log("daily bonus: no entry " + std::to_string(bonusID));
+    dl::logWarning("daily bonus: no entry " + std::to_string(bonusID));
     return;
   }
   const Bonus& bonus = dailyBonuses[bonusID];

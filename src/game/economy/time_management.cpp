@@ -25,7 +25,8 @@ std::optional<Ticks> TimeManagement::storedClaimTime() {
   std::string text = Constants::GetDailyBonusLastTime();
   std::optional<Ticks> utc = decodeClaimTime(text);
   if (!utc) {
-    dl::log("daily bonus: the stored claim time \"" + text + "\" is not a time; treated as none");
+    dl::logWarning("daily bonus: the stored claim time \"" + text +
+                   "\" is not a time; treated as none");
     Constants::DeleteDailyBonusLastTime();
   }
   return utc;

@@ -81,7 +81,7 @@ void FinishLineHandler::onTriggerEnter(dl::Collider& other) {
     if (auto* zone = volume.getComponent<GravitycameraHandler>())
       setActive(zone->gravitycamera, true);
     else
-      dl::log("gravity zone " + volume.name() + " has no GravitycameraHandler");
+      dl::logWarning("gravity zone " + volume.name() + " has no GravitycameraHandler");
     if (auto* force = getComponent<dl::ConstantForce>()) force->setEnabled(true);
   } else if (tag == kFinishTrigger) {
     finishLineSound();
@@ -90,7 +90,7 @@ void FinishLineHandler::onTriggerEnter(dl::Collider& other) {
     if (auto* anim = parent ? parent->gameObject().getComponent<dl::Animation>() : nullptr)
       anim->setEnabled(true);
     else
-      dl::log("door " + volume.name() + " has no animation on its parent");
+      dl::logWarning("door " + volume.name() + " has no animation on its parent");
   } else if (tag == kCameraHeight) {
     setCameraAngle(kCameraHeightAngle);
   }

@@ -113,7 +113,7 @@ dl::Routine GamePlayScript_Handler::stuntMessage() {
         image->sprite = stuntMsg[static_cast<size_t>(i)];
         image->setNativeSize();
       } else {
-        dl::log("stunt picture " + std::to_string(i) + " is missing");
+        dl::logWarning("stunt picture " + std::to_string(i) + " is missing");
       }
     }
   }

@@ -28,12 +28,12 @@ constexpr float kListenerHandOverSeconds = 1.0f;
 // stored index from an older install or a bad scene must not read out of range).
 dl::TexturePtr lookTexture(const std::vector<dl::TexturePtr>& list, int index, const char* what) {
   if (list.empty()) {
-    dl::log(std::string("no ") + what + " textures: the look is left unchanged");
+    dl::logWarning(std::string("no ") + what + " textures: the look is left unchanged");
     return nullptr;
   }
   if (index < 0 || index >= static_cast<int>(list.size())) {
-    dl::log(std::string(what) + " index " + std::to_string(index) +
-            " has no texture: using entry 0");
+    dl::logWarning(std::string(what) + " index " + std::to_string(index) +
+                   " has no texture: using entry 0");
     return list[0];
   }
   return list[static_cast<size_t>(index)];

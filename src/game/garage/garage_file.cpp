@@ -232,8 +232,8 @@ Garage loadGarageOrFallback(const std::filesystem::path& path) {
   GarageResult r = parseGarageFile(path);
   if (r.garage) return std::move(*r.garage);
   for (const LevelIssue& issue : r.issues)
-    dl::log("garage: " + formatIssue(issue));
-  dl::log("garage: the file is refused; riding the one standard bike and rider");
+    dl::logWarning("garage: " + formatIssue(issue));
+  dl::logWarning("garage: the file is refused; riding the one standard bike and rider");
   return fallbackGarage();
 }
 

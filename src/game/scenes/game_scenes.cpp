@@ -32,7 +32,7 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
   auto folder = std::make_shared<LevelFolder>(
       loadLevelFolder(setup.levelsDir.empty() ? defaultLevelFolder() : setup.levelsDir));
   for (const LevelIssue& issue : folder->issues)
-    dl::log("level files: " + formatIssue(issue));
+    dl::logWarning("level files: " + formatIssue(issue));
   auto garage = std::make_shared<const Garage>(
       loadGarageOrFallback(setup.garageFile.empty() ? defaultGarageFile() : setup.garageFile));
   engine.registerScene(kSplashScene, [garage](dl::Engine& e) { buildSplash(e, *garage); });

@@ -115,8 +115,8 @@ BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
   if (!file) {
     file = findLevel(levels, mode, 1);
     if (!file && !levels.empty()) file = &levels.front();
-    dl::log("ride: no level " + std::to_string(number) + " in mode " + std::to_string(mode) +
-            (file ? ", riding " + file->file + " instead" : ", and no level files at all"));
+    dl::logWarning("ride: no level " + std::to_string(number) + " in mode " + std::to_string(mode) +
+                   (file ? ", riding " + file->file + " instead" : ", and no level files at all"));
   }
   BuiltLevel built;
   if (file) {

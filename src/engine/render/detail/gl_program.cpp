@@ -22,8 +22,8 @@ GLuint compileStage(GLenum stage, const std::string& source, const std::string& 
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> message(static_cast<size_t>(length) + 1, '\0');
     glGetShaderInfoLog(shader, length, nullptr, message.data());
-    log("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-        " does not compile: " + message.data());
+    logError("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+             " does not compile: " + message.data());
     glDeleteShader(shader);
     return 0;
   }
@@ -54,7 +54,7 @@ unsigned compileGlProgram(const std::string& vertexSource, const std::string& fr
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> message(static_cast<size_t>(length) + 1, '\0');
     glGetProgramInfoLog(program, length, nullptr, message.data());
-    log("shader " + name + " does not link: " + message.data());
+    logError("shader " + name + " does not link: " + message.data());
     glDeleteProgram(program);
     return 0;
   }

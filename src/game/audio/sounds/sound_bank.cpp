@@ -92,8 +92,8 @@ void SoundBank::make(size_t index) {
   if (!stored) {
     stored = recipe.make();
     if (cache && !cache->store(*stored))
-      dl::log("audio: could not keep " + std::string(recipe.name) + " in " +
-              cache->folder().string());
+      dl::logWarning("audio: could not keep " + std::string(recipe.name) + " in " +
+                     cache->folder().string());
   }
   auto clip = std::make_shared<const dl::AudioClip>(std::move(*stored));
   std::lock_guard lock(mutex_);
@@ -106,7 +106,7 @@ void SoundBank::make(size_t index) {
 dl::AudioClipPtr SoundBank::get(std::string_view name) {
   const Recipe* r = find(name);
   if (!r) {
-    dl::log("audio: no sound named " + std::string(name));
+    dl::logWarning("audio: no sound named " + std::string(name));
     return nullptr;
   }
   const size_t index = size_t(r - kRecipes.data());
