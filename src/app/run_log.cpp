@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/asset_dir.h"
 #include "engine/core/log.h"
 
 namespace dl {
@@ -26,6 +27,7 @@ RunLog::RunLog(const AppOptions& o) {
   if (auto file = logFileFor(o); file && !openLogFile(*file, kMaxLogFileBytes, error))
     logWarning("dirtline: no log file for this run: " + error);
   log("dirtline " DIRTLINE_VERSION);
+  log("dirtline: assets in " + assetDir().string());
 }
 
 RunLog::~RunLog() {

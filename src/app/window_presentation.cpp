@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_icon.h"
 #include "app/presentation.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
@@ -80,6 +81,7 @@ std::unique_ptr<Presentation> makeWindowPresentation(Engine& engine, const AppOp
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
+  wo.icon = drawGameIcon(64);
   std::unique_ptr<Window> window;
   try {
     window = std::make_unique<Window>(wo);

@@ -86,6 +86,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   }
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_SetWindowMinimumSize(impl_->window, 480, 270);
+  if (!options.icon.empty()) setIcon(options.icon);
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (options.vsync) {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -206,6 +207,19 @@ bool Window::fullscreen() const {
 void Window::setFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     logWarning(std::string("full screen switch failed: ") + SDL_GetError());
+}
+
+void Window::setIcon(const PixelImage& icon) {
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    logWarning(std::string("window icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void Window::setTitle(const std::string& title) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/math/vec.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 
 namespace dl {
@@ -32,6 +33,7 @@ struct WindowOptions {
   bool vsync = true;
   int multisamples = 0;  // 0, 2, 4: anti-aliasing samples asked of the context
   bool hidden = false;   // for tests: never shown on the desktop
+  PixelImage icon{};     // the window's icon (RGBA); none when empty
 };
 
 class WindowError : public std::runtime_error {
@@ -58,6 +60,7 @@ class Window {
   bool fullscreen() const;
   void setFullscreen(bool fullscreen);
   void setTitle(const std::string& title);
+  void setIcon(const PixelImage& icon);
   std::shared_ptr<Gamepads> gamepads() const;
   std::string glRenderer() const;  // GL_RENDERER of the context
 

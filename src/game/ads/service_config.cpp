@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_dir.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/plain_file.h"
@@ -174,7 +175,7 @@ void loadServiceConfig(const std::filesystem::path& file) {
 }
 
 std::filesystem::path defaultServiceConfigFile() {
-  return std::filesystem::path(DIRTLINE_ASSET_DIR) / "services.json";
+  return dl::assetDir() / "services.json";
 }
 
 }  // namespace game

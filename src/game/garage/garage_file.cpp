@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/asset_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/plain_file.h"
 #include "game/level/level_json_reader.h"
@@ -225,7 +226,7 @@ GarageResult parseGarageFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path defaultGarageFile() {
-  return std::filesystem::path(DIRTLINE_ASSET_DIR) / "garage.json";
+  return dl::assetDir() / "garage.json";
 }
 
 Garage loadGarageOrFallback(const std::filesystem::path& path) {

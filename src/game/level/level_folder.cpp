@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 
+#include "engine/core/asset_dir.h"
 #include "game/level/level_parser.h"
 
 namespace game {
@@ -58,7 +59,7 @@ int runLevelCheck(const std::filesystem::path& dir, std::ostream& out) {
 }
 
 std::filesystem::path defaultLevelFolder() {
-  return std::filesystem::path(DIRTLINE_ASSET_DIR) / "levels";
+  return dl::assetDir() / "levels";
 }
 
 }  // namespace game

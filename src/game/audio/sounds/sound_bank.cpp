@@ -92,8 +92,8 @@ void SoundBank::make(size_t index) {
   if (!stored) {
     stored = recipe.make();
     if (cache && !cache->store(*stored))
-      dl::logWarning("audio: could not keep " + std::string(recipe.name) + " in " +
-                     cache->folder().string());
+      dl::log("audio: could not keep " + std::string(recipe.name) + " in " +
+              cache->folder().string());
   }
   auto clip = std::make_shared<const dl::AudioClip>(std::move(*stored));
   std::lock_guard lock(mutex_);
