@@ -88,11 +88,18 @@ Vec2 UiFocus::direction(const Input& input, float realDt) {
   return dir;
 }
 
-void UiFocus::update(const UiLayout& layout, const Input& input, float realDt) {
+UiFocus::Keys UiFocus::read(const Input& input, float realDt) {
   if (input.pointer().down) visible_ = false;  // the pointer took over
-  Vec2 dir = direction(input, realDt);
-  bool press = input.keyDown(Key::Return) || input.buttonDown("Jump");
-  if (dir == Vec2{0, 0} && !press) return;
+  Keys keys;
+  keys.direction = direction(input, realDt);
+  keys.press = input.keyDown(Key::Return) || input.buttonDown("Jump");
+  return keys;
+}
+
+void UiFocus::act(const UiLayout& layout, const Keys& keys) {
+  if (!keys.any()) return;
+  const Vec2 dir = keys.direction;
+  const bool press = keys.press;
 
   std::vector<Candidate> list = candidates(layout);
   if (list.empty()) {

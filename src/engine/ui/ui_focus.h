@@ -22,13 +22,19 @@ class UiFocus {
   static constexpr float kRepeat = 0.14f;       // s between repeats
   static constexpr float kSliderStep = 0.1f;    // of a slider's range per press
 
-  // Once per frame, after the pointer was routed, on an up-to-date layout.
-  void update(const UiLayout& layout, const Input& input, float realDt);
+  // What the keys ask of the focus in a frame: a move, a press, or nothing.
+  struct Keys {
+    Vec2 direction{0, 0};
+    bool press = false;
+    bool any() const { return press || direction != Vec2{0, 0}; }
+  };
+  // Once per frame: reads the keys (keeping a held direction's repeat timing). Only when it
+  // asks for something does the focus need the layout: act() on an up-to-date one.
+  Keys read(const Input& input, float realDt);
+  void act(const UiLayout& layout, const Keys& keys);
   // The focused control's object while the ring is shown, else null.
   const GameObject* shownFocus() const;
   Component* focused() const { return focused_.get(); }
-  // A direction is still held: update() must see the frame it is let go.
-  bool holding() const { return held_ != Vec2{0, 0}; }
   void focus(Component* control);
   void clear();
 

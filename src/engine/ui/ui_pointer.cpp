@@ -29,12 +29,11 @@ void UiSystem::frameStart() {
   bool anything = !presses_.empty();
   for (const PointerState& p : pointers)
     anything = anything || p.down || p.up;
-  bool keys = input.keyDown(Key::Return) || input.buttonDown("Jump") ||
-              input.axisRaw("Horizontal") != 0 || input.axisRaw("Vertical") != 0 ||
-              focus_.holding();
-  if (!anything && !keys) return;  // nothing to route: skip the layout
+  // A steering key held in a ride asks the focus for nothing between its repeats.
+  const UiFocus::Keys keys = focus_.read(input, engine_.time().unscaledDeltaTime());
+  if (!anything && !keys.any()) return;  // nothing to route: skip the layout
   layout();
-  focus_.update(layout_, input, engine_.time().unscaledDeltaTime());
+  focus_.act(layout_, keys);
   for (const PointerState& p : pointers) {
     // A tap between two frames arrives as down and up together: press, then release.
     if (p.down) pointerDown(p.id, p.position);
