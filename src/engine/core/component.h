@@ -52,9 +52,11 @@ class Component : public Object {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void fixedStep() {}
-  virtual void frameStep() {}
-  virtual void lateFrameStep() {}
+  // The empty steps note that this component has none of its own, so the engine stops calling
+  // them (most components of a scene have no per-frame work).
+  virtual void fixedStep() { noSteps_ |= kNoFixedStep; }
+  virtual void frameStep() { noSteps_ |= kNoFrameStep; }
+  virtual void lateFrameStep() { noSteps_ |= kNoLateFrameStep; }
   virtual void animatorIK() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
@@ -72,6 +74,8 @@ class Component : public Object {
   bool live_ = false;  // onEnable was called and onDisable not yet
   bool destroyed_ = false;
   bool hasRoutines_ = false;
+  static constexpr unsigned char kNoFixedStep = 1, kNoFrameStep = 2, kNoLateFrameStep = 4;
+  unsigned char noSteps_ = 0;  // steps found empty (the base's ran)
 };
 
 // Lets engine modules (physics triggers, the animator) call the protected callbacks.

@@ -108,8 +108,9 @@ void Engine::flushDestroys() {
     if (GameObject* o = ref.get()) destroyNow(*o);
   destroyComponents_.clear();
 
-  // Drop the dead from the dispatch list, then free them.
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  // Drop the dead from the dispatch lists, then free them.
+  for (auto* list : {&components_, &fixedSteppers_, &frameSteppers_, &lateFrameSteppers_})
+    std::erase_if(*list, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     if (!o->destroyed_) {
       std::erase_if(o->components_,
@@ -220,6 +221,23 @@ void Engine::runPendingStarts() {
 
 // ---------------------------------------------------------------- the frame
 
+void Engine::registerComponent(Component& c) {
+  for (auto* list : {&components_, &fixedSteppers_, &frameSteppers_, &lateFrameSteppers_})
+    list->push_back(&c);
+}
+
+void Engine::runStep(std::vector<Component*>& list, unsigned char none, void (Component::*step)()) {
+  // By index: a step may add components, which join the end of the list and run this pass,
+  // as they would on the whole list. Kept ones close up in place, so the order never changes.
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->live_ && c->started_) (c->*step)();
+    if (!(c->noSteps_ & none)) list[kept++] = c;
+  }
+  list.resize(kept);
+}
+
 void Engine::step(float realDt) {
   g_current = this;
   setRoutineClock(&time_);
@@ -240,29 +258,20 @@ void Engine::step(float realDt) {
   while (time_.fixedTime_ + fixed <= time_.time_ + 1e-9) {
     time_.fixedTime_ += fixed;
     time_.inFixedStep_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->live_ && c->started_) c->fixedStep();
-    }
+    runStep(fixedSteppers_, Component::kNoFixedStep, &Component::fixedStep);
     for (size_t i = 0; i < systemOrder_.size(); ++i)
       systemOrder_[i]->physicsStep(Time::kFixedDeltaTime);
     time_.inFixedStep_ = false;
   }
 
   runPendingStarts();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->frameStep();
-  }
+  runStep(frameSteppers_, Component::kNoFrameStep, &Component::frameStep);
   routines_.resumeDue(time_);
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->tween(time_.deltaTime_, dt);
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->animate(time_.deltaTime_);
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->lateFrameStep();
-  }
+  runStep(lateFrameSteppers_, Component::kNoLateFrameStep, &Component::lateFrameStep);
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->render();
   flushDestroys();

@@ -121,7 +121,10 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
-  void registerComponent(Component& c) { components_.push_back(&c); }
+  void registerComponent(Component& c);
+  // Calls one step on every live, started component of `list` in order, and drops from the list
+  // those whose step turned out to be the empty one (flag `none`).
+  void runStep(std::vector<Component*>& list, unsigned char none, void (Component::*step)());
   void scheduleStart(Component& c) { pendingStart_.push_back(Ref<Component>(c)); }
   void deferLife(GameObject& object) { builtObjects_.push_back(Ref<GameObject>(object)); }
   void runPendingStarts();
@@ -133,6 +136,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order: the order of every callback
+  // The same order, less the components known to have no such step of their own.
+  std::vector<Component*> fixedSteppers_, frameSteppers_, lateFrameSteppers_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> builtObjects_;
   std::vector<Ref<GameObject>> destroyObjects_;

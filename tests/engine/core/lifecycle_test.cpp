@@ -78,6 +78,53 @@ class Ticker : public Component {
   std::vector<std::string>* journal_;
 };
 
+// Only a frame step of its own; it adds a stepping component to its object once.
+class FrameOnly : public Component {
+ public:
+  explicit FrameOnly(std::vector<std::string>* journal) : journal_(journal) {}
+
+ protected:
+  void frameStep() override {
+    journal_->push_back("f:frame");
+    if (!added_) gameObject().addComponent<Probe>(journal_, "added"), added_ = true;
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+  bool added_ = false;
+};
+
+TEST_F(Lifecycle, StepsSkipComponentsWithoutThemAndKeepTheOrderOfTheRest) {
+  // Stepless components in between, an inactive one that wakes later, one added mid-step.
+  GameObject& o = engine.createObject("mixed");
+  o.addComponent<Probe>(&j, "a");
+  o.addComponent<Component>();
+  o.addComponent<FrameOnly>(&j);
+  GameObject& sleeper = engine.createObject("sleeper");
+  sleeper.setActive(false);
+  sleeper.addComponent<Probe>(&j, "s");
+  o.addComponent<Component>();
+  o.addComponent<Probe>(&j, "b");
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 2) sleeper.setActive(true);
+    j.clear();
+    engine.step(0.02f);
+    std::vector<std::string> steps;
+    for (const std::string& e : j)
+      if (e.ends_with("fixed") || e.ends_with("frame") || e.ends_with("late")) steps.push_back(e);
+    const std::vector<std::vector<std::string>> want = {
+        // the added one starts in the frame after it was added
+        {"a:fixed", "b:fixed", "a:frame", "f:frame", "b:frame", "a:late", "b:late"},
+        {"a:fixed", "b:fixed", "added:fixed", "a:frame", "f:frame", "b:frame", "added:frame",
+         "a:late", "b:late", "added:late"},
+        // the sleeper keeps its place
+        {"a:fixed", "s:fixed", "b:fixed", "added:fixed", "a:frame", "f:frame", "s:frame", "b:frame",
+         "added:frame", "a:late", "s:late", "b:late", "added:late"}};
+    EXPECT_EQ(steps, want[static_cast<size_t>(frame)]);
+  }
+}
+
 TEST_F(Lifecycle, SequencesResumeBeforeTweensWhichRunBeforeTheAnimator) {
   engine.system<JournalSystem>().journal = &j;
   GameObject& o = engine.createObject("probe");
