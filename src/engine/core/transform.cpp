@@ -1,12 +1,29 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/core/game_object.h"
 
 namespace dl {
+namespace {
+
+// Stamps for changes, rising across every transform (engines may live on several threads).
+std::atomic<uint64_t> g_clock{1};
+
+}  // namespace
+
+void Transform::touch() {
+  changes_ = g_clock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool Transform::unchangedSince(uint64_t stamp) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->changes_ > stamp) return false;
+  return true;
+}
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
@@ -22,9 +39,14 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorld() const {
+  if (worldAt_ != 0 && unchangedSince(worldAt_)) return world_;
+  // Stamped before the parent is asked: a change from here on is newer than the stamp.
+  const uint64_t now = g_clock.load(std::memory_order_relaxed);
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  worldAt_ = now;
+  return world_;
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -36,7 +58,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (worldRotationAt_ != 0 && unchangedSince(worldRotationAt_)) return worldRotation_;
+  const uint64_t now = g_clock.load(std::memory_order_relaxed);
+  worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  worldRotationAt_ = now;
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent, with world-space views.
-// World values are computed from the parent chain on demand (hierarchies here are shallow).
+// World values are computed from the parent chain on demand and kept until something on the
+// chain changes (every change takes a stamp from one rising clock, so a kept value is good while
+// no stamp on its chain is newer than it).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,13 +65,15 @@ class Transform {
   bool isChildOf(const Transform& other) const;
   Transform& root();
 
-  // Counts every change made to this transform or one of its ancestors by code; the physics
+  // Rises with every change made to this transform or one of its ancestors by code; the physics
   // uses it to tell a teleport from its own writes.
   uint64_t changeCount() const;
 
  private:
   friend class GameObject;
-  void touch() { ++changes_; }
+  void touch();
+  // No transform from here up changed after `stamp`.
+  bool unchangedSince(uint64_t stamp) const;
 
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
@@ -77,7 +81,12 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t changes_ = 0;
+  uint64_t changes_ = 0;  // the stamp of the last change
+  // The world matrix and rotation as last computed, and the stamps they were computed at (0:
+  // not yet).
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable uint64_t worldAt_ = 0, worldRotationAt_ = 0;
 };
 
 }  // namespace dl

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "support/engine_fixture.h"
 
 namespace dl {
@@ -37,6 +40,65 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPose) {
   EXPECT_VEC3_NEAR(c.transform().position(), pos, 1e-4f);
   EXPECT_EQ(a.transform().childCount(), 0);
   EXPECT_EQ(b.transform().child(0), &c.transform());
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  // Each world value is read (and kept) before every change, then compared with a fresh chain
+  // built to the same local poses.
+  GameObject& top = engine.createObject("top");
+  GameObject& mid = engine.createObject("mid", &top.transform());
+  GameObject& leaf = engine.createObject("leaf", &mid.transform());
+  GameObject& other = engine.createObject("other");
+  leaf.transform().setLocalPosition({0, 0, 1});
+  const auto expectFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    GameObject& fresh = engine.createObject("fresh");
+    fresh.transform().setLocalPosition(leaf.transform().localPosition());
+    fresh.transform().setLocalRotation(leaf.transform().localRotation());
+    for (Transform* t = leaf.transform().parent(); t; t = t->parent()) {
+      GameObject& up = engine.createObject("up");
+      up.transform().setLocalPosition(t->localPosition());
+      up.transform().setLocalRotation(t->localRotation());
+      up.transform().setLocalScale(t->localScale());
+      fresh.transform().root().setParent(&up.transform(), false);
+    }
+    EXPECT_VEC3_NEAR(leaf.transform().position(), fresh.transform().position(), 1e-5f);
+    EXPECT_VEC3_NEAR(leaf.transform().forward(), fresh.transform().forward(), 1e-5f);
+    engine.destroy(fresh.transform().root().gameObject());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"top moved",
+       [&] {
+         top.transform().setPosition({3, 0, 0});
+       }},
+      {"top turned", [&] { top.transform().setLocalRotation(Euler(0, 90, 0)); }},
+      {"top scaled",
+       [&] {
+         top.transform().setLocalScale({2, 2, 2});
+       }},
+      {"mid moved",
+       [&] {
+         mid.transform().setLocalPosition({0, 1, 0});
+       }},
+      {"mid turned", [&] { mid.transform().setLocalRotation(Euler(30, 0, 0)); }},
+      {"leaf moved",
+       [&] {
+         leaf.transform().setLocalPosition({1, 0, 0});
+       }},
+      {"other parent",
+       [&] {
+         other.transform().setPosition({0, 0, -7});
+       }},
+      {"mid put under other", [&] { mid.transform().setParent(&other.transform(), false); }},
+      {"other turned", [&] { other.transform().setRotation(Euler(0, 0, 45)); }},
+      {"mid taken out", [&] { mid.transform().setParent(nullptr, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    leaf.transform().position();
+    leaf.transform().rotation();
+    change();
+    expectFresh(what);
+  }
 }
 
 TEST_F(TransformTest, LookAtAndPaths) {
