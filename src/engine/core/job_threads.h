@@ -3,7 +3,8 @@
 // later moment needs (a scene's generated textures and sounds) is done while the player looks at
 // something else. Jobs are meant to be idempotent makers ("make X unless it is made"): whoever
 // needs X first, a thread here or the caller, makes it, and the other waits for it or finds it
-// made. Nothing here decides what a job does.
+// made. Nothing here decides what a job does. The threads run at a lower priority than the
+// thread that made them, so the game's own thread keeps its core while they work.
 #include <atomic>
 #include <functional>
 #include <thread>

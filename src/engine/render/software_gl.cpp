@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
-#include <thread>
+
+#include "engine/core/cpu_cores.h"
 
 namespace dl {
 namespace {
@@ -38,7 +39,7 @@ int softwareRasterCores() {
     int n = std::atoi(v);
     if (n > 0) return n;
   }
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return usableCores();
 }
 
 }  // namespace dl

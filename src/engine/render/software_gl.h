@@ -18,8 +18,8 @@ struct SoftwareGlProfile {
 SoftwareGlProfile chooseSoftwareGlProfile(std::string_view glRenderer, int cores,
                                           std::string_view override = {});
 
-// The cores a software rasteriser draws with: its own LP_NUM_THREADS when set, else the
-// machine's.
+// The cores a software rasteriser draws with: its own LP_NUM_THREADS when set, else the cores
+// this process may run on.
 int softwareRasterCores();
 
 }  // namespace dl

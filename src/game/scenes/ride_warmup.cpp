@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <thread>
 
+#include "engine/core/cpu_cores.h"
 #include "game/audio/sounds/sound_bank.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/level/track_look.h"
@@ -36,7 +36,7 @@ std::vector<dl::JobThreads::Job> rideAssetJobs() {
 }
 
 int rideAssetThreads() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 6);
+  return std::clamp(dl::usableCores() - 1, 1, 6);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace game {
 // One job per asset, the menu's first sounds first, then the longest, so the threads end
 // together.
 std::vector<dl::JobThreads::Job> rideAssetJobs();
-// Threads to make them on: the cores but one, 1 to 6.
+// Threads to make them on: the cores this process may use but one (the game's), 1 to 6.
 int rideAssetThreads();
 
 }  // namespace game

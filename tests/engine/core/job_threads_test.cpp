@@ -1,8 +1,12 @@
 // Background jobs: each runs once whoever takes it, the owner's wait() helps and returns when all
-// have run, and threads let go of early drop the jobs nobody started.
+// have run, threads let go of early drop the jobs nobody started, and the threads work below
+// the owner's priority.
 #include "engine/core/job_threads.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -61,6 +65,32 @@ TEST(JobThreads, ThreadsLetGoOfEarlyDropTheJobsNobodyStarted) {
   JobThreads none({}, 4);
   EXPECT_TRUE(none.done());
   none.wait();
+}
+
+TEST(JobThreads, JobsOnTheThreadsRunBelowTheOwnersPriorityAndTheOwnersOwnAtIt) {
+  const auto niceOfThisThread = [] {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  };
+  const int owner = niceOfThisThread();
+  if (owner >= 19) GTEST_SKIP() << "already at the lowest priority";
+  const std::thread::id ownerThread = std::this_thread::get_id();
+  std::mutex m;
+  std::vector<std::pair<bool, int>> seen;  // (on the owner's thread, nice level)
+  std::vector<JobThreads::Job> jobs(40, [&] {
+    const int nice = niceOfThisThread();
+    std::lock_guard lock(m);
+    seen.emplace_back(std::this_thread::get_id() == ownerThread, nice);
+  });
+  JobThreads pool(std::move(jobs), 2);
+  pool.wait();
+  ASSERT_EQ(seen.size(), 40u);
+  for (const auto& [onOwner, nice] : seen) {
+    if (onOwner)
+      EXPECT_EQ(nice, owner);
+    else
+      EXPECT_GT(nice, owner);
+  }
+  EXPECT_EQ(niceOfThisThread(), owner);
 }
 
 }  // namespace
