@@ -164,11 +164,17 @@ void Animator::applyPose() {
       shiftSum_[static_cast<size_t>(o.bone)] += o.position * w;
     }
   }
+  // A bone the pose leaves where it is is not written again, so what hangs below it keeps its
+  // world pose (the IK's bones are always written: the solve moved them off the pose).
   for (size_t i = 0; i < bones.size(); ++i) {
     GameObject* b = bones[i].get();
     if (!b) continue;
-    b->transform().setLocalPosition(rest_[i].position + shiftSum_[i]);
-    b->transform().setLocalRotation(rest_[i].rotation * Euler(eulerSum_[i]));
+    Transform& t = b->transform();
+    const Vec3 position = rest_[i].position + shiftSum_[i];
+    if (position != t.localPosition()) t.setLocalPosition(position);
+    const Quat turned =
+        eulerSum_[i] == Vec3{0} ? rest_[i].rotation : rest_[i].rotation * Euler(eulerSum_[i]);
+    if (glm::normalize(turned) != t.localRotation()) t.setLocalRotation(turned);
   }
 }
 

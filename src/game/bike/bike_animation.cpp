@@ -79,6 +79,7 @@ void BikeAnimation::frameStep() {
 
 void BikeAnimation::probe(bool& stepEnds) {
   BikeControl& bike = *BikeScript;
+  if (!(bike.speed > kThrowSpeed)) return;  // nothing it meets can throw him: no ray
   const dl::Transform& ep = eventPoint->transform();
   // Along the chest's forward axis on the ground; 14 degrees below it in the air, so a
   // nose-first landing meets the ground.
@@ -87,7 +88,7 @@ void BikeAnimation::probe(bool& stepEnds) {
   // Solid colliders only: a pickup, checkpoint or gravity zone is ridden through, never into.
   const auto hit = engine().system<dl::PhysicsWorld>().raycast(ep.position(), direction,
                                                                kProbeLength, probeMask);
-  if (!hit || !hit->collider || !(bike.speed > kThrowSpeed)) return;
+  if (!hit || !hit->collider) return;
   dl::log("camera clipping check");
   dl::GameObject& node = hit->collider->gameObject();
   for (const char* tag : kIgnoredTags) {
