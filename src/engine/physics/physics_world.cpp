@@ -118,6 +118,10 @@ void PhysicsWorld::sceneUnloading() {
   impl_->triggers.setSuppressed(true);
 }
 
+const std::vector<WheelCollider*>& PhysicsWorld::wheels() const {
+  return impl_->wheels;
+}
+
 const PhysicsStats& PhysicsWorld::stats() const {
   return impl_->stats;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/math/vec.h"
@@ -12,6 +13,7 @@
 namespace dl {
 
 class Collider;
+class WheelCollider;
 class Engine;
 
 struct RaycastHit {
@@ -48,6 +50,9 @@ class PhysicsWorld : public EngineSystem {
   void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool layerCollides(int layerA, int layerB) const;
   unsigned collisionMask(int layer) const;  // the layers that `layer` collides with
+
+  // The live wheels, in the order they were switched on.
+  const std::vector<WheelCollider*>& wheels() const;
 
   void physicsStep(float dt) override;
   void sceneUnloading() override;

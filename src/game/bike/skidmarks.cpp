@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/bike/wheel_skidmarks.h"
 
@@ -94,6 +95,33 @@ int32_t Skidmarks::AddSkidMark(const dl::Vec3& pos, const dl::Vec3& normal, floa
   return numMarks++;
 }
 
+void Skidmarks::writeSegment(dl::Mesh& m, size_t k, const markSection& c) {
+  const markSection& l = skidmarks[static_cast<size_t>(c.lastIndex % maxMarks)];
+  const size_t v = 4 * k;
+  m.vertices[v] = l.posl;
+  m.vertices[v + 1] = l.posr;
+  m.vertices[v + 2] = c.posl;
+  m.vertices[v + 3] = c.posr;
+  m.normals[v] = m.normals[v + 1] = l.normal;
+  m.normals[v + 2] = m.normals[v + 3] = c.normal;
+  m.tangents[v] = m.tangents[v + 1] = l.tangent;
+  m.tangents[v + 2] = m.tangents[v + 3] = c.tangent;
+  m.colors[v] = m.colors[v + 1] = {0.0f, 0.0f, 0.0f, l.intensity};
+  m.colors[v + 2] = m.colors[v + 3] = {0.0f, 0.0f, 0.0f, c.intensity};
+  m.uv[v] = {0.0f, 0.0f};
+  m.uv[v + 1] = {1.0f, 0.0f};
+  m.uv[v + 2] = {0.0f, 1.0f};
+  m.uv[v + 3] = {1.0f, 1.0f};
+  const auto base = static_cast<uint32_t>(v);
+  uint32_t* t = &m.triangles[6 * k];
+  t[0] = base;
+  t[1] = base + 2;
+  t[2] = base + 1;
+  t[3] = base + 2;
+  t[4] = base + 3;
+  t[5] = base + 1;
+}
+
 void Skidmarks::rebuildMesh() {
   dl::Mesh* m = mesh();
   if (!m) return;
@@ -102,8 +130,15 @@ void Skidmarks::rebuildMesh() {
   const auto drawn = [&](const markSection& s) {
     return s.lastIndex != -1 && s.lastIndex > oldest;
   };
-  int32_t count = 0;
-  for (int32_t i = 0; i < filled; ++i)
+  // Until the ring wraps nothing already in the mesh changes: the sections added since come
+  // after it in ring order, and a strip's first section, whose edges the second one sets, is
+  // never drawn as a segment's end. The mesh must still be as it was left.
+  const bool append = meshMarks_ >= 0 && meshMarks_ <= numMarks && numMarks <= maxMarks &&
+                      m->vertices.size() == 4 * static_cast<size_t>(segments_) &&
+                      m->triangles.size() == 6 * static_cast<size_t>(segments_);
+  const int32_t from = append ? meshMarks_ : 0;
+  int32_t count = append ? segments_ : 0;
+  for (int32_t i = from; i < filled; ++i)
     if (drawn(skidmarks[static_cast<size_t>(i)])) ++count;
 
   const size_t n = 4 * static_cast<size_t>(count);
@@ -113,45 +148,31 @@ void Skidmarks::rebuildMesh() {
   m->colors.resize(n);
   m->uv.resize(n);
   m->triangles.resize(6 * static_cast<size_t>(count));
-  size_t k = 0;
-  for (int32_t i = 0; i < filled; ++i) {
+  size_t k = append ? static_cast<size_t>(segments_) : 0;
+  const size_t firstNew = k;
+  for (int32_t i = from; i < filled; ++i) {
     const markSection& c = skidmarks[static_cast<size_t>(i)];
-    if (!drawn(c)) continue;
-    const markSection& l = skidmarks[static_cast<size_t>(c.lastIndex % maxMarks)];
-    const size_t v = 4 * k;
-    m->vertices[v] = l.posl;
-    m->vertices[v + 1] = l.posr;
-    m->vertices[v + 2] = c.posl;
-    m->vertices[v + 3] = c.posr;
-    m->normals[v] = m->normals[v + 1] = l.normal;
-    m->normals[v + 2] = m->normals[v + 3] = c.normal;
-    m->tangents[v] = m->tangents[v + 1] = l.tangent;
-    m->tangents[v + 2] = m->tangents[v + 3] = c.tangent;
-    m->colors[v] = m->colors[v + 1] = {0.0f, 0.0f, 0.0f, l.intensity};
-    m->colors[v + 2] = m->colors[v + 3] = {0.0f, 0.0f, 0.0f, c.intensity};
-    m->uv[v] = {0.0f, 0.0f};
-    m->uv[v + 1] = {1.0f, 0.0f};
-    m->uv[v + 2] = {0.0f, 1.0f};
-    m->uv[v + 3] = {1.0f, 1.0f};
-    const auto base = static_cast<uint32_t>(v);
-    uint32_t* t = &m->triangles[6 * k];
-    t[0] = base;
-    t[1] = base + 2;
-    t[2] = base + 1;
-    t[3] = base + 2;
-    t[4] = base + 3;
-    t[5] = base + 1;
-    ++k;
+    if (drawn(c)) writeSegment(*m, k++, c);
   }
   segments_ = count;
-  m->recalculateBounds();
+  meshMarks_ = numMarks <= maxMarks ? numMarks : -1;
+  if (firstNew == 0) {
+    m->recalculateBounds();
+  } else {
+    for (size_t v = 4 * firstNew; v < n; ++v) {
+      m->boundsMin = glm::min(m->boundsMin, m->vertices[v]);
+      m->boundsMax = glm::max(m->boundsMax, m->vertices[v]);
+    }
+  }
   m->markChanged();
 }
 
 void Skidmarks::attachEmitters() {
-  // Every frame: the ride makes its bike's wheels when the bike is placed, after this builder's
-  // first frame, and a switched bike brings its own.
-  for (dl::WheelCollider* w : engine().findObjectsOfType<dl::WheelCollider>()) {
+  // The ride makes its bike's wheels when the bike is placed, after this builder's first frame,
+  // and a switched bike brings its own.
+  const std::vector<dl::WheelCollider*>& wheels = engine().system<dl::PhysicsWorld>().wheels();
+  equipped_.assign(wheels.begin(), wheels.end());
+  for (dl::WheelCollider* w : wheels) {
     dl::GameObject& o = w->gameObject();
     if (o.getComponent<WheelSkidmarks>()) continue;
     auto& emitter = o.addComponent<WheelSkidmarks>();
@@ -162,17 +183,13 @@ void Skidmarks::attachEmitters() {
 }
 
 void Skidmarks::lateFrameStep() {
-  // The search visits every component of the scene, so it runs in the first frame, then when
-  // objects came or went (a bike placed makes its wheels) but at most every kWheelSearchFrames
-  // frames, and at least every kWheelRecheckFrames frames for a wheel added to an old object.
-  ++framesSinceSearch_;
-  const bool changed = engine().objectCount() != searchedObjects_;
-  if (!skidmake || (changed && framesSinceSearch_ >= kWheelSearchFrames) ||
-      framesSinceSearch_ >= kWheelRecheckFrames) {
-    attachEmitters();
-    searchedObjects_ = engine().objectCount();
-    framesSinceSearch_ = 0;
-  }
+  // Emitters go on the wheels that came since the last frame (the world's list of live wheels
+  // is short; a wheel that went reads as empty).
+  const std::vector<dl::WheelCollider*>& wheels = engine().system<dl::PhysicsWorld>().wheels();
+  bool same = skidmake && wheels.size() == equipped_.size();
+  for (size_t i = 0; same && i < wheels.size(); ++i)
+    same = equipped_[i].get() == wheels[i];
+  if (!same) attachEmitters();
   if (!updated) return;
   updated = false;
   rebuildMesh();

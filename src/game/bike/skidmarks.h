@@ -1,7 +1,9 @@
 #pragma once
 // Dark tyre marks on the ground: a ring buffer of mark sections, in world coordinates, and one
-// dynamic mesh rebuilt in every frame in which sections were added. The emitters on the physics
-// wheels (WheelSkidmarks) append sections and link each to the previous one of its strip.
+// dynamic mesh brought up to date in every frame in which sections were added: until the ring
+// wraps, only the new segments are written at the mesh's end; once it wraps (old sections are
+// overwritten) the mesh is rebuilt. The emitters on the physics wheels (WheelSkidmarks) append
+// sections and link each to the previous one of its strip.
 //
 // Mesh layout, for every section C whose previous section L is still in the ring (segment k):
 // vertices 4k..4k+3 are L.posl, L.posr, C.posl, C.posr, with their sections' normals and
@@ -12,8 +14,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/math/vec.h"
 #include "engine/render/mesh.h"
+
+namespace dl {
+class WheelCollider;
+}
 
 namespace game {
 
@@ -50,14 +57,10 @@ class Skidmarks : public dl::Component {
   int32_t AddSkidMark(const dl::Vec3& pos, const dl::Vec3& normal, float intensity,
                       int32_t lastIndex);
 
-  // Rebuilds the mesh from the ring now (the late frame step does it when `updated`).
+  // Brings the mesh up to the ring now (the late frame step does it when `updated`).
   void rebuildMesh();
-  // Puts an emitter on every physics wheel of the scene that has none yet.
+  // Puts an emitter on every live physics wheel that has none yet.
   void attachEmitters();
-  // Frames between two searches for wheels without an emitter: at least (after objects came
-  // or went), at most.
-  static constexpr int kWheelSearchFrames = 15;
-  static constexpr int kWheelRecheckFrames = 120;
 
   dl::Mesh* mesh() const;
   int32_t segmentCount() const { return segments_; }
@@ -68,9 +71,11 @@ class Skidmarks : public dl::Component {
   void lateFrameStep() override;
 
  private:
+  // Writes segment `k` of the mesh: section `c` and its previous section.
+  void writeSegment(dl::Mesh& m, size_t k, const markSection& c);
   int32_t segments_ = 0;
-  int framesSinceSearch_ = 0;
-  size_t searchedObjects_ = 0;  // the scene's object count at the last search
+  int32_t meshMarks_ = 0;  // sections the mesh holds, in ring order; -1: rebuild it whole
+  std::vector<dl::Ref<dl::WheelCollider>> equipped_;  // the wheels at the last attach
 };
 
 }  // namespace game

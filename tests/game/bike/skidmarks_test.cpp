@@ -115,6 +115,39 @@ TEST_F(SkidmarksTest, RingWrapsAndDropsSegmentsWhosePreviousSectionIsGone) {
   EXPECT_EQ(m.segmentCount(), 1022);
 }
 
+TEST_F(SkidmarksTest, AMeshKeptUpFrameByFrameIsTheOneBuiltAtOnce) {
+  // Two wheels laying strips side by side, breaking off now and then, the mesh brought up to
+  // date after every few sections, through the ring's wrap; a second builder gets the same
+  // sections and builds its mesh whole at each check.
+  Skidmarks& kept = makeBuilder();
+  Skidmarks& whole = makeBuilder();
+  int32_t last[2][2] = {{-1, -1}, {-1, -1}};  // [builder][wheel]
+  for (int i = 0; i < 1400; ++i) {
+    for (int w = 0; w < 2; ++w) {
+      const bool breaks = (i + 7 * w) % 97 == 0;
+      const Vec3 at{1.5f * static_cast<float>(w), 0, 0.3f * static_cast<float>(i)};
+      const float intensity = 0.2f + 0.001f * static_cast<float>(i % 500);
+      last[0][w] = kept.AddSkidMark(at, {0, 1, 0}, intensity, breaks ? -1 : last[0][w]);
+      last[1][w] = whole.AddSkidMark(at, {0, 1, 0}, intensity, breaks ? -1 : last[1][w]);
+    }
+    if (i % 3 == 0) kept.rebuildMesh();
+    if (i % 150 != 149) continue;
+    SCOPED_TRACE(i);
+    kept.rebuildMesh();
+    whole.mesh()->vertices.clear();  // a mesh not as it was left is built whole
+    whole.rebuildMesh();
+    const dl::Mesh& a = *kept.mesh();
+    const dl::Mesh& b = *whole.mesh();
+    ASSERT_EQ(kept.segmentCount(), whole.segmentCount());
+    EXPECT_EQ(a.vertices, b.vertices);
+    EXPECT_EQ(a.colors, b.colors);
+    EXPECT_EQ(a.tangents, b.tangents);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.boundsMin, b.boundsMin);
+    EXPECT_EQ(a.boundsMax, b.boundsMax);
+  }
+}
+
 TEST_F(SkidmarksTest, IntensityIsCappedAndANegativeOneAddsNothing) {
   Skidmarks& m = makeBuilder();
   int32_t a = m.AddSkidMark({0, 0, 0}, {0, 1, 0}, 1.7f, -1);
@@ -167,7 +200,7 @@ TEST_F(SkidmarksTest, EmittersGoOnEveryWheelIncludingOnesMadeLater) {
   stepFrames(1);
   EXPECT_NE(early.getComponent<WheelSkidmarks>(), nullptr);
   dl::GameObject& late = wheelObject("Late");  // a bike placed after the first frame
-  stepFrames(Skidmarks::kWheelSearchFrames);
+  stepFrames(1);
   EXPECT_NE(late.getComponent<WheelSkidmarks>(), nullptr);
   EXPECT_EQ(early.getComponents<WheelSkidmarks>().size(), 1u);  // one each, never more
 }
