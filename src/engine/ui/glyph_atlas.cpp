@@ -39,6 +39,20 @@ int GlyphAtlas::bucketFor(float pixels) {
 
 void GlyphAtlas::clear() {
   height_ = kInitialHeight;
+  texture_.reset();
+  shelves_.clear();
+  shelves_.push_back({0, kWhitePatch, kWhitePatch + kPadding});
+  nextShelfY_ = kWhitePatch + kPadding;
+  glyphs_.clear();
+  ++generation_;
+}
+
+const TexturePtr& GlyphAtlas::texture() const {
+  if (!texture_) makeTexture();
+  return texture_;
+}
+
+void GlyphAtlas::makeTexture() const {
   texture_ = std::make_shared<Texture>("ui glyph atlas", kWidth, height_);
   texture_->repeat = false;
   texture_->smooth = true;
@@ -51,12 +65,7 @@ void GlyphAtlas::clear() {
   for (int y = 0; y < kWhitePatch; ++y)
     for (int x = 0; x < kWhitePatch; ++x)
       px[(static_cast<size_t>(y) * kWidth + x) * 4 + 3] = 255;
-  shelves_.clear();
-  shelves_.push_back({0, kWhitePatch, kWhitePatch + kPadding});
-  nextShelfY_ = kWhitePatch + kPadding;
-  glyphs_.clear();
   texture_->markChanged();
-  ++generation_;
 }
 
 Vec2 GlyphAtlas::whiteUv() const {
@@ -97,7 +106,7 @@ void GlyphAtlas::grow() {
   bigger->repeat = false;
   bigger->smooth = true;
   std::vector<uint8_t>& px = bigger->pixels();
-  const std::vector<uint8_t>& old = texture_->pixels();
+  const std::vector<uint8_t>& old = texture()->pixels();
   std::memcpy(px.data(), old.data(), old.size());
   for (size_t i = old.size(); i < px.size(); i += 4) {
     px[i] = px[i + 1] = px[i + 2] = 255;
@@ -118,7 +127,7 @@ const AtlasGlyph* GlyphAtlas::glyph(const FontFace& face, int glyph, int bucket)
   if (raster.width > 0) {
     int x = 0, y = 0;
     if (raster.width > kWidth || !allocate(raster.width, raster.height, x, y)) return nullptr;
-    std::vector<uint8_t>& px = texture_->pixels();
+    std::vector<uint8_t>& px = texture()->pixels();
     for (int row = 0; row < raster.height; ++row)
       for (int col = 0; col < raster.width; ++col)
         px[(static_cast<size_t>(y + row) * kWidth + x + col) * 4 + 3] =

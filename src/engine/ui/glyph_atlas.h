@@ -39,7 +39,8 @@ class GlyphAtlas {
   Vec2 whiteUv() const;
   Vec2 uv(Vec2 texel) const { return texel / Vec2{kWidth, static_cast<float>(height_)}; }
 
-  const TexturePtr& texture() const { return texture_; }
+  // Made on first use: a run that draws no text (headless) keeps no atlas.
+  const TexturePtr& texture() const;
   uint64_t generation() const { return generation_; }
   size_t glyphCount() const { return glyphs_.size(); }
   void clear();
@@ -59,8 +60,9 @@ class GlyphAtlas {
   };
   bool allocate(int w, int h, int& x, int& y);
   void grow();
+  void makeTexture() const;
 
-  TexturePtr texture_;
+  mutable TexturePtr texture_;
   int height_ = kInitialHeight;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
