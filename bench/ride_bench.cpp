@@ -1,7 +1,12 @@
 // One headless frame of a real ride: racing level 1 with its whole scene (track, bike, cameras,
 // screens, autopilot), at 60 frames per second of game time. Reports how many times faster than
-// real time a headless ride runs, and a state hash so a faster but different run shows.
+// real time a headless ride runs, the median and 99th percentile of one frame's logic and
+// physics (each step timed on its own), and a state hash so a faster but different run shows.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
@@ -47,8 +52,14 @@ void BM_RideFrame(benchmark::State& state) {
     engine.step(kFrame);
   if (!rider) withoutRider(engine);
   int64_t frames = 0;
+  std::vector<float> stepMicros;
+  stepMicros.reserve(1 << 20);
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     engine.step(kFrame);
+    const auto end = std::chrono::steady_clock::now();
+    if (stepMicros.size() < stepMicros.capacity())
+      stepMicros.push_back(std::chrono::duration<float, std::micro>(end - begin).count());
     ++frames;
     if (frames % (60 * 40) == 0) {  // keep riding the same stretch: start the level again
       state.PauseTiming();
@@ -61,6 +72,15 @@ void BM_RideFrame(benchmark::State& state) {
   }
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
+  const auto percentile = [&](double p) {
+    if (stepMicros.empty()) return 0.0;
+    const auto at =
+        stepMicros.begin() + static_cast<std::ptrdiff_t>(p * double(stepMicros.size() - 1));
+    std::nth_element(stepMicros.begin(), at, stepMicros.end());
+    return static_cast<double>(*at);
+  };
+  state.counters["step_p50_us"] = percentile(0.50);
+  state.counters["step_p99_us"] = percentile(0.99);
   state.counters["hash"] = static_cast<double>(dl::rideStateHash(engine) % 1000000);
   dl::setLogEcho(true);
 }
