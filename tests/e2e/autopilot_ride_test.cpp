@@ -133,7 +133,7 @@ class EveryLevel : public GameRun, public ::testing::WithParamInterface<std::pai
 TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
   auto [mode, level] = GetParam();
   startRide(mode, level, true);
-  float peakYaw = 0.0f, backwardSeconds = 0.0f, fovJump = 0.0f, lastFov = -1.0f;
+  float peakYaw = 0.0f, peakAirYaw = 0.0f, backwardSeconds = 0.0f, fovJump = 0.0f, lastFov = -1.0f;
   bool thrown = false;
   auto sample = [&] {
     game::BikeControl* b = bike();
@@ -147,7 +147,10 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
     }
     if (b->crash || b->myRigidbody->isKinematic()) return;
     const Vec3 up = b->transform().up();
-    peakYaw = std::max(peakYaw, std::fabs(glm::dot(b->myRigidbody->angularVelocity(), up)));
+    const float yaw = std::fabs(glm::dot(b->myRigidbody->angularVelocity(), up));
+    peakYaw = std::max(peakYaw, yaw);
+    if (!b->wheels[0].collider->isGrounded() && !b->wheels[1].collider->isGrounded())
+      peakAirYaw = std::max(peakAirYaw, yaw);
     Vec3 v = b->myRigidbody->velocity(), f = b->transform().forward();
     v.y = f.y = 0.0f;
     // Moving at a walking pace or more, with the bike pointing more than 120° off its path.
@@ -162,9 +165,9 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
       },
       200.0);
   std::printf(
-      "[figure] mode %d level %d: finished %d, peak yaw %.2f rad/s, backward %.2f s, "
-      "largest view change %.2f deg\n",
-      mode, level, finished ? 1 : 0, peakYaw, backwardSeconds, fovJump);
+      "[figure] mode %d level %d: finished %d, peak yaw %.2f rad/s (in flight %.2f), backward "
+      "%.2f s, largest view change %.2f deg\n",
+      mode, level, finished ? 1 : 0, peakYaw, peakAirYaw, backwardSeconds, fovJump);
   EXPECT_TRUE(finished) << "mode " << mode << " level " << level
                         << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
   EXPECT_LT(peakYaw, 5.0f) << "rad/s";

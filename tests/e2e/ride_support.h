@@ -34,8 +34,13 @@ class GameRun : public ::testing::Test {
   // Registers the scenes and goes straight into a ride of `mode`, level `level` (from the level
   // files in `levels`, or the shipped ones).
   void startRide(int mode, int level, bool autoplay, const std::filesystem::path& levels = {}) {
+    startRideWith(mode, level, autoplay ? game::autopilotRider() : game::RideRider{}, levels);
+  }
+  // The same with a rider of the test's own (empty: nobody rides).
+  void startRideWith(int mode, int level, game::RideRider rider,
+                     const std::filesystem::path& levels = {}) {
     game::GameSetup setup;
-    if (autoplay) setup.rider = game::autopilotRider();
+    setup.rider = std::move(rider);
     setup.levelsDir = levels;
     folder_ = game::registerGameScenes(engine(), setup);
     game::GameConstant::selectedMode = mode;

@@ -7,18 +7,22 @@
 // radius, D the suspension distance, k the spring, c the damper, I = m·r²/2 the wheel's spin
 // inertia (a solid disc of the wheel's mass), ω its spin (rad/s, > 0 rolling forward).
 //
-// 1. Cast. A ray from the anchor A (the wheel object's position plus `center`) along −u, D + r
-//    long. A hit at distance d gives the compression x = clamp(D + r − d, 0, D); past full
-//    compression the excess e = r − d feeds a bump stop. Triggers, the body itself, layers the
-//    body does not collide with and faces steeper than 80° to u are not ground. Forces act at
-//    P = contact point + u·forceAppPointDistance.
+// 1. Cast. A ray along −u from r above the anchor A (the wheel object's position plus
+//    `center`) to D + r below it (the head start keeps a wheel that a fast step carried into a
+//    ramp's face from missing the ramp). A hit at distance d gives the compression x = clamp(D + r
+//    − d, 0, D); past full compression the excess e = r − d feeds a bump stop. Triggers, the body
+//    itself, layers the body does not collide with and faces steeper than 80° to u are not ground.
+//    Forces act at P = contact point + u·forceAppPointDistance.
 //
 // 2. Spin before contact. ω += h·T_motor/I, then spin damping ω /= (1 + h·wheelDampingRate/I)
 //    (implicit, stable for any rate). The brake can take at most ΔL = T_brake·h of spin momentum
 //    in a step: if ΔL ≥ |ω|·I the wheel locks (ω = 0) and the rest, (ΔL − |ω|·I)/r, is the most
 //    the locked tyre may push on the ground; otherwise ω −= sign(ω)·ΔL/I. A brake therefore
-//    never reverses the spin. On a kinematic (held) body the motor adds nothing, and a wheel on
-//    the ground rolls with the body, ω = v_x/r: a held bike does not wind its wheel up.
+//    never reverses the spin. Rolling resistance, a torque C_rr·N·r against the spin with N the
+//    tyre's load of the last step, acts the same way (it slows the wheel, never reverses it), so
+//    a wheel in the air (N = 0) keeps turning. On a kinematic (held) body the motor adds nothing,
+//    and a wheel on the ground rolls with the body, ω = v_x/r: a held bike does not wind its wheel
+//    up.
 //
 // 3. Predicted velocities. The solve works on the velocities that include what Bullet adds later
 //    in the same step, v' = v + h·(g + F/m) and w' = w + h·I_body⁻¹·τ. Cancelling only the

@@ -49,6 +49,7 @@ class WheelCollider : public Component {
   float mass = 20.0f;                  // kg, for the wheel's rotational inertia
   float suspensionDistance = 0.3f;     // m
   float wheelDampingRate = 0.25f;      // N m s, spin damping
+  float rollingResistance = 0.0f;      // share of the tyre's load that resists its rolling
   float forceAppPointDistance = 0.0f;  // m, up from the wheel's base where forces apply
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction;

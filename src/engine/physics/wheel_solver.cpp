@@ -214,10 +214,13 @@ struct Spin {
   float brakeBudget = 0;  // N s
 };
 Spin spinBeforeContact(const WheelCollider& w, float omega, float invInertia, float r, float h,
-                       bool dynamic) {
+                       bool dynamic, float lastLoad) {
   Spin s{omega};
   if (dynamic) s.omega += h * w.motorTorque * invInertia;
   s.omega /= 1.0f + h * std::max(w.wheelDampingRate, 0.0f) * invInertia;
+  // Rolling resistance: a small brake on the spin in proportion to the load, never past a stop.
+  const float rolling = std::max(w.rollingResistance, 0.0f) * lastLoad * r * h * invInertia;
+  s.omega = s.omega > 0 ? std::max(0.0f, s.omega - rolling) : std::min(0.0f, s.omega + rolling);
   const float brake = std::max(w.brakeTorque, 0.0f) * h;  // N m s
   if (brake <= 0) return s;
   const float spin = std::abs(s.omega) / invInertia;
@@ -233,9 +236,10 @@ Spin spinBeforeContact(const WheelCollider& w, float omega, float invInertia, fl
 
 // (1.) The contact's geometry: compression, force point and the tyre's directions.
 void placeContact(Contact& c, const WheelCollider& w, const phys::RayResult& hit,
-                  const btMatrix3x3& wheelBasis, const btVector3& up, float travel) {
+                  const btMatrix3x3& wheelBasis, const btVector3& up, float travel,
+                  float headroom) {
   c.collider = hit.collider;
-  const float reach = travel + c.r - hit.fraction * (travel + c.r);
+  const float reach = travel + c.r - (hit.fraction * (headroom + travel + c.r) - headroom);
   c.x = std::clamp(reach, 0.0f, travel);
   // The bump stop holds the strut off ground it can stand on; against a steep face (a kerb, a
   // bale, a wall) it would climb it, so there the body's own collider meets the obstacle.
@@ -309,8 +313,12 @@ bool touchGround(WheelCollider& w, const Spin& spin, float r, float invInertia, 
                  const BodyStep& s, Contact& c) {
   WheelCollider::Impl& wi = *w.impl();
   const float travel = std::max(w.suspensionDistance, 0.0f);
-  const btVector3 from = s.frame * wi.anchor;
-  const btVector3 to = from - s.up * (travel + r);
+  // The ray starts a wheel radius above the anchor: at speed a step onto a steep ramp can carry
+  // the anchor past the ramp's face, and a ray starting inside the ramp would miss it (the wheel
+  // would drop through and the body hit the ramp). Ground met above the anchor is all bump stop.
+  const float headroom = r;
+  const btVector3 from = s.frame * wi.anchor + s.up * headroom;
+  const btVector3 to = from - s.up * (headroom + travel + r);
   wi.rayFrom = from;
   wi.rayTo = to;
   phys::RayResult hit = phys::castRay(s.world, from, to, s.query);
@@ -322,7 +330,7 @@ bool touchGround(WheelCollider& w, const Spin& spin, float r, float invInertia, 
   c.omega = spin.omega;
   c.locked = spin.locked;
   c.brakeBudget = spin.brakeBudget;
-  placeContact(c, w, hit, s.frame.getBasis() * wi.relBasis, s.up, travel);
+  placeContact(c, w, hit, s.frame.getBasis() * wi.relBasis, s.up, travel, headroom);
   c.ground = s.dynamic ? groundBodyFor(hit.object, s.grounds, s.h) : nullptr;
   const btRigidBody* g = btRigidBody::upcast(hit.object);
   c.movingGround = g && g->isKinematicObject() ? g : nullptr;
@@ -369,7 +377,8 @@ void WheelCollider::Impl::solve(btCollisionWorld& world, unsigned layerMask, Rig
     WheelCollider& w = *wheels[i];
     const float r = std::max(w.radius, 1e-3f);
     const float invInertia = 1.0f / std::max(0.5f * std::max(w.mass, 1e-3f) * r * r, 1e-6f);
-    const Spin spin = spinBeforeContact(w, w.angularVelocity_, invInertia, r, h, dynamic);
+    const float lastLoad = w.impl_->hadContact ? w.impl_->lambdaN / h : 0.0f;
+    const Spin spin = spinBeforeContact(w, w.angularVelocity_, invInertia, r, h, dynamic, lastLoad);
     Contact c;
     if (touchGround(w, spin, r, invInertia, loads[i], step, c)) {
       contacts.push_back(c);

@@ -63,6 +63,7 @@ void BikeControl::awake() {
       c.radius = ws.Radius;
       c.mass = ws.Weight;
       c.wheelDampingRate = ws.SpinDamping;
+      c.rollingResistance = ws.RollingResistance;
       configureFriction(c.forwardFriction, 0.5f, 0.4f, 0.8f, bikeSetting.stiffness);
       configureFriction(c.sidewaysFriction, 0.75f, 0.2f, 0.5f, bikeSetting.stiffness);
     }

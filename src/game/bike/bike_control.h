@@ -96,6 +96,15 @@ class BikeControl : public dl::Component {
   void ShiftUp();
   void ShiftDown();
   void addBoost(float amount);
+  // Puts the bike back on its wheels where it is, at rest: heading `yaw` (degrees), lifted a
+  // little so the wheels come down onto the ground. Used by the upright key and by the bike
+  // itself when it has been stuck for a few seconds.
+  void standUpright(float yaw);
+  // Degrees: where the bike points on the ground plane, also when it stands on one wheel.
+  float groundHeading() const;
+  // Seconds a bike that cannot ride on (on its side, on one wheel, wedged) waits before it puts
+  // itself back on its wheels.
+  static constexpr float kStuckSeconds = 3.0f;
 
   // Seconds of game time since the bike's scene was built (the gear-change clock).
   float sceneTime() const;
@@ -109,12 +118,16 @@ class BikeControl : public dl::Component {
  private:
   // Physics step stages (bike_physics_step.cpp).
   void setUpBody();
+  void airDrag();  // quadratic in speed, on the body
+  void watchForStuck(float dt);
   void readInput();
   float steeringTarget(const dl::Input& in) const;  // -1..1, where the bar is steered to
   float steeringRate(const dl::Input& in) const;    // per step, how fast it gets there
   void updateBrakeLights();
   void automaticGearbox();
   bool wantsKickDown() const;
+  bool rearOnGround() const;  // the drive wheel touches (or there is no wheel to ask)
+  float roadRpm() const;      // rpm of a drive wheel rolling at the bike's speed
   // Degrees of steering of wheel w: `plain` by the lock rule, up to `lock` either way.
   float steerAngleFor(const WheelComponent& w, const dl::WheelCollider& c, float plain,
                       float lock) const;
@@ -141,6 +154,8 @@ class BikeControl : public dl::Component {
 
   double sceneStart_ = 0.0;         // game time when the bike was assembled
   float loggedPowerShift_ = -1.0f;  // boost reserve last written to the log
+  float stuckFor_ = 0.0f;           // s the bike has been unable to ride on
+  bool standingUp_ = false;         // stood upright since the last physics step
 };
 
 }  // namespace game

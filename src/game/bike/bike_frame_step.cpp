@@ -74,7 +74,7 @@ void BikeControl::bodyMotion(float dt) {
   deltaRotation1 = dl::Euler(-Wheelie, 0.0f, MotorRotation + flipRotate - localRoll);
   deltaRotation2 = dl::Euler(0.0f, 0.0f, flipRotate - localRoll);
   dl::RigidBody& rb = need(myRigidbody, "rigid body");
-  rb.moveRotation(rb.rotation() * deltaRotation2);
+  if (!standingUp_) rb.moveRotation(rb.rotation() * deltaRotation2);
   body.transform().setLocalRotation(deltaRotation1);
 }
 

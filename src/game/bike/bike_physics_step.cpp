@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/math/mathf.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/physics_world.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
 
@@ -31,6 +33,13 @@ constexpr float kAirSpinMargin = 1.05f;
 // spins; the drive then asks this share of the sliding grip so the wheel slows back down.
 constexpr float kSpinSlideSpeed = 1.0f;
 constexpr float kSpinGripShare = 0.5f;
+// The bike counts as on its side when its up axis is further than 60 degrees from world up.
+constexpr float kStuckTiltCos = 0.5f;
+constexpr float kStuckSpeed = 3.0f;    // speed units: barely moving
+constexpr float kUprightLift = 0.1f;   // m above its resting height the bike is stood up again
+constexpr float kUprightProbe = 1.5f;  // m above and below the bike the ground is looked for
+// Share over the rear tyre's part of the sideways pull in a turn that the drive leaves it.
+constexpr float kTurnGripMargin = 1.3f;
 
 }  // namespace
 
@@ -39,7 +48,10 @@ void BikeControl::fixedStep() {
     const float dt = engine().time().fixedDeltaTime();
     dl::RigidBody& body = need(myRigidbody, "rigid body");
     speed = glm::length(body.velocity()) * kSpeedFactor;
+    standingUp_ = false;
     setUpBody();
+    watchForStuck(dt);
+    airDrag();
     readInput();
     updateBrakeLights();
     if (bikeSetting.automaticGear) automaticGearbox();
@@ -69,6 +81,66 @@ void BikeControl::setUpBody() {
     body.setConstraints(dl::kFreezeRotationZ);
     body.setCenterOfMass(bikeSetting.shiftCentre);
   }
+}
+
+void BikeControl::watchForStuck(float dt) {
+  // On its side, standing on one wheel or wedged with a wheel off the ground while barely moving:
+  // nothing the rider can do rides it out, so after a few seconds the bike stands itself up.
+  // Not while the rider is thrown (the rider's rest puts it back) or while the bike is held.
+  dl::RigidBody& body = *myRigidbody;
+  const dl::WheelCollider* front = wheels[0].collider.get();
+  const dl::WheelCollider* rear = wheels[1].collider.get();
+  const bool tilted = glm::dot(transform().up(), dl::kVecUp) < kStuckTiltCos;
+  const bool onBothWheels = front && rear && front->isGrounded() && rear->isGrounded();
+  const bool stuck = tilted || (!onBothWheels && speed < kStuckSpeed);
+  if (crash || body.isKinematic() || !stuck) {
+    stuckFor_ = 0.0f;
+    return;
+  }
+  stuckFor_ += dt;
+  if (stuckFor_ >= kStuckSeconds) standUpright(groundHeading());
+}
+
+float BikeControl::groundHeading() const {
+  // Nose up (on the rear wheel) or down, the forward axis says little; the up axis then lies
+  // along the ground, pointing back for a bike on its rear wheel.
+  dl::Vec3 f = transform().forward();
+  f.y = 0.0f;
+  if (glm::length(f) < 0.3f) {
+    const dl::Vec3 up = transform().up();
+    const float noseUp = glm::dot(transform().forward(), dl::kVecUp) > 0.0f ? -1.0f : 1.0f;
+    f = dl::Vec3(up.x, 0.0f, up.z) * noseUp;
+  }
+  if (glm::length(f) < 1e-3f) return transform().eulerAngles().y;
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+void BikeControl::standUpright(float yaw) {
+  if (!myRigidbody) return;
+  dl::RigidBody& body = *myRigidbody;
+  // On the ground below, at the height the axles rest at (the bike's own colliders aside).
+  dl::Vec3 at = transform().position();
+  const unsigned others = ~(1u << (gameObject().layer() & 31));
+  const float wheelRadius = wheels[1].collider ? wheels[1].collider->radius : 0.3f;
+  if (auto hit = engine().system<dl::PhysicsWorld>().raycast(
+          at + dl::Vec3(0.0f, kUprightProbe, 0.0f), -dl::kVecUp, 2.0f * kUprightProbe, others))
+    at.y = hit->point.y + wheelRadius + kUprightLift;
+  else
+    at.y += kUprightLift;
+  transform().setPositionAndRotation(at, dl::Euler(0.0f, yaw, 0.0f));
+  body.setVelocity(dl::Vec3(0.0f));
+  body.setAngularVelocity(dl::Vec3(0.0f));
+  Wheelie = 0.0f;
+  stuckFor_ = 0.0f;
+  standingUp_ = true;  // the frame step must not roll it back before the physics step
+}
+
+void BikeControl::airDrag() {
+  const float area = bikeSetting.dragArea;
+  if (area <= 0.0f || crash) return;
+  dl::RigidBody& body = *myRigidbody;
+  const dl::Vec3 v = body.velocity();
+  body.addForce(-0.5f * bikeconst::kAirDensity * area * glm::length(v) * v);
 }
 
 void BikeControl::readInput() {
@@ -116,7 +188,9 @@ float BikeControl::steeringTarget(const dl::Input& in) const {
   // Keys are all or nothing: the faster the bike, the less of the bar a held key asks for, so a
   // tap at speed is a lane change rather than a swerve. A stick steers as far as it is pushed.
   const float keys = steeringKeys(in);
-  if (keys == 0.0f) return in.axis("Horizontal");
+  // No key held: the stick alone (the raw axis, without the keys' eased fall-back, which would
+  // keep the bar turning for a moment after a key is let go).
+  if (keys == 0.0f) return in.axisRaw("Horizontal");
   const float t = speed / std::max(bikeSetting.fastSteerSpeed, 1.0f);
   return keys * Lerp(1.0f, bikeSetting.fastSteerKey, t);
 }
@@ -139,6 +213,9 @@ void BikeControl::updateBrakeLights() {
 
 void BikeControl::automaticGearbox() {
   const int g = currentGear;
+  // In the air the gear is held: a wheel braked or spun up off the ground says nothing about the
+  // road speed, and a gear picked from it would stall or scream on landing.
+  if (g >= 1 && !rearOnGround()) return;
   if (g == 0 && accel > 0.0f) {
     // From reverse into first only near standstill.
     if (speed < 5.0f) ShiftUp();
@@ -153,15 +230,26 @@ void BikeControl::automaticGearbox() {
   }
 }
 
+float BikeControl::roadRpm() const {
+  const float r = std::max(wheels[1].collider ? wheels[1].collider->radius : 0.3f, 0.05f);
+  return speed / kSpeedFactor / (kTwoPi * r) * 60.0f;
+}
+
+bool BikeControl::rearOnGround() const {
+  const dl::WheelCollider* rear = wheels[1].collider.get();
+  return !rear || crash || rear->isGrounded();
+}
+
 bool BikeControl::wantsKickDown() const {
   // Throttle on at low revs in a tall gear (after braking, say): drop a gear, as long as the
   // lower one does not rev past the up-shift point (which would shift straight back).
   const BikeSetting& s = bikeSetting;
   const int g = currentGear;
   if (s.kickDownRPM <= 0.0f || accel <= 0.0f || brake || g < 2) return false;
-  const dl::WheelCollider* rear = wheels[1].collider.get();
-  if (!rear || !rear->isGrounded()) return false;
-  const float wheelRpm = std::fabs(rear->rpm());
+  if (!rearOnGround()) return false;
+  // From the road speed, not the wheel's spin: a wheel just braked or just landed turns slower
+  // than the bike goes, and a gear picked from it would scream a moment later.
+  const float wheelRpm = roadRpm();
   const float now = wheelRpm * s.gears[static_cast<size_t>(g)];
   const float lower = wheelRpm * s.gears[static_cast<size_t>(g - 1)];
   return now < s.kickDownRPM && lower < kKickDownHeadroom * s.shiftUpRPM;
@@ -181,6 +269,11 @@ void BikeControl::engineSpeed(float sampleSum, int sampleCount) {
   const float mean = sampleCount > 0 ? sampleSum / static_cast<float>(sampleCount) : 0.0f;
   const float ratio = bikeSetting.gears[static_cast<size_t>(currentGear)];
   motorRPM = motorRPM * 0.95f + std::fabs(mean * ratio) * 0.05f;
+  // In the air the engine stays within its gear's range whatever the wheel does (the wheel
+  // sample follows the road speed there, see the wheel pass), so it neither stalls nor screams
+  // when the wheel meets the ground again.
+  if (!rearOnGround() && currentGear >= 1)
+    motorRPM = Clamp(motorRPM, bikeSetting.idleRPM, bikeSetting.shiftUpRPM);
   // The limiter drops the engine back 300 rpm rather than holding it at the limit.
   if (motorRPM > kRpmLimit) motorRPM = kRpmLimiterDrop;
 }
@@ -279,7 +372,15 @@ float BikeControl::tractionLimit(const dl::WheelCollider& rear) const {
   // as the slip angle nears the sideways peak, so the rear never steps out under power.
   const float peak = std::max(rear.sidewaysFriction.extremumSlip, 1e-3f);
   const float side = std::min(std::fabs(hit.sidewaysSlip) / peak, 1.0f);
-  return s.tractionGrip * mu * hit.force * rear.radius * std::sqrt(1.0f - side * side);
+  // And in a turn the rear tyre holds its share of the bike's sideways pull (m·v·yaw rate,
+  // shared by the wheels) before it drives: with kTurnGripMargin to spare, so a bike turning hard
+  // under full throttle runs wide and slows instead of stepping out.
+  const float budget = mu * hit.force;
+  const float turning = kTurnGripMargin * 0.5f * myRigidbody->mass() *
+                        std::fabs(glm::dot(myRigidbody->velocity(), transform().forward()) *
+                                  glm::dot(myRigidbody->angularVelocity(), transform().up()));
+  const float left = std::sqrt(std::max(0.0f, budget * budget - turning * turning));
+  return s.tractionGrip * left * rear.radius * std::sqrt(1.0f - side * side);
 }
 
 }  // namespace game

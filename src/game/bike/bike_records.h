@@ -30,6 +30,7 @@ struct WheelSetting {
   float Weight = 1000.0f;     // kg, mass of each physics wheel (the game's bike sets a real one)
   float Distance = 0.2f;      // m, suspension travel
   float SpinDamping = 0.25f;  // N m s, spin damping of each physics wheel (acts as rolling drag)
+  float RollingResistance = 0.0f;  // share of each tyre's load that resists its rolling
 };
 
 struct BikeWheels {
@@ -120,10 +121,14 @@ struct BikeSetting {
   // 1/s²: stiffness of the in-air pull of the nose toward the line of flight, in pitch and in
   // heading (0: none).
   float airAlign = 0.0f;
+  // m², drag area (drag coefficient times frontal area) of bike and rider: the air holds the
+  // bike back with 0.5·ρ·dragArea·v², so lifting off at speed slows it the way a rider expects.
+  float dragArea = 0.0f;
 };
 
 // Fixed numbers of every bike's physics step.
 namespace bikeconst {
+inline constexpr float kAirDensity = 1.2f;               // kg/m³
 inline constexpr float kWantedRpmPerThrottle = 5500.0f;  // rpm the full throttle asks for
 inline constexpr float kWantedRpmEase = 0.1f;            // share of the way per step
 inline constexpr float kStandstillBrake = 3000.0f;       // N m on both wheels, throttle shut

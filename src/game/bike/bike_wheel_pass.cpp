@@ -51,6 +51,8 @@ void BikeControl::wheelPass(int i, float dt, float& sampleSum, int& sampleCount)
       sample = 2.0f * bikeSetting.idleRPM * accel;
     else if (brake && currentGear <= 1)
       sample = accel * bikeSetting.idleRPM;
+    else if (!c.isGrounded() && !crash && currentGear >= 1)
+      sample = roadRpm();  // in the air: as if the wheel rolled on at the bike's speed
     else
       sample = c.rpm();
     sampleSum += sample;
@@ -144,8 +146,10 @@ void BikeControl::boostBlock(float dt) {
   dl::ParticleEmitter& exhaust2 = need(bikeParticles.shiftParticle2, "shiftParticle2");
   if (boosting) {
     shifting = true;
-    // Half of the push from each wheel's pass, with the rear wheel on the ground.
-    if (bikeSetting.boostPush > 0.0f && wheels[1].collider->isGrounded())
+    // Half of the push from each wheel's pass, with the rear wheel on the ground, up to the
+    // limiter (which the boost alone may reach, past the speed the air holds the bike at).
+    if (bikeSetting.boostPush > 0.0f && wheels[1].collider->isGrounded() &&
+        speed < bikeSetting.LimitForwardSpeed)
       myRigidbody->addForce(transform().forward() *
                             (0.5f * bikeSetting.boostPush * myRigidbody->mass()));
     if (!isBoostFOV) {

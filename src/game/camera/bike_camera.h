@@ -22,8 +22,6 @@ namespace game {
 
 class BikeCamera : public dl::Component {
  public:
-  // Upward force of the upright reset, N, for one physics step.
-  static constexpr float kResetForce = 500000.0f;
   static constexpr float kResetCoolDown = 2.0f;  // s of game time between resets
   static constexpr float kCrashGuard = 4.0f;     // s of game time between control releases
 

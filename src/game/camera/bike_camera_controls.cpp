@@ -37,10 +37,11 @@ void BikeCamera::BikeShift(bool Shifting) {
 
 void BikeCamera::RestBike() {
   if (restTime_ != 0.0f) return;  // at most one reset per cool-down
-  dl::RigidBody* body = myRigidbody_.get();
-  if (!body) return;
-  body->addForce({0.0f, kResetForce, 0.0f});
-  body->moveRotation(dl::Euler(0.0f, transform().eulerAngles().y, 0.0f));
+  // Upright at rest, facing where the camera looks: a push up strong enough to stand a heavy bike
+  // would throw a light one into the air (and land it in first gear at speed).
+  BikeControl* bike = bikeScript_.get();
+  if (!bike || !myRigidbody_) return;
+  bike->standUpright(transform().eulerAngles().y);
   restTime_ = kResetCoolDown;
 }
 

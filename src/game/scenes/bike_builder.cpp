@@ -1,5 +1,7 @@
 #include "game/scenes/bike_builder.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -268,6 +270,37 @@ std::vector<HitGround> standardSurfaces() {
   return {street, dirt, grass};
 }
 
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+// Revs of the top gear at the bike's top speed: just past the engine's best, where its pull
+// falls away steeply, so the air holds the bike there whatever its power.
+constexpr float kTopGearRpm = 2900.0f;
+// First gear runs out (at the up-shift revs) at this speed, in speed units.
+constexpr float kFirstGearTop = 38.0f;
+
+// Engine revs per m/s of road speed with a 1:1 gear.
+float rpmPerMetrePerSecond(float wheelRadius) {
+  return 60.0f / (kTwoPi * wheelRadius);
+}
+
+}  // namespace
+
+std::vector<float> gearsFor(float topSpeed, float wheelRadius, float shiftUpRPM, float reverse,
+                            int forwardGears) {
+  const float perMs = rpmPerMetrePerSecond(wheelRadius);
+  const float first = shiftUpRPM / (kFirstGearTop / BikeControl::kSpeedFactor * perMs);
+  const float top = kTopGearRpm / (topSpeed / BikeControl::kSpeedFactor * perMs);
+  std::vector<float> gears{reverse};
+  // Evenly spaced in ratio, so every up-shift drops the revs by the same share.
+  const float step =
+      forwardGears > 1 ? std::pow(top / first, 1.0f / static_cast<float>(forwardGears - 1)) : 1.0f;
+  float g = first;
+  for (int i = 0; i < forwardGears; ++i, g *= step)
+    gears.push_back(g);
+  return gears;
+}
+
 BikeTuning arcadeBikeTuning() {
   BikeTuning t;
   t.setting.hitGround = standardSurfaces();
@@ -279,23 +312,28 @@ BikeTuning arcadeBikeTuning() {
   t.setting.dampers = 2800.0f;   // N s/m
   // A sticky arcade tyre (a road tyre is about 1): enough to turn hard at speed.
   t.setting.stiffness = 2.5f;
-  // The engine: with the gears 9 .. 2.5 and 0.3 m wheels, 0 to 100 in about 6 s and a top
-  // speed near 185. The tyres cap what the engine and the steering may ask of them.
-  t.setting.bikePower = 120.0f;   // N m at the crank
-  t.setting.shiftPower = 150.0f;  // N m at the crank while boosting
-  t.setting.boostPush = 1.5f;     // m/s²: the boost is felt in every gear, not only the tall ones
-  t.setting.brakePower = 600.0f;  // N m per wheel: hard braking, short of locking the tyres
+  // The engine: its pull peaks at 1750 .. 2250 rpm; the gears (gearsFor) spread from a first
+  // gear that runs out near 38 to a top gear at 2900 rpm at speed 160, where the engine's pull
+  // meets the air's drag. The tyres cap what the engine and the steering may ask of them.
+  t.setting.bikePower = 400.0f;   // N m at the crank
+  t.setting.shiftPower = 480.0f;  // N m at the crank while boosting
+  t.setting.boostPush = 3.0f;     // m/s²: the boost is felt in every gear, not only the tall ones
+  t.setting.dragArea = 0.5f;      // m², a rider sitting up on a dirt bike
+  t.wheel.RollingResistance = 0.015f;  // knobbly tyres on hard ground
+  t.setting.brakePower = 450.0f;       // N m per wheel: about 1 g, short of locking the tyres
   t.setting.tractionGrip = 0.9f;
   t.setting.cornerGrip = 0.9f;
-  t.wheel.SpinDamping = 0.1f;          // N m s: a little rolling drag
-  t.setting.engineBrakeTorque = 8.0f;  // N m at the crank: about 0.5 m/s² of engine braking
+  t.wheel.SpinDamping = 0.1f;           // N m s: a little rolling drag
+  t.setting.engineBrakeTorque = 26.0f;  // N m at the crank: about 1.5 m/s² of engine braking
   // Shift up while the engine still pulls (its torque peaks at 1750 .. 2250 rpm and is down to
   // a half by 3250), and a taller top gear for the top speed.
   t.setting.shiftUpRPM = 3200.0f;  // rpm
-  t.setting.gears = {-10.0f, 9.0f, 6.0f, 4.5f, 3.0f, 2.2f};
-  t.setting.kickDownRPM = 2000.0f;   // rpm
-  t.setting.fastSteerRate = 0.025f;  // keyboard steering per step at speed 150
-  t.setting.fastSteerKey = 0.4f;     // of the bar for a held key at speed 150
+  t.setting.gears = gearsFor(160.0f, t.wheel.Radius, t.setting.shiftUpRPM, -10.0f, 5);
+  t.setting.LimitForwardSpeed = 160.0f * 1.12f;  // the boost stops here
+  t.setting.LimitBackwardSpeed = 20.0f;          // reverse is for backing out, not for riding
+  t.setting.kickDownRPM = 2000.0f;               // rpm
+  t.setting.fastSteerRate = 0.025f;              // keyboard steering per step at speed 150
+  t.setting.fastSteerKey = 0.4f;                 // of the bar for a held key at speed 150
   // A little extra pull in the air keeps jumps short enough for the levels' landings.
   t.setting.airPull = 9.81f;  // m/s², one more g
   t.setting.airAlign = 6.0f;  // 1/s²: the nose meets the line of flight in about a second

@@ -6,6 +6,7 @@
 // Frame of the bike (local, metres): x right, y up, z forward; the origin lies between the
 // wheel centres at the height of the resting axles.
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/math/vec.h"
@@ -39,6 +40,11 @@ struct BikeTuning {
   ControlMode controlMode = ControlMode::simple;
   bool activeControl = true;  // the ride's bike is the controlled one
 };
+
+// Reverse and `forwardGears` forward ratios: first gear runs out near speed 38, the top gear
+// reaches `topSpeed` just past the engine's best revs, and the ones between are evenly spaced.
+std::vector<float> gearsFor(float topSpeed, float wheelRadius, float shiftUpRPM, float reverse,
+                            int forwardGears);
 
 // The tuning of the game's standard bike: lively on flat ground, climbs ramps, lands jumps.
 BikeTuning arcadeBikeTuning();

@@ -121,7 +121,6 @@ TEST_F(BikeBody, WheelsLeanWithTheBodyAndTheFrontWheelSteers) {
   makeBike();
   steps(20);
   const dl::Vec3 rearAxis0 = bike().wheels[1].wheel->transform().right();
-  const dl::Vec3 frontForward0 = bike().wheels[0].wheel->transform().forward();
   bike().steer = 1.0f;
   hold(0.0f, 1.0f);
   setForwardSpeed(60.0f);
@@ -132,7 +131,8 @@ TEST_F(BikeBody, WheelsLeanWithTheBodyAndTheFrontWheelSteers) {
   const float turned = glm::degrees(std::acos(
       std::clamp(glm::dot(glm::normalize(frontForward), glm::normalize(bodyForward)), -1.f, 1.f)));
   EXPECT_GT(turned, 3.0f);
-  EXPECT_GT(glm::dot(frontForward - frontForward0, bike().transform().right()), 0.0f);
+  // (The wheel spins about its own right axis, so that axis shows the steering alone.)
+  EXPECT_LT(glm::dot(bike().wheels[0].wheel->transform().right(), bodyForward), 0.0f);
   // The rear wheel's axle tilts with the leaned body while the rigid body stays upright.
   ASSERT_GT(std::fabs(bike().MotorRotation), 3.0f);
   const float tilt = glm::degrees(std::asin(std::clamp(

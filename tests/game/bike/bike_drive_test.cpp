@@ -86,24 +86,25 @@ TEST_F(BikeDrive, FullThrottleClimbsThroughTheGears) {
 
 TEST_F(BikeDrive, DriveCutsAtTheForwardLimitWithBrakeTorque2000) {
   makeBike(manualTuning());
+  const float limit = bike().bikeSetting.LimitForwardSpeed;
   bike().currentGear = 5;
   bike().NeutralGear = false;
   hold(1.0f);
-  setForwardSpeed(219.0f);
+  setForwardSpeed(limit - 1.0f);
   steps(1);
-  ASSERT_LT(bike().speed, 220.0f);
+  ASSERT_LT(bike().speed, limit);
   EXPECT_GT(rear().motorTorque, 0.0f);
   EXPECT_FLOAT_EQ(rear().brakeTorque, 0.0f);
 
-  setForwardSpeed(221.0f);
+  setForwardSpeed(limit + 2.0f);
   steps(1);
-  ASSERT_GE(bike().speed, 220.0f);
+  ASSERT_GE(bike().speed, limit);
   EXPECT_FLOAT_EQ(rear().motorTorque, 0.0f);
   EXPECT_FLOAT_EQ(rear().brakeTorque, 2000.0f);
   EXPECT_FLOAT_EQ(front().brakeTorque, 0.0f);
 }
 
-TEST_F(BikeDrive, PullingBackInReverseDrivesBackwardUpTo60) {
+TEST_F(BikeDrive, PullingBackInReverseDrivesBackwardUpToTheReverseLimit) {
   makeBike(arcadeBikeTuning(), 600.0f, 500.0f);
   hold(-1.0f);
   float fastest = 0.0f;
@@ -114,8 +115,9 @@ TEST_F(BikeDrive, PullingBackInReverseDrivesBackwardUpTo60) {
   }
   EXPECT_TRUE(bike().Backward);
   EXPECT_LT(glm::dot(body().velocity(), forward()), 0.0f);
-  EXPECT_GT(fastest, 50.0f);
-  EXPECT_LT(fastest, 63.0f);  // the drive stops at 60; the step that crosses it coasts over
+  // The drive stops at the limit (about 20); the step that crosses it coasts a little over.
+  EXPECT_GT(fastest, 0.8f * bike().bikeSetting.LimitBackwardSpeed);
+  EXPECT_LE(fastest, 22.0f);
 }
 
 TEST_F(BikeDrive, PushingForwardWhileReversingBrakesThenShiftsIntoFirst) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bike_fixture.h"
+#include "support/bike_telemetry.h"
 #include "support/test_track.h"
 
 namespace game::test {
@@ -97,7 +98,7 @@ TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
   ASSERT_TRUE(accelerateTo(100.0f));
   const double to100 = engine.time().time() - t0;
   figure("zero_to_100_s", to100);
-  EXPECT_LT(to100, 9.0);
+  EXPECT_LT(to100, 6.0);
   EXPECT_GT(to100, 3.0);
   float top = 0.0f;
   ride(30.0, [&] {
@@ -105,8 +106,9 @@ TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
     return false;
   });
   figure("top_speed", top);
-  EXPECT_GT(top, 170.0f);
-  EXPECT_LT(top, bike().bikeSetting.LimitForwardSpeed + 5.0f);
+  // The air holds it near 160, under the limiter that only the boost reaches.
+  EXPECT_GT(top, 145.0f);
+  EXPECT_LT(top, bike().bikeSetting.LimitForwardSpeed);
 
   makeBikeOnPad();
   ASSERT_TRUE(accelerateTo(150.0f));
@@ -125,20 +127,15 @@ TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
   EXPECT_LT(brakeTime, 9.0);
 }
 
-TEST_F(BikeHandling, ReleasingTheThrottleCoastsWithModestEngineBraking) {
-  makeBikeOnPad();
-  ASSERT_TRUE(accelerateTo(150.0f));
-  const dl::Vec3 from = body().position();
-  hold(0.0f);
-  steps(250);  // 5 s
-  const float after5 = bike().speed;
-  const double t0 = engine.time().time();
-  while (bike().speed > 60.0f && engine.time().time() - t0 < 60.0)
-    steps(1);
-  figure("coast_speed_after_5s_from_150", after5);
-  figure("coast_distance_150_to_60_m", glm::length(body().position() - from));
-  EXPECT_GT(after5, 100.0f) << "letting off the gas brakes hard";
-  EXPECT_LT(after5, 145.0f) << "no engine braking at all";
+TEST_F(BikeHandling, LiftingOffAt150SlowsTo60InSixToTwelveSeconds) {
+  // The air, the tyres' rolling and the engine slow the bike: not a float for a kilometre and
+  // more, not a brake either.
+  telemetry::Figures f;
+  telemetry::measureLiftOff(arcadeBikeTuning(), f);
+  figure("lift_off_150_to_60_s", f.liftOffSeconds);
+  figure("lift_off_150_to_60_m", f.liftOffMetres);
+  EXPECT_GE(f.liftOffSeconds, 6.0);
+  EXPECT_LE(f.liftOffSeconds, 12.0);
 }
 
 TEST_F(BikeHandling, ReleasingTheThrottleInTheAirKeepsTheWheelsTurning) {
@@ -178,22 +175,31 @@ TEST_F(BikeHandling, AHalfMetreDropNeitherBouncesNorBottomsOut) {
   EXPECT_NEAR(rear().compression(), target, 0.02f);
 }
 
-TEST_F(BikeHandling, BoostGivesAtLeastFifteenPercentMoreSpeedInSixSeconds) {
-  auto run = [&](bool boost) {
-    makeBikeOnPad();
-    EXPECT_TRUE(accelerateTo(60.0f));
-    const double t0 = engine.time().time();
-    if (boost) engine.input().pressKey(dl::Key::LeftShift);
-    ride(6.0);
-    engine.input().releaseKey(dl::Key::LeftShift);
-    (void)t0;
-    return bike().speed;
-  };
-  const float plain = run(false), boosted = run(true);
-  figure("speed_6s_from_60_plain", plain);
-  figure("speed_6s_from_60_boost", boosted);
-  figure("boost_gain_percent", 100.0 * (boosted - plain) / plain);
-  EXPECT_GE(boosted, 1.15f * plain);
+TEST_F(BikeHandling, BoostGainsAThirdMoreSpeedStraightAndPassesTheTopSpeedByAtMostASeventh) {
+  // From 60 in second gear or above, 3 s with and without the boost key, nothing steering.
+  const BikeTuning tuning = arcadeBikeTuning();
+  telemetry::Figures f;
+  telemetry::measureBoost(tuning, f);
+  const float top = telemetry::measureAcceleration(tuning).topSpeed;
+  figure("gain_3s_from_60_plain", f.plainGain);
+  figure("gain_3s_from_60_boost", f.boostGain);
+  figure("boost_yaw_rate", f.boostYawRate);
+  figure("boost_over_top_share", f.boostOverTop / top);
+  EXPECT_GE(f.boostGain, 1.3f * f.plainGain);
+  EXPECT_LT(f.boostYawRate, 0.05f) << "rad/s: the boost turned the bike";
+  EXPECT_GT(f.boostOverTop, top);
+  EXPECT_LE(f.boostOverTop, 1.15f * top);
+}
+
+TEST_F(BikeHandling, InTheAirTheEngineStaysWithinItsGear) {
+  // Thrown up at 80 with the brake held: the wheel stops, the engine does not stall, and it
+  // does not scream when the wheel meets the ground again.
+  telemetry::Figures f;
+  telemetry::measureAir(arcadeBikeTuning(), f);
+  figure("air_lowest_rpm", f.airLowestRpm);
+  figure("landing_highest_rpm", f.landingHighestRpm);
+  EXPECT_GE(f.airLowestRpm, f.idleRpm);
+  EXPECT_LE(f.landingHighestRpm, arcadeBikeTuning().setting.shiftUpRPM + 100.0f);
 }
 
 TEST_F(BikeHandling, PartialThrottleScalesTheDriveInsteadOfCappingTheRevs) {
@@ -210,15 +216,20 @@ TEST_F(BikeHandling, PartialThrottleScalesTheDriveInsteadOfCappingTheRevs) {
     }
     return bike().speed - from;
   };
-  const float full = gain(1.0f, 1.0), half = gain(0.5f, 1.0);
+  const float full = gain(1.0f, 1.0), half = gain(0.5f, 1.0), quarter = gain(0.25f, 1.0);
   figure("gain_1s_full", full);
   figure("gain_1s_half", half);
-  EXPECT_GT(half, 0.3f * full);
-  EXPECT_LT(half, 0.7f * full);
-  // A fifth of the throttle asked a rev cap for 93 at most; scaled torque keeps pulling.
+  figure("gain_1s_quarter", quarter);
+  // At 60 the full throttle is held back by the tyre, so half of it pulls more than half as
+  // hard; a quarter is under what the tyre passes.
+  EXPECT_LT(quarter, 0.7f * half);
+  EXPECT_LT(half, full);
+  EXPECT_GT(quarter, 0.1f * full);
+  // A fifth of the throttle asked a rev cap for 61 in top gear at most; scaled torque pulls on
+  // until it meets the air's drag.
   const float light = gain(0.2f, 40.0);
   figure("gain_40s_throttle_02", light);
-  EXPECT_GT(60.0f + light, 100.0f) << "a light throttle acts as a cruise control";
+  EXPECT_GT(60.0f + light, 75.0f) << "a light throttle acts as a cruise control";
 }
 
 TEST_F(BikeHandling, ThrottleAfterBrakingKicksDownAGear) {

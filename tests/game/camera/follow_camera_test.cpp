@@ -1,4 +1,5 @@
 // Follow view, fixed views, crash view, reset, stunt view, police lights, on-screen controls.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -179,35 +180,41 @@ TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {
   EXPECT_VEC3_NEAR(cam.transform().position(), before, 1e-6f);
 }
 
-TEST_F(FollowCamera, UprightResetAtMostOncePerTwoSeconds) {
+TEST_F(FollowCamera, UprightResetStandsTheBikeUpAtRestAtMostOncePerTwoSeconds) {
   BikeCamera& cam = makeCamera();
-  dl::GameObject& t = plainTarget(cam);
-  auto& rb = t.addComponent<dl::RigidBody>();
-  rb.setMass(200.0f);
-  rb.setUseGravity(false);
-  t.addComponent<dl::BoxCollider>();
-  t.transform().setEulerAngles({0.0f, 0.0f, 70.0f});  // lying on its side
-  frame();
-
-  // Each reset pushes up with 500000 N for one physics step: +50 m/s on 200 kg.
-  std::vector<double> resets;
-  float lastVy = rb.velocity().y;
-  auto pressAndWatch = [&] {
-    tap(dl::Key::G);
-    engine.step(0.02f);
-    if (rb.velocity().y - lastVy > 25.0f) resets.push_back(engine.time().time());
-    lastVy = rb.velocity().y;
+  engine.build([&](dl::Engine& e) { addStraight(e, 100.0f); });
+  BikeBuild where;
+  where.position = {0.0f, 0.45f, 0.0f};
+  BikeControl& bike = buildBike(engine, arcadeBikeTuning(), where);
+  cam.target = bike.gameObject();
+  dl::RigidBody& rb = *bike.myRigidbody;
+  auto layOnItsSide = [&] {
+    bike.transform().setPositionAndRotation({0.0f, 0.35f, 0.0f}, dl::Euler(0.0f, 0.0f, 80.0f));
+    rb.setVelocity(dl::Vec3(0.0f));
+    frame();
   };
-  pressAndWatch();
-  ASSERT_EQ(resets.size(), 1u);
-  EXPECT_NEAR(std::fabs(dl::Mathf::DeltaAngle(t.transform().eulerAngles().z, 0.0f)), 0.0f, 0.5f);
-  EXPECT_NEAR(cam.restTime(), 2.0f - 1.0f / 60.0f - 0.02f, 1e-4f);  // counting down
+  layOnItsSide();
+  tap(dl::Key::G);
+  frame();
+  EXPECT_NEAR(cam.restTime(), 2.0f - 1.0f / 60.0f, 0.03f);  // counting down
+  // Upright within a frame, and it settles on its wheels instead of being thrown up.
+  EXPECT_NEAR(dl::Mathf::DeltaAngle(bike.transform().eulerAngles().z, 0.0f), 0.0f, 1.0f);
+  float fastest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    fastest = std::max(fastest, bike.speed);
+  }
+  EXPECT_LT(fastest, 5.0f);
+  EXPECT_TRUE(bike.wheels[0].collider->isGrounded() && bike.wheels[1].collider->isGrounded());
+  // Within 2 s of the last reset G does nothing (the cool-down runs on); after them it resets.
+  stepGameSeconds(1.0 - 61 * 0.02);
+  tap(dl::Key::G);
+  frame();
+  EXPECT_LT(cam.restTime(), 1.0f);
   stepGameSeconds(1.0);
-  pressAndWatch();  // within 2 s: ignored
-  EXPECT_EQ(resets.size(), 1u);
-  stepGameSeconds(1.0);
-  pressAndWatch();
-  EXPECT_EQ(resets.size(), 2u);
+  tap(dl::Key::G);
+  frame();
+  EXPECT_GT(cam.restTime(), 1.9f);
 }
 
 TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {

@@ -1,35 +1,25 @@
-// Every bike of the shipped garage ridden at full throttle on a long straight: its stats panel
-// must show what it really does.
-#include <algorithm>
+// Every bike of the shipped garage measured on the handling straight (support/bike_telemetry.h):
+// its stats panel must show what it really does. The figures in assets/garage.json are written
+// by the measurement, not by hand: after a tuning change run
+//
+//   DIRTLINE_WRITE_FIGURES=1 ./build/release/tests/test_game_scenes --gtest_filter='*Figures*'
+//
+// and the file's "figures" entries are rewritten from the ride.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
-#include "game/bike/bike_fixture.h"
 #include "game/garage/garage_file.h"
 #include "game/scenes/bike_tuning_for_garage.h"
+#include "support/bike_telemetry.h"
 
 namespace game::test {
 namespace {
-
-struct Measured {
-  double zeroTo100 = -1.0;  // s
-  float topSpeed = 0.0f;    // speed units
-};
-
-class BikeFigures : public BikeFixture, public ::testing::WithParamInterface<int> {
- protected:
-  Measured measure(const BikeSpec& spec) {
-    makeBike(bikeTuningFor(spec), 3000.0f);
-    Measured m;
-    const double start = engine.time().time();
-    ride(40.0, [&] {
-      if (m.zeroTo100 < 0.0 && bike().speed >= 100.0f) m.zeroTo100 = engine.time().time() - start;
-      m.topSpeed = std::max(m.topSpeed, bike().speed);
-      return false;
-    });
-    return m;
-  }
-};
 
 const Garage& shipped() {
   static const Garage g = [] {
@@ -39,20 +29,48 @@ const Garage& shipped() {
   return g;
 }
 
+std::string figuresEntry(const telemetry::Acceleration& m) {
+  char text[96];
+  std::snprintf(text, sizeof text, "\"figures\": {\"topSpeed\": %.0f, \"zeroTo100\": %.2f}",
+                std::floor(m.topSpeed), m.zeroTo100);
+  return text;
+}
+
+class BikeFigures : public ::testing::TestWithParam<int> {};
+
 TEST_P(BikeFigures, ThePanelShowsWhatTheBikeDoes) {
   ASSERT_LT(static_cast<size_t>(GetParam()), shipped().bikes.size());
   const BikeSpec& spec = shipped().bikes[static_cast<size_t>(GetParam())];
-  Measured m = measure(spec);
-  std::printf("[ figures  ] %s: \"figures\": {\"topSpeed\": %.0f, \"zeroTo100\": %.2f}\n",
-              spec.name.c_str(), m.topSpeed, m.zeroTo100);
+  const telemetry::Acceleration m = telemetry::measureAcceleration(bikeTuningFor(spec));
+  std::printf("[ figures  ] %s: %s\n", spec.name.c_str(), figuresEntry(m).c_str());
   ASSERT_GT(m.zeroTo100, 0.0) << spec.name << " never reached speed 100";
-  EXPECT_NEAR(m.topSpeed, spec.figures.topSpeed, 0.05 * spec.figures.topSpeed) << spec.name;
-  EXPECT_NEAR(m.zeroTo100, spec.figures.zeroTo100, 0.05 * spec.figures.zeroTo100) << spec.name;
+  EXPECT_NEAR(m.topSpeed, spec.figures.topSpeed, 1.0f) << spec.name;
+  EXPECT_NEAR(m.zeroTo100, spec.figures.zeroTo100, 0.02) << spec.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedBikes, BikeFigures, ::testing::Range(0, 6));
 
-TEST(ShippedGarage, DearerBikesRideBetter) {
+// Rewrites the figures of assets/garage.json from the measurement, when asked to.
+TEST(ShippedGarageFigures, WrittenFromTheRideWhenAsked) {
+  if (!std::getenv("DIRTLINE_WRITE_FIGURES")) GTEST_SKIP() << "set DIRTLINE_WRITE_FIGURES=1";
+  const std::string path = DIRTLINE_SOURCE_DIR "/assets/garage.json";
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  std::string file = text.str(), out;
+  const std::regex entry("\"figures\": \\{[^}]*\\}");
+  auto it = std::sregex_iterator(file.begin(), file.end(), entry);
+  size_t at = 0, bike = 0;
+  for (; it != std::sregex_iterator() && bike < shipped().bikes.size(); ++it, ++bike) {
+    const auto m = telemetry::measureAcceleration(bikeTuningFor(shipped().bikes[bike]));
+    out += file.substr(at, static_cast<size_t>(it->position()) - at) + figuresEntry(m);
+    at = static_cast<size_t>(it->position() + it->length());
+  }
+  out += file.substr(at);
+  ASSERT_EQ(bike, shipped().bikes.size()) << "a bike without figures in " << path;
+  std::ofstream(path) << out;
+}
+
+TEST(ShippedGarage, DearerBikesRideBetterAndSpreadOverTheRange) {
   const Garage& g = shipped();
   ASSERT_GE(g.bikes.size(), 6u);
   ASSERT_GE(g.riders.size(), 4u);
@@ -61,6 +79,11 @@ TEST(ShippedGarage, DearerBikesRideBetter) {
     EXPECT_GT(g.bikes[i].figures.topSpeed, g.bikes[i - 1].figures.topSpeed) << g.bikes[i].name;
     EXPECT_LT(g.bikes[i].figures.zeroTo100, g.bikes[i - 1].figures.zeroTo100) << g.bikes[i].name;
   }
+  // The starter reaches 100 within 6 s, the best bike within 4 s, and the top speeds spread over
+  // at least 25 speed units.
+  EXPECT_LT(g.bikes.front().figures.zeroTo100, 6.0f);
+  EXPECT_LT(g.bikes.back().figures.zeroTo100, 4.0f);
+  EXPECT_GE(g.bikes.back().figures.topSpeed - g.bikes.front().figures.topSpeed, 25.0f);
 }
 
 }  // namespace
