@@ -1,5 +1,7 @@
 #include "game/bike/bike_animation.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -169,10 +171,17 @@ void BikeAnimation::animatorParameters(float dt) {
     steer = bike.steer;
   else
     steer = dl::Mathf::MoveTowards(steer, 0.0f, dt * kSteerReturn);
+  landing = dl::Mathf::MoveTowards(landing, 0.0f, dt / kLandingTime);
   if (bike.grounded) {
+    // Down from a flight (the "grounded" parameter had dropped): the harder, the deeper the
+    // rider sinks into the pegs.
+    if (!grounded) landing = std::max(landing, dl::Mathf::Clamp01(fallSpeed_ / kHardLanding));
     grounded = true;
     groundedTime = kGroundedHold;
+    fallSpeed_ = 0.0f;
   } else {
+    if (const dl::RigidBody* rb = bikeRigidbody.get())
+      fallSpeed_ = std::max(0.0f, -rb->velocity().y);
     groundedTime = dl::Mathf::MoveTowards(groundedTime, 0.0f, dt * 10.0f);
     if (groundedTime == 0.0f) grounded = false;
   }
@@ -180,6 +189,7 @@ void BikeAnimation::animatorParameters(float dt) {
   a->setFloat("speed", speed);
   a->setFloat("right", steer);
   a->setBool("grounded", grounded);
+  a->setFloat("landing", landing);
 }
 
 void BikeAnimation::animatorIK() {

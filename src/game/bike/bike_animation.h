@@ -38,6 +38,8 @@ class BikeAnimation : public dl::Component {
   static constexpr float kGroundedHold = 2.0f;    // counts down at 10 per second: 0.2 s
   static constexpr float kSteerReturn = 10.0f;    // 1/s, "right" back to 0 when not riding
   static constexpr float kLeftFootSpeed = 30.0f;  // speed units; below it the left foot is free
+  static constexpr float kLandingTime = 0.4f;     // s the rider takes to soak up a landing
+  static constexpr float kHardLanding = 5.0f;     // m/s of fall that the rider soaks up fully
 
   dl::Ref<dl::Animator> animator;  // state: the animator on `player`, found at set-up
   bool ikActive = false;
@@ -59,6 +61,9 @@ class BikeAnimation : public dl::Component {
   float speed = 0.0f;  // state: sent as "speed", negative when reversing
   float groundedTime = 0.0f;
   bool grounded = true;
+  // state: sent as "landing": 1 (for a hard landing) the moment the bike comes down from a
+  // flight, falling to 0 over kLandingTime; the rider's knees and back give with it.
+  float landing = 0.0f;
 
   // true: the ragdoll is live (bodies dynamic, colliders on); false: inert.
   void DisableRagdoll(bool active);
@@ -87,8 +92,9 @@ class BikeAnimation : public dl::Component {
   // The ragdoll's parts, found once at set-up (the rider's tree does not change).
   std::vector<dl::Ref<dl::RigidBody>> bodies_;
   std::vector<dl::Ref<dl::Collider>> colliders_;
-  bool loose_ = false;     // the bones may have been moved by the ragdoll since seated
-  int ragdollState_ = -1;  // 1 live, 0 inert, -1 not set yet
+  bool loose_ = false;      // the bones may have been moved by the ragdoll since seated
+  float fallSpeed_ = 0.0f;  // m/s, downward, of the bike in the air (last frame)
+  int ragdollState_ = -1;   // 1 live, 0 inert, -1 not set yet
 };
 
 }  // namespace game

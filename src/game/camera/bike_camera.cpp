@@ -15,6 +15,10 @@
 namespace game {
 
 namespace {
+constexpr float kPi = 3.14159265f;
+}  // namespace
+
+namespace {
 
 // Share of a second over which the follow view turns toward the bike's motion: past this
 // angle between heading and motion the bike counts as sliding.
@@ -67,7 +71,10 @@ void BikeCamera::frameStep() {
     ShowBikeUI();
     if (auto* camera = getComponent<dl::Camera>())
       camera->fieldOfView = fov_.step(camera->fieldOfView, bike->speed, bike->isBoostFOV, dt);
+    if (bike->isBoostFOV && !boostSeen_) kick_ = 0.0f;  // the boost starts: kick the view
+    boostSeen_ = bike->isBoostFOV;
   }
+  kick_ = dl::Mathf::MoveTowards(kick_, 1.0f, dt / kBoostKickTime);
   if (in.keyDown(dl::Key::C)) CameraSwitch();
 
   if (bike && bike->crash)
@@ -87,11 +94,13 @@ void BikeCamera::followView(float dt) {
   const dl::Vec3 back = rotation * dl::Vec3{0.0f, 0.0f, -1.0f};
   const dl::Vec3 look = bike.position() + dl::Vec3{0.0f, height, 0.0f};
 
-  // Pull in in front of scenery that hides the bike, but never into the rider.
-  float d = distance;
+  // Pull in in front of scenery that hides the bike, but never into the rider. The boost's kick
+  // pulls the view back and in again, smoothly (half a sine over the kick's time).
+  const float kick = kBoostKick * std::sin(kPi * kick_);
+  float d = distance + kick;
   if (lineOfSightMask != 0) {
     if (auto* world = engine().findSystem<dl::PhysicsWorld>())
-      if (auto hit = world->raycast(look, back, distance, lineOfSightMask))
+      if (auto hit = world->raycast(look, back, d, lineOfSightMask))
         d = std::max(hit->distance, std::min(minDistance, distance));
   }
   cam.setPositionAndRotation(look + back * d, rotation);
@@ -105,6 +114,7 @@ float BikeCamera::followYaw() const {
   const dl::RigidBody* body = myRigidbody_.get();
   const BikeControl* control = bikeScript_.get();
   if (!body || !control) return heading;
+  const float lead = glm::degrees(body->angularVelocity().y) * kBendLead;
   dl::Vec3 v = body->velocity();
   v.y = 0.0f;
   if (glm::length(v) < kMotionSpeed) return heading;
@@ -113,7 +123,7 @@ float BikeCamera::followYaw() const {
   const dl::WheelCollider* rear = control->wheels[1].collider.get();
   const bool airborne = front && rear && !front->isGrounded() && !rear->isGrounded();
   const bool sliding = std::fabs(dl::Mathf::DeltaAngle(heading, motion)) > kSlideAngle;
-  return airborne || sliding ? motion : heading;
+  return airborne || sliding ? motion : heading + lead;
 }
 
 void BikeCamera::fixedView(float dt) {

@@ -24,6 +24,12 @@ class BikeCamera : public dl::Component {
  public:
   static constexpr float kResetCoolDown = 2.0f;  // s of game time between resets
   static constexpr float kCrashGuard = 4.0f;     // s of game time between control releases
+  // The kick of the boost's start: the view pulls back this far and comes in again.
+  static constexpr float kBoostKick = 0.8f;      // m
+  static constexpr float kBoostKickTime = 0.4f;  // s
+  // Through a bend the view turns ahead of the bike by its rate of turn times this, so the line
+  // ahead stays in view instead of swinging in late.
+  static constexpr float kBendLead = 0.35f;  // s
 
   dl::Ref<dl::GameObject> target;    // root of the active bike; nothing happens while unset
   dl::Ref<dl::GameObject> BikerMan;  // the rider, watched by the crash view
@@ -88,6 +94,8 @@ class BikeCamera : public dl::Component {
   int32_t PLValue_ = 0;
   dl::Ref<dl::GameObject> startedFor_;  // the bike StartCam last bound
   CameraFov fov_;
+  float kick_ = 1.0f;       // 0 .. 1 through the boost kick; 1: no kick running
+  bool boostSeen_ = false;  // the bike's boost view was on in the last frame
 };
 
 }  // namespace game

@@ -271,7 +271,16 @@ void buildSwingarmModel(dl::Engine& e, dl::GameObject& rearAxle, const BikeModel
   for (float side : {1.0f, -1.0f})
     bikeTube(e, side > 0 ? "SwingarmL" : "SwingarmR", rearAxle, {side * 0.09f, 0, 0},
              {side * 0.08f, 0.25f, 0.52f}, 0.025f, paints.dark);
-  bikeTube(e, "Shock", rearAxle, {0.0f, 0.12f, 0.3f}, {0.0f, 0.62f, 0.42f}, 0.03f, paints.body);
+  // The shock: its rod rides on the swing arm and slides into its body, which hangs from the
+  // frame where the axle rests, so a landing is seen to squeeze it.
+  bikeTube(e, "ShockRod", rearAxle, {0.0f, 0.12f, 0.3f}, {0.0f, 0.46f, 0.38f}, 0.016f,
+           paints.chrome);
+  if (dl::Transform* frame = rearAxle.transform().parent()) {
+    const dl::Vec3 at = rearAxle.transform().localPosition();
+    const dl::Quat turn = rearAxle.transform().localRotation();
+    bikeTube(e, "Shock", frame->gameObject(), at + turn * dl::Vec3{0.0f, 0.34f, 0.35f},
+             at + turn * dl::Vec3{0.0f, 0.62f, 0.42f}, 0.03f, paints.body);
+  }
 }
 
 void buildWheelModel(dl::Engine& e, dl::GameObject& wheel, const BikeModelSize& size,

@@ -38,11 +38,24 @@ std::vector<dl::AnimState> riderStates() {
   rest.pose.push_back(turn(kThighL, 55, 0, -10));  // on top of the riding -75
   rest.pose.push_back(turn(kShinL, -65));
 
+  // Standing on the pegs in the air: up off the seat, knees and hips open, leaning over the bars
+  // (the IK pass keeps the feet on the pegs and the hands on the grips).
   dl::AnimState airborne{"airborne", {}, {{"grounded", false}}, {}, false};
-  riding(airborne.pose, -60, 75);
-  airborne.pose.push_back({kHips, {0, 0, 0}, {0, 0.12f, -0.04f}});  // up off the seat
-  airborne.pose.push_back(turn(kSpine, 45));
-  airborne.pose.push_back(turn(kHead, -35));
+  riding(airborne.pose, -40, 50);
+  airborne.pose.push_back({kHips, {0, 0, 0}, {0, 0.24f, -0.02f}});
+  airborne.pose.push_back(turn(kSpine, 40));
+  airborne.pose.push_back(turn(kHead, -30));
+
+  // Soaking up a landing, over whatever pose holds: hips down toward the seat, knees and back
+  // bent, weighed by the "landing" parameter (1 on a hard touchdown, falling away in 0.4 s).
+  dl::AnimState landing{"landing", {{"landing", 0, 1}}, {}, {}, true};
+  landing.pose = {{kHips, {0, 0, 0}, {0, -0.1f, -0.03f}},
+                  turn(kThighL, -20),
+                  turn(kThighR, -20),
+                  turn(kShinL, 30),
+                  turn(kShinR, 30),
+                  turn(kSpine, 15),
+                  turn(kHead, -12)};
 
   dl::AnimState reversing{"reversing", {{"speed", -1, -5}}, {{"grounded", true}}, {}, false};
   riding(reversing.pose, -80, 85);
@@ -56,7 +69,7 @@ std::vector<dl::AnimState> riderStates() {
   dl::AnimState leanRight{"leanRight", {{"right", 0, 1}}, {}, {}, true};
   leanRight.pose = {turn(kSpine, 0, 0, -14), turn(kHead, 0, 12, -8), turn(kHips, 0, 0, -6)};
 
-  return {seated, rest, airborne, reversing, leanLeft, leanRight};
+  return {seated, rest, airborne, reversing, landing, leanLeft, leanRight};
 }
 
 }  // namespace game

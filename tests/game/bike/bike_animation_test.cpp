@@ -177,5 +177,36 @@ TEST_F(BikeAnimationTest, ReversingSendsANegativeSpeedAndFreesTheRightHand) {
             0.05f);
 }
 
+TEST_F(BikeAnimationTest, TheRiderStandsOnThePegsInTheAirAndSoaksUpTheLanding) {
+  auto hipsOverBike = [&] {
+    return glm::dot(rider->player->transform().position() - bike().transform().position(),
+                    bike().transform().up());
+  };
+  dl::Animator& a = *rider->animator;
+  steps(25);
+  const float seatedHips = hipsOverBike();
+  const float frontRest = bike().wheels[0].axle->transform().localPosition().y;
+  const float rearRest = bike().wheels[1].axle->transform().localPosition().y;
+  // Dropped from 1.5 m: about 0.55 s in the air, touching down at 5 m/s.
+  bike().transform().setPosition(body().position() + dl::Vec3(0.0f, 1.5f, 0.0f));
+  body().setVelocity(dl::Vec3(0.0f));
+  float airHips = -1.0f, landing = 0.0f, frontIn = 0.0f, rearIn = 0.0f;
+  for (int i = 0; i < 80; ++i) {
+    steps(1);
+    if (!a.getBool("grounded")) airHips = std::max(airHips, hipsOverBike());
+    landing = std::max(landing, a.getFloat("landing"));
+    frontIn = std::max(frontIn, bike().wheels[0].axle->transform().localPosition().y - frontRest);
+    rearIn = std::max(rearIn, bike().wheels[1].axle->transform().localPosition().y - rearRest);
+  }
+  EXPECT_GT(airHips, seatedHips + 0.1f) << "the rider stays on the seat in the air";
+  EXPECT_GT(landing, 0.5f) << "a hard landing is not soaked up";
+  EXPECT_FLOAT_EQ(a.getFloat("landing"), 0.0f) << "the rider stays crouched";
+  // The fork and the shock are seen to give: the axles ride up into the bike from where they
+  // rest.
+  const float travel = bike().bikeWheels.setting.Distance;
+  EXPECT_GT(frontIn, 0.3f * travel);
+  EXPECT_GT(rearIn, 0.3f * travel);
+}
+
 }  // namespace
 }  // namespace game::test

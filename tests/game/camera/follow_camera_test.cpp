@@ -313,5 +313,25 @@ TEST_F(FollowCamera, VoiceLinesPlayOneEntryAndAnEmptySetNothing) {
   EXPECT_TRUE(line.isPlaying());
 }
 
+TEST_F(FollowCamera, TheBoostsStartKicksTheViewBackAndInAgain) {
+  BikeControl& bike = pausedBike();
+  BikeCamera& cam = makeCamera();
+  cam.target = bike.gameObject();
+  frame();
+  auto behind = [&] {
+    return glm::length(cam.transform().position() -
+                       (bike.transform().position() + dl::Vec3{0.0f, cam.height, 0.0f}));
+  };
+  EXPECT_NEAR(behind(), cam.distance, 1e-3f);
+  bike.isBoostFOV = true;
+  float farthest = 0.0f;
+  for (int i = 0; i < 60; ++i) {  // 1 s
+    frame();
+    farthest = std::max(farthest, behind());
+  }
+  EXPECT_GT(farthest, cam.distance + 0.7f * BikeCamera::kBoostKick);
+  EXPECT_NEAR(behind(), cam.distance, 1e-3f) << "the kick is over while the boost goes on";
+}
+
 }  // namespace
 }  // namespace game::test
