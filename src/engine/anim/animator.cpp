@@ -91,6 +91,7 @@ void Animator::captureRestPose() {
       rest_[i] = {b->transform().localPosition(), b->transform().localRotation()};
   eulerSum_.assign(bones.size(), Vec3{0});
   shiftSum_.assign(bones.size(), Vec3{0});
+  turnOf_.assign(bones.size(), Turn{});
   restCaptured_ = true;
 }
 
@@ -172,9 +173,13 @@ void Animator::applyPose() {
     Transform& t = b->transform();
     const Vec3 position = rest_[i].position + shiftSum_[i];
     if (position != t.localPosition()) t.setLocalPosition(position);
-    const Quat turned =
-        eulerSum_[i] == Vec3{0} ? rest_[i].rotation : rest_[i].rotation * Euler(eulerSum_[i]);
-    if (glm::normalize(turned) != t.localRotation()) t.setLocalRotation(turned);
+    // The same turn as last frame (a saturated state) is the same rotation: not worked out again.
+    if (eulerSum_[i] != turnOf_[i].euler || !turnOf_[i].known) {
+      const Quat turned =
+          eulerSum_[i] == Vec3{0} ? rest_[i].rotation : rest_[i].rotation * Euler(eulerSum_[i]);
+      turnOf_[i] = {eulerSum_[i], turned, glm::normalize(turned), true};
+    }
+    if (turnOf_[i].normalized != t.localRotation()) t.setLocalRotation(turnOf_[i].rotation);
   }
 }
 

@@ -106,6 +106,14 @@ class Animator : public Component {
   std::vector<Param> params_;
   std::vector<float> weights_;             // per state
   std::vector<Vec3> eulerSum_, shiftSum_;  // per bone, scratch of applyPose
+  // Per bone: the last turn of the pose (in degrees), the local rotation it gave, and that
+  // rotation as the transform keeps it.
+  struct Turn {
+    Vec3 euler{0};
+    Quat rotation{1, 0, 0, 0}, normalized{1, 0, 0, 0};
+    bool known = false;
+  };
+  std::vector<Turn> turnOf_;
   std::vector<Rest> rest_;
   std::array<Goal, kIKGoals> goals_{};
   std::vector<Ref<Component>> ikHandlers_;
