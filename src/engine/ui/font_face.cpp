@@ -1,5 +1,9 @@
 #include "engine/ui/font_face.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -16,9 +20,17 @@ namespace dl {
 
 constexpr size_t kMaxFontBytes = 64u << 20;  // the largest system fonts are a few MB
 
+// The font file is mapped, not read: only the tables a run looks at take memory (a headless
+// run measures text and draws none), and they are the file's own pages.
 struct FontFace::Impl {
-  std::vector<unsigned char> data;
+  const unsigned char* data = nullptr;
+  size_t size = 0;
+  void* mapped = nullptr;
+  std::vector<unsigned char> copy;  // when the file could not be mapped
   stbtt_fontinfo info{};
+  ~Impl() {
+    if (mapped) ::munmap(mapped, size);
+  }
 };
 
 FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
@@ -36,15 +48,31 @@ FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
   std::string why;
-  std::optional<std::string> bytes = readPlainFile(path, kMaxFontBytes, why);
-  if (!bytes) {
-    logWarning("UI font: cannot open " + path + " (" + why + "); text will not be drawn");
-    return nullptr;
-  }
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(bytes->begin(), bytes->end());
-  int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+  const int fd = openPlainFile(path, PlainFileMode::Read, why);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+      static_cast<uintmax_t>(st.st_size) <= kMaxFontBytes) {
+    void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      impl->mapped = at;
+      impl->size = static_cast<size_t>(st.st_size);
+      impl->data = static_cast<const unsigned char*>(at);
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  if (!impl->data) {
+    std::optional<std::string> bytes = readPlainFile(path, kMaxFontBytes, why);
+    if (!bytes) {
+      logWarning("UI font: cannot open " + path + " (" + why + "); text will not be drawn");
+      return nullptr;
+    }
+    impl->copy.assign(bytes->begin(), bytes->end());
+    impl->data = impl->copy.data();
+    impl->size = impl->copy.size();
+  }
+  int offset = impl->size == 0 ? -1 : stbtt_GetFontOffsetForIndex(impl->data, 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data, offset)) {
     logWarning("UI font: " + path + " is not a TrueType font; text will not be drawn");
     return nullptr;
   }
