@@ -12,28 +12,18 @@
 #include "app/game_app.h"
 #include "app/run_log.h"
 #include "engine/core/log.h"
+#include "support/scratch_dir.h"
 
 namespace dl {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);)
-    lines.push_back(l);
-  return lines;
-}
+using test::linesOf;
 
 struct RunLogTest : ::testing::Test {
-  RunLogTest() {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // A garage file the game refuses: two warnings, and the run goes on with the standard bike.
-    std::ofstream(dir / "garage.json") << "{ \"bikes\": 3 }";
-  }
-  ~RunLogTest() override { fs::remove_all(dir); }
+  // A garage file the game refuses: two warnings, and the run goes on with the standard bike.
+  RunLogTest() { scratch.write("garage.json", "{ \"bikes\": 3 }"); }
 
   struct Run {
     int status;
@@ -55,7 +45,8 @@ struct RunLogTest : ::testing::Test {
     r.log = logLines();
     return r;
   }
-  fs::path dir = fs::temp_directory_path() / ("dirtline-runlog-" + std::to_string(::getpid()));
+  test::ScratchDir scratch{"runlog"};
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(RunLogTest, StandardErrorShowsWarningsAndTheFileEveryLine) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace dl::test {
 
@@ -37,5 +38,14 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The lines of a text file, without their line ends (none when it cannot be read).
+inline std::vector<std::string> linesOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);)
+    lines.push_back(l);
+  return lines;
+}
 
 }  // namespace dl::test

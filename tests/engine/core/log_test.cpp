@@ -8,31 +8,23 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/scratch_dir.h"
 
 namespace dl {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);)
-    lines.push_back(l);
-  return lines;
-}
+using test::linesOf;
 
 struct LogFile : ::testing::Test {
-  LogFile() {
-    fs::remove_all(dir);
-    setLogEcho(false);
-  }
+  LogFile() { setLogEcho(false); }
   ~LogFile() override {
     closeLogFile();
     setLogEcho(true);
-    fs::remove_all(dir);
   }
-  fs::path dir = fs::temp_directory_path() / ("dirtline-log-" + std::to_string(::getpid()));
+  test::ScratchDir scratch{"log"};
+  const fs::path& dir = scratch.path();
   fs::path file = dir / "state" / "dirtline.log";
 };
 
@@ -65,8 +57,7 @@ TEST_F(LogFile, StopsAtItsLimitWithALineThatSaysSo) {
 }
 
 TEST_F(LogFile, AFileThatCannotBeMadeIsSaid) {
-  fs::create_directories(dir);
-  std::ofstream(dir / "state") << "a file where the folder should be";
+  scratch.write("state", "a file where the folder should be");
   std::string error;
   EXPECT_FALSE(openLogFile(file, 100, error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
