@@ -14,8 +14,8 @@ namespace game {
 namespace {
 
 constexpr int kBannerStrips = 4;
-constexpr int kOverlayOrder = 1000;  // above every screen of the game
-constexpr dl::Color kAdBackdrop{0.08f, 0.08f, 0.14f, 0.9f};
+constexpr int kOverlayOrder = 1000;                          // above every screen of the game
+constexpr dl::Color kAdBackdrop{0.08f, 0.08f, 0.14f, 1.0f};  // covers the game, as a real ad does
 constexpr dl::Color kBannerColor{0.95f, 0.93f, 0.85f, 0.95f};
 constexpr dl::Color kMarkColor{0.85f, 0.1f, 0.1f, 1.0f};
 

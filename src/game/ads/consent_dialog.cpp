@@ -1,5 +1,8 @@
 #include "game/ads/consent_dialog.h"
 
+#include <algorithm>
+
+#include "engine/ui/widgets.h"
 #include "game/ads/consent_script.h"
 #include "game/ads/service_config.h"
 #include "game/ui/ui_kit.h"
@@ -34,17 +37,21 @@ void buildConsent(dl::Engine& e, const ServiceLinks& links) {
   kit.label(box, "Title", "YOUR PRIVACY", Anchor::Top, {0, -60}, {1100, 100}, 76, Palette::accent,
             true);
   kit.label(box, "Message", "Dirtline is free and shows ads. May they be picked for you from",
-            Anchor::Top, {0, -190}, {1100, 60}, 40);
+            Anchor::Top, {0, -190}, {1100, 60}, 34);
   kit.label(box, "Message2", "how you use the game? You can still ride either way.", Anchor::Top,
-            {0, -250}, {1100, 60}, 40);
+            {0, -250}, {1100, 60}, 34);
   kit.button(box, "Privacy", "PRIVACY POLICY", Anchor::Center, {-220, -20}, {380, 80},
              Palette::neutral, call(&ConsentScript::openPrivacyPolicy));
   kit.button(box, "Terms", "TERMS", Anchor::Center, {220, -20}, {380, 80}, Palette::neutral,
              call(&ConsentScript::openTermPolicy));
-  kit.button(box, "Yes", "YES, PERSONALISE", Anchor::Bottom, {-250, 60}, {440, 110}, Palette::go,
-             call(&ConsentScript::Yes));
-  kit.button(box, "No", "NO, THANKS", Anchor::Bottom, {250, 60}, {440, 110}, Palette::neutral,
-             call(&ConsentScript::No));
+  dl::GameObject& yes = kit.button(box, "Yes", "YES, PERSONALISE", Anchor::Bottom, {-250, 60},
+                                   {440, 110}, Palette::neutral, call(&ConsentScript::Yes));
+  dl::GameObject& no = kit.button(box, "No", "NO, THANKS", Anchor::Bottom, {250, 60}, {440, 110},
+                                  Palette::neutral, call(&ConsentScript::No));
+  // Both answers in one colour and one text size, so neither reads as the expected choice.
+  dl::Text* yesLabel = yes.transform().find("Label")->gameObject().getComponent<dl::Text>();
+  dl::Text* noLabel = no.transform().find("Label")->gameObject().getComponent<dl::Text>();
+  yesLabel->fontSize = noLabel->fontSize = std::min(yesLabel->fontSize, noLabel->fontSize);
   dialog.setActive(false);  // the consent component decides at start
 }
 

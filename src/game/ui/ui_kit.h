@@ -32,7 +32,8 @@ enum class Anchor {
 };
 
 struct Palette {
-  static constexpr dl::Color panel{0.07f, 0.08f, 0.1f, 0.88f};
+  // Dialog panels are opaque: what lies behind them never shows through their text.
+  static constexpr dl::Color panel{0.07f, 0.08f, 0.1f, 1.0f};
   static constexpr dl::Color cover{0.03f, 0.03f, 0.04f, 1.0f};
   static constexpr dl::Color dim{0, 0, 0, 0.55f};
   static constexpr dl::Color accent{1.0f, 0.55f, 0.05f, 1.0f};  // orange
