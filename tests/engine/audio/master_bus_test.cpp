@@ -3,8 +3,10 @@
 // frames the mixer sent out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
+
 #include <filesystem>
 #include <thread>
 
@@ -32,7 +34,7 @@ class MasterBus : public AudioFixture {
     return dir_ / name;
   }
   fs::path dir_ = fs::temp_directory_path() /
-                  ("dirtline-master-bus-" +
+                  ("dirtline-master-bus-" + std::to_string(::getpid()) + "-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
