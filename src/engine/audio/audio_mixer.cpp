@@ -90,7 +90,7 @@ bool AudioMixer::stopRecording() {
   if (!device_ && !pendingDevice_.valid()) mixForRecording();
   core_->setRecorder(nullptr);
   const bool ok = recorder_->finish();
-  if (!ok) log("audio: could not complete the recording " + recorder_->file().string());
+  if (!ok) logError("audio: could not complete the recording " + recorder_->file().string());
   if (recorder_->framesDropped() > 0)
     log("audio: the recording lost " + std::to_string(recorder_->framesDropped()) + " frames");
   finishedRecorders_.push_back(std::move(recorder_));
