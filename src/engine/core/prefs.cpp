@@ -46,18 +46,41 @@ void Prefs::write(const std::string& key, Value value) {
   auto it = values_.find(key);
   const bool runOnly = runOnly_.erase(key) != 0;
   if (!runOnly && it != values_.end() && sameValue(it->second, value)) return;
-  it = values_.insert_or_assign(key, std::move(value)).first;
-  persist(key, it->second);
+  values_.insert_or_assign(key, value);
+  changed(key, std::move(value));
 }
 
 void Prefs::deleteKey(const std::string& key) {
   runOnly_.erase(key);
-  if (values_.erase(key)) erase(key);
+  if (values_.erase(key)) changed(key, std::nullopt);
 }
 
 void Prefs::setIntForThisRun(const std::string& key, int32_t value) {
   values_.insert_or_assign(key, value);
   runOnly_.insert(key);
+}
+
+void Prefs::changed(const std::string& key, std::optional<Value> value) {
+  if (depth_ > 0) {
+    pending_.insert_or_assign(key, std::move(value));
+    return;
+  }
+  persist(Changes{{key, std::move(value)}});
+}
+
+void Prefs::transaction(const std::function<void()>& writes) {
+  struct Close {
+    Prefs& prefs;
+    ~Close() {
+      if (--prefs.depth_ > 0 || prefs.pending_.empty()) return;
+      Changes changes = std::move(prefs.pending_);
+      prefs.pending_.clear();
+      prefs.persist(changes);
+    }
+  };
+  ++depth_;
+  Close close{*this};
+  writes();
 }
 
 }  // namespace dl

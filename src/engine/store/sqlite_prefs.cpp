@@ -323,7 +323,7 @@ SqlitePrefs::~SqlitePrefs() {
   checkpointer_.reset();  // its thread and connection end before ours
   if (db_ && !unsaved_.empty()) {
     makeRoom();
-    retryUnsaved();
+    flush();
   }
   if (!unsaved_.empty())
     logError("prefs: " + std::to_string(unsaved_.size()) +
@@ -446,74 +446,75 @@ void SqlitePrefs::readWhatCan(const std::string& reason, bool exists,
                      : "settings are kept in memory for this run"));
 }
 
-void SqlitePrefs::persist(const std::string& key, const Value&) {
-  if (db_) saved(key, save(key));
+void SqlitePrefs::persist(const Changes& changes) {
+  if (!db_) return;
+  for (const auto& [key, value] : changes)
+    unsaved_.insert_or_assign(key, value);
+  flush();
 }
 
-void SqlitePrefs::erase(const std::string& key) {
-  if (db_) saved(key, save(key));
-}
-
-bool SqlitePrefs::save(const std::string& key) {
-  auto it = values_.find(key);
-  sqlite3_stmt* s = it == values_.end() ? db_->remove : db_->upsert;
+int SqlitePrefs::step(const std::string& key, const std::optional<Value>& value) {
+  sqlite3_stmt* s = value ? db_->upsert : db_->remove;
   sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (it != values_.end()) {
-    const Value& v = it->second;
-    if (const int32_t* i = std::get_if<int32_t>(&v)) {
+  if (value) {
+    if (const int32_t* i = std::get_if<int32_t>(&*value)) {
       sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
       sqlite3_bind_int64(s, 3, *i);
-    } else if (const float* f = std::get_if<float>(&v)) {
+    } else if (const float* f = std::get_if<float>(&*value)) {
       sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
       if (std::isnan(*f))
         sqlite3_bind_null(s, 3);  // SQLite has no NaN; NULL reads back as NaN
       else
         sqlite3_bind_double(s, 3, static_cast<double>(*f));  // exact: every float is a double
     } else {
-      const std::string& str = std::get<std::string>(v);
+      const std::string& str = std::get<std::string>(*value);
       sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
       sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
   }
-  // Autocommit: the statement is its own transaction, committed when step returns DONE.
   int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE) {
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc;
+}
+
+bool SqlitePrefs::commit(const Changes& changes) {
+  // One change is one statement in autocommit; several are one explicit transaction.
+  const bool several = changes.size() > 1;
+  for (int attempt = 0;; ++attempt) {
+    int rc =
+        several ? sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it)
+      rc = step(it->first, it->second);
+    if (rc == SQLITE_OK && several) rc = sqlite3_exec(db_->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      ++commits_;
+      if (checkpointer_) checkpointer_->wrote();
+      return true;
+    }
     lastError_ = sqlite3_errmsg(db_->db);
-    sqlite3_reset(s);
-    if (inBatch_) return false;
     if (!sqlite3_get_autocommit(db_->db))
       sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     // A full disk: fold the journal back (it is reused from its start afterwards) and try once
     // more. Only on this failure path does the game thread checkpoint.
-    if ((rc & 0xff) == SQLITE_FULL && makeRoom()) rc = sqlite3_step(s);
+    if (attempt > 0 || (rc & 0xff) != SQLITE_FULL || !makeRoom()) return false;
   }
-  const bool ok = rc == SQLITE_DONE;
-  if (ok) {
-    ++commits_;
-    if (checkpointer_) checkpointer_->wrote();
-  } else {
-    lastError_ = sqlite3_errmsg(db_->db);
-  }
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (!inBatch_ && !sqlite3_get_autocommit(db_->db))
-    sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
 }
 
-void SqlitePrefs::saved(const std::string& key, bool ok) {
-  if (!ok) {
-    unsaved_.insert(key);
+void SqlitePrefs::flush() {
+  if (unsaved_.empty()) return;
+  if (!commit(unsaved_)) {
     if (!failing_) {
       failing_ = true;
-      logWarning("prefs: could not save setting \"" + key + "\" to " + file_.string() + " (" +
-                 lastError_ + "); keeping changes in memory and retrying with the next write");
+      logWarning("prefs: could not save setting \"" + unsaved_.begin()->first + "\" to " +
+                 file_.string() + " (" + lastError_ +
+                 "); keeping changes in memory and retrying with the next write");
     }
     return;
   }
-  unsaved_.erase(key);
-  retryUnsaved();
-  if (failing_ && unsaved_.empty()) {
+  unsaved_.clear();
+  if (failing_) {
     failing_ = false;
     log("prefs: settings are saved to " + file_.string() + " again; no changes were lost");
   }
@@ -540,28 +541,14 @@ uint64_t SqlitePrefs::checkpointCount() const {
 size_t SqlitePrefs::salvage(const fs::path& damaged) {
   SalvagedRows rows = salvagePrefsRows(damaged);
   if (rows.values.empty()) return 0;
-  // One transaction: the fresh file holds all of them or none.
-  if (sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+  // One transaction: the fresh file holds all of them or none; if it fails they are kept for
+  // this run and retried like any failed write.
   values_ = rows.values;
-  bool ok = true;
-  inBatch_ = true;
-  for (const auto& [key, value] : rows.values)
-    ok = ok && save(key);
-  inBatch_ = false;
   db_->loaded = rows.values;  // what open() takes as the loaded values
-  if (ok && sqlite3_exec(db_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-    return rows.values.size();
-  sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
   for (const auto& [key, value] : rows.values)
-    unsaved_.insert(key);  // kept for this run and retried like any failed write
+    unsaved_.insert_or_assign(key, value);
+  if (commit(unsaved_)) unsaved_.clear();
   return rows.values.size();
-}
-
-void SqlitePrefs::retryUnsaved() {
-  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    if (!save(*it)) break;
-    it = unsaved_.erase(it);
-  }
 }
 
 std::unique_ptr<Prefs> openPlayerPrefs(const fs::path& dataDir) {

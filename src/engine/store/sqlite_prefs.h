@@ -2,7 +2,8 @@
 // The player's persistent settings store: a SQLite database file behind the Prefs cache.
 //
 // - Opening loads every stored value into the cache; reads are served from the cache only.
-// - Every write (set or delete) is written through at once as its own committed transaction.
+// - Every write (set or delete) is written through at once as its own committed transaction; the
+//   writes of one Prefs::transaction are committed as one SQLite transaction.
 //   The journal is WAL with synchronous=NORMAL: a commit has reached the kernel when the write
 //   returns, so it survives the process being killed (SIGKILL, crash, abort) and is recovered on
 //   the next open. Only an OS crash or power cut can lose the last few commits (never corrupting
@@ -22,7 +23,8 @@
 //   it logs one line and keeps values in memory for the run; saved values that can still be read
 //   are loaded first. Nothing here throws or crashes the game.
 // - A write that fails mid-run (disk full, another process holding the lock) is logged once,
-//   kept in the cache and retried with the next write and at close.
+//   kept in the cache and retried with the next write and at close. What failed is retried in
+//   one transaction with the next write, so the writes of one transaction still land together.
 //
 // Not thread-safe (like Prefs): use one store from one thread. SQL text is constant; keys and
 // values are always bound parameters.
@@ -30,7 +32,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/core/prefs.h"
@@ -68,17 +69,16 @@ class SqlitePrefs final : public Prefs {
   void drainCheckpoints();
 
  protected:
-  void persist(const std::string& key, const Value& value) override;
-  void erase(const std::string& key) override;
+  void persist(const Changes& changes) override;
 
  private:
   struct Db;
   void open(std::chrono::milliseconds busyTimeout);
   void replaceDamaged(const std::string& reason, std::chrono::milliseconds busyTimeout);
   void readWhatCan(const std::string& reason, bool exists, std::chrono::milliseconds busyTimeout);
-  bool save(const std::string& key);  // writes the cached value of key, or deletes it if absent
-  void saved(const std::string& key, bool ok);
-  void retryUnsaved();
+  int step(const std::string& key, const std::optional<Value>& value);  // one upsert or delete
+  bool commit(const Changes& changes);  // one transaction; false leaves the file as it was
+  void flush();                         // commits unsaved_ (logs the first failure and recovery)
   bool makeRoom();  // checkpoints and truncates the journal on the game thread (failure path)
   void startCheckpointer();
   size_t salvage(const std::filesystem::path& damaged);  // rows copied into the fresh file
@@ -89,9 +89,8 @@ class SqlitePrefs final : public Prefs {
   std::unique_ptr<Db> db_;  // empty: memory only
   std::unique_ptr<WalCheckpointer> checkpointer_;
   uint64_t commits_ = 0;
-  bool inBatch_ = false;  // inside salvage's one transaction
   std::optional<std::filesystem::path> setAside_;
-  std::set<std::string> unsaved_;
+  Changes unsaved_;  // changes not yet in the file, stored together with the next commit
   std::string lastError_;
   bool failing_ = false;  // a write failed and none has succeeded since (logged once)
 };

@@ -1,10 +1,11 @@
 // The settings interface's own rules, seen through a backend that records what it is asked to
-// persist: writing the value a key already holds is no write, and a value for this run only is
-// never persisted until it is written for real. The stored backends have their tests in
-// tests/engine/store.
+// persist: writing the value a key already holds is no write, a value for this run only is never
+// persisted until it is written for real, and a transaction's writes reach the backend together.
+// The stored backends have their tests in tests/engine/store.
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ namespace {
 
 class RecordingPrefs final : public dl::Prefs {
  public:
-  std::vector<std::string> persisted, erased;
+  std::vector<std::string> persisted, erased;  // keys, in the order the backend got them
+  std::vector<Changes> calls;                  // each call to persist
 
  protected:
-  void persist(const std::string& key, const Value&) override { persisted.push_back(key); }
-  void erase(const std::string& key) override { erased.push_back(key); }
+  void persist(const Changes& changes) override {
+    calls.push_back(changes);
+    for (const auto& [key, value] : changes)
+      (value ? persisted : erased).push_back(key);
+  }
 };
 
 using Keys = std::vector<std::string>;
@@ -81,6 +86,48 @@ TEST(PrefsInterface, DeletingAValueForThisRunForgetsIt) {
   EXPECT_FALSE(p.isForThisRun("fresh"));
   p.setInt("fresh", 1);
   EXPECT_EQ(p.persisted, Keys{"fresh"});
+}
+
+TEST(PrefsInterface, ATransactionsWritesReachTheBackendTogether) {
+  RecordingPrefs p;
+  p.setInt("coins", 5000);
+  p.calls.clear();
+  p.transaction([&] {
+    p.setInt("coins", p.getInt("coins") - 3000);
+    EXPECT_EQ(p.getInt("coins"), 2000) << "a write reads back at once inside a transaction";
+    EXPECT_TRUE(p.calls.empty()) << "nothing persisted before the transaction ends";
+    p.transaction([&] { p.setInt("Car1", 1); });  // an inner transaction joins the outer one
+    EXPECT_TRUE(p.calls.empty());
+    p.setInt("coins", 2000);  // no change
+    p.setString("gone", "x");
+    p.deleteKey("gone");
+    p.setIntForThisRun("Car1", 7);  // read for this run; the stored value stays the real write
+  });
+  ASSERT_EQ(p.calls.size(), 1u);
+  const dl::Prefs::Changes& c = p.calls[0];
+  EXPECT_EQ(c.size(), 3u);
+  EXPECT_EQ(c.at("coins"), dl::Prefs::Value{2000});
+  EXPECT_EQ(c.at("Car1"), dl::Prefs::Value{1});
+  EXPECT_FALSE(c.at("gone").has_value()) << "a key written and deleted is stored deleted";
+  EXPECT_EQ(p.getInt("Car1"), 7);
+
+  p.transaction([] {});  // nothing written: nothing persisted
+  EXPECT_EQ(p.calls.size(), 1u);
+  EXPECT_FALSE(p.inTransaction());
+}
+
+TEST(PrefsInterface, AThrowingTransactionStillPersistsWhatItWrote) {
+  // The cache already holds those writes, so the store must not be left behind it.
+  RecordingPrefs p;
+  EXPECT_THROW(p.transaction([&] {
+    p.setInt("coins", 1);
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_FALSE(p.inTransaction());
+  EXPECT_EQ(p.persisted, Keys{"coins"});
+  p.setInt("coins", 2);
+  EXPECT_EQ(p.calls.size(), 2u) << "writes after it are persisted one by one again";
 }
 
 }  // namespace

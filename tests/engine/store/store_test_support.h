@@ -83,15 +83,38 @@ struct Child {
   int fd = -1;  // read end of the report pipe; EOF once the child is gone
 };
 
-// Starts this binary as a child in `mode` on `path`; as user nobody when asked.
-inline Child spawn(const std::string& mode, const fs::path& path, bool asNobody = false) {
+// The environment for a child: ours, less the child variables, with `extra` ("NAME=value")
+// taking the place of what we have under those names.
+inline std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = std::strncmp(*e, "DIRTLINE_PREFS_TEST_", 20) == 0;
+    for (const std::string& x : extra)
+      replaced = replaced || std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0;
+    if (!replaced) env.emplace_back(*e);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+// What makes a child die just before its n-th write to the store's files (from the main
+// thread): tests/support/kill_at_write.cpp, preloaded.
+inline std::vector<std::string> killAtWrite(long n) {
+  std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";  // preloaded ahead of ASan
+  if (const char* a = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + a;
+  return {"LD_PRELOAD=" DIRTLINE_KILL_AT_WRITE_LIB, "DIRTLINE_KILL_AT_WRITE=" + std::to_string(n),
+          asan};
+}
+
+// Starts this binary as a child in `mode` on `path`; as user nobody when asked; with `extra`
+// in its environment.
+inline Child spawn(const std::string& mode, const fs::path& path, bool asNobody = false,
+                   const std::vector<std::string>& extra = {}) {
   int p[2];
   if (pipe2(p, O_CLOEXEC) != 0) return {};
   // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
   const std::string exe = selfExe();
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DIRTLINE_PREFS_TEST_", 20) != 0) env.emplace_back(*e);
+  std::vector<std::string> env = childEnvironment(extra);
   env.push_back(std::string(kModeEnv) + "=" + mode);
   env.push_back(std::string(kPathEnv) + "=" + path.string());
   std::vector<char*> envp;

@@ -18,8 +18,10 @@ struct OrderedPrefs : dl::Prefs {
   std::vector<std::string> writes;
 
  protected:
-  void persist(const std::string& key, const Value&) override { writes.push_back(key); }
-  void erase(const std::string&) override {}
+  void persist(const Changes& changes) override {
+    for (const auto& [key, value] : changes)
+      if (value) writes.push_back(key);
+  }
 };
 
 struct ConsentTest : test::AdsFixture {
