@@ -99,28 +99,33 @@ void DailyBonus::GiveBonus(int bonusID) {
     return;
   }
   const Bonus& bonus = dailyBonuses[bonusID];
-  if (bonus.bonusType == BonusType::Coins) {
-    if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
-      wallet->AddCoins(bonus.integer);
-    } else {
-      // No wallet in this scene: the wallet's sum straight on the stored balance.
-      dl::Prefs& p = engine().prefs();
-      p.setInt(
-          keys::kTotalCoins.str(),
-          coinSum(p.getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback), bonus.integer));
-    }
-  } else {
-    engine().prefs().setInt(keys::car(bonus.integer), 1);
-  }
+  // The reward and its claim are stored together: a kill between them must neither lose the
+  // reward nor leave it unclaimed, to be paid again on the next start.
+  engine().prefs().transaction([&] {
+    grant(bonus);
+    Constants::SetDailyBonusDontShowAgain(0);
+    Constants::SetDailyBonusLastTime(encodeClaimTime(utcNowTicks(engine().device().wallClock())));
+    // After the last entry the claim time stays, so a later day starts the sequence again at 0.
+    Constants::SetDailyBonusNumber(bonusID + 1 < static_cast<int>(dailyBonuses.size()) ? bonusID + 1
+                                                                                       : 0);
+  });
   if (dl::Button* button = bonus.bonusButton.get()) button->interactable = false;
   stopPulse(static_cast<size_t>(bonusID));
-  Constants::SetDailyBonusDontShowAgain(0);
-  Constants::SetDailyBonusLastTime(encodeClaimTime(utcNowTicks(engine().device().wallClock())));
-  // After the last entry the claim time stays, so a later day starts the sequence again at 0.
-  Constants::SetDailyBonusNumber(bonusID + 1 < static_cast<int>(dailyBonuses.size()) ? bonusID + 1
-                                                                                     : 0);
   if (dl::GameObject* panel = dailyBonusUIObject.get()) panel->setActive(false);
   dl::log("daily bonus: entry " + std::to_string(bonusID) + " claimed");
+}
+
+void DailyBonus::grant(const Bonus& bonus) {
+  if (bonus.bonusType != BonusType::Coins) {
+    engine().prefs().setInt(keys::car(bonus.integer), 1);
+  } else if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
+    wallet->AddCoins(bonus.integer);
+  } else {
+    // No wallet in this scene: the wallet's sum straight on the stored balance.
+    dl::Prefs& p = engine().prefs();
+    p.setInt(keys::kTotalCoins.str(),
+             coinSum(p.getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback), bonus.integer));
+  }
 }
 
 }  // namespace game

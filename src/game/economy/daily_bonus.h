@@ -52,6 +52,7 @@ class DailyBonus : public dl::Component {
   void ArrangeCurrentBonus();
   void SetColor(dl::Button& button, const dl::Color& color);
   void stopPulse(size_t entry);
+  void grant(const Bonus& bonus);  // the entry's coins or bike
 
   std::vector<dl::Vec3> restScales_;  // each entry button's scale before any pulse
 };

@@ -250,8 +250,13 @@ void Menus_Script_Handler::WelcomeBonusAnimation() {
 }
 
 dl::Routine Menus_Script_Handler::welcomeBonus() {
-  engine().prefs().setInt(keys::kNewDownload.str(), 1);
-  if (MyStoreHandler* w = MyStoreHandler::myStoreInstance.get()) w->AddCoins(1000);
+  // The gift's flag and its coins are stored together: a kill between them must not leave the
+  // gift taken without its coins.
+  dl::Prefs& prefs = engine().prefs();
+  prefs.transaction([&] {
+    prefs.setInt(keys::kNewDownload.str(), 1);
+    if (MyStoreHandler* w = MyStoreHandler::myStoreInstance.get()) w->AddCoins(1000);
+  });
   updateAllCoins();
   if (starFxController* stars = starFxController::myStarFxController.get()) stars->Reset();
   co_await dl::WaitReal{3.0f};

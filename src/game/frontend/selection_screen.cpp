@@ -82,9 +82,14 @@ void SelectionScreen::unlockCar() {
     show(insufficientCoins, true);
     return;
   }
-  w->setTotalCoins(w->getTotalCoins() - price);
+  // The price and the unlock are stored together: a kill between them must not take the coins
+  // without the bike or rider.
+  dl::Prefs& prefs = engine().prefs();
+  prefs.transaction([&] {
+    w->setTotalCoins(w->getTotalCoins() - price);
+    prefs.setInt(unlockKey(shownId), 1);
+  });
   showSelect();
-  engine().prefs().setInt(unlockKey(shownId), 1);
   if (Menus_Script_Handler* m = Menus_Script_Handler::msh.get()) m->updateAllCoins();
 }
 
