@@ -127,6 +127,10 @@ class Input {
   bool key(const std::string& name) const { return key(keyFromName(name)); }
   bool keyDown(const std::string& name) const { return keyDown(keyFromName(name)); }
   bool anyKeyDown() const;
+  // A key press that something has answered (the UI pressing a dialog's back button on
+  // Escape) no longer reads as down for the rest of the frame, so nothing answers it twice.
+  // The key stays held.
+  void takeKeyDown(Key k) { down_[idx(k)] = false; }
   const PointerState& pointer() const { return pointer_; }  // the mouse
   // Every pointer of this frame: the mouse first, then each finger that is down or went up.
   const std::vector<PointerState>& pointers() const { return pointers_; }

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,20 +15,19 @@ namespace {
 
 struct Candidate {
   Component* control;
-  Vec2 center;
+  UiRect rect;
   float area;
+  const Canvas* canvas;  // the root canvas it is drawn on
+  bool isDefault, isCancel;
 };
 
-bool navigable(const UiLayout& layout, int index) {
+const Canvas* rootCanvas(const UiLayout& layout, int index) {
   for (int i = index; i >= 0; i = layout.nodes()[i].parent)
-    if (layout.nodes()[i].parent < 0) {
-      auto* canvas = layout.nodes()[i].object->getComponent<Canvas>();
-      return canvas && canvas->keyboardNavigation;
-    }
-  return false;
+    if (layout.nodes()[i].parent < 0) return layout.nodes()[i].object->getComponent<Canvas>();
+  return nullptr;
 }
 
-// The buttons and sliders a click at their centre would reach now.
+// The buttons and sliders a click at their centre would reach now, in drawing order.
 std::vector<Candidate> candidates(const UiLayout& layout) {
   std::vector<Candidate> out;
   const auto& nodes = layout.nodes();
@@ -36,11 +36,16 @@ std::vector<Candidate> candidates(const UiLayout& layout) {
     if (!n.control || !n.interactable || n.control->gameObject().getComponent<HoldControl>())
       continue;
     if (&n.control->gameObject() != n.object) continue;  // the control's own node only
+    auto* button = dynamic_cast<const Button*>(n.control);
+    if (button && !button->focusable) continue;
     UiRect r = n.screenRect();
     if (r.size.x <= 1 || r.size.y <= 1) continue;
     int hit = layout.raycast(r.center());
-    if (hit < 0 || layout.controlFor(hit) != n.control || !navigable(layout, i)) continue;
-    out.push_back({n.control, r.center(), r.size.x * r.size.y});
+    if (hit < 0 || layout.controlFor(hit) != n.control) continue;
+    const Canvas* canvas = rootCanvas(layout, i);
+    if (!canvas || !canvas->keyboardNavigation) continue;
+    out.push_back({n.control, r, r.size.x * r.size.y, canvas, button && button->isDefault,
+                   button && button->isCancel});
   }
   return out;
 }
@@ -49,6 +54,75 @@ const Candidate* find(const std::vector<Candidate>& list, const Component* c) {
   for (const Candidate& k : list)
     if (k.control == c) return &k;
   return nullptr;
+}
+
+// The screen's main action: the one marked default (the topmost, if several), else the largest.
+const Candidate* mainAction(const std::vector<Candidate>& list) {
+  const Candidate* best = nullptr;
+  for (const Candidate& k : list)
+    if (k.isDefault) best = &k;
+  if (best) return best;
+  best = &list.front();
+  for (const Candidate& k : list)
+    if (k.area > best->area) best = &k;
+  return best;
+}
+
+// The middle of the largest controls of `canvas`: where the first arrow starts on a canvas
+// that preselects nothing (between a question's two answers, say).
+UiRect middleOfMainControls(const std::vector<Candidate>& list, const Canvas* canvas) {
+  float largest = 0;
+  for (const Candidate& k : list)
+    if (k.canvas == canvas) largest = std::max(largest, k.area);
+  Vec2 sum{0, 0};
+  int count = 0;
+  for (const Candidate& k : list)
+    if (k.canvas == canvas && k.area >= largest * 0.99f) sum += k.rect.center(), ++count;
+  return {count ? sum / static_cast<float>(count) : Vec2{0, 0}, {0, 0}};
+}
+
+// How a candidate lies from the focused rect in one direction, the way TV and console menus
+// judge it: `major` is the gap from the focused rect's leading edge to the candidate's near
+// edge, `minor` the offset of the centres across the direction; in the beam when the two rects
+// overlap across the direction.
+struct Way {
+  float major, minor;
+  bool inBeam;
+};
+
+bool lies(const UiRect& from, const UiRect& to, Vec2 dir, Way& way) {
+  const int a = dir.x != 0 ? 0 : 1;  // the axis of the direction
+  const int b = 1 - a;
+  const float sign = a == 0 ? dir.x : dir.y;
+  const Vec2 fc = from.center(), tc = to.center();
+  if ((tc[a] - fc[a]) * sign <= 1.0f) return false;  // not that way
+  const float fromEdge = sign > 0 ? from.max()[a] : from.min[a];
+  const float nearEdge = sign > 0 ? to.min[a] : to.max()[a];
+  way.major = std::max(0.0f, (nearEdge - fromEdge) * sign);
+  way.minor = std::abs(tc[b] - fc[b]);
+  way.inBeam = to.min[b] < from.max()[b] && from.min[b] < to.max()[b];
+  if (from.size[b] == 0) way.inBeam = to.min[b] <= fc[b] && fc[b] <= to.max()[b];
+  return true;
+}
+
+// One in line wins over one off to the side; otherwise the nearer along the direction wins,
+// off-line distance counting far less.
+bool better(const Way& a, const Way& b) {
+  if (a.inBeam != b.inBeam) return a.inBeam;
+  auto weighted = [](const Way& w) { return 13.0f * w.major * w.major + w.minor * w.minor; };
+  return weighted(a) < weighted(b);
+}
+
+const Candidate* nearestThatWay(const std::vector<Candidate>& list, const UiRect& from,
+                                const Component* exclude, Vec2 dir) {
+  const Candidate* best = nullptr;
+  Way bestWay{};
+  for (const Candidate& k : list) {
+    Way way{};
+    if (k.control == exclude || !lies(from, k.rect, dir, way)) continue;
+    if (!best || better(way, bestWay)) best = &k, bestWay = way;
+  }
+  return best;
 }
 
 }  // namespace
@@ -89,56 +163,76 @@ Vec2 UiFocus::direction(const Input& input, float realDt) {
 }
 
 UiFocus::Keys UiFocus::read(const Input& input, float realDt) {
+  clock_ += realDt;
   if (input.pointer().down) visible_ = false;  // the pointer took over
   Keys keys;
   keys.direction = direction(input, realDt);
-  keys.press = input.keyDown(Key::Return) || input.buttonDown("Jump");
+  const bool alt = input.key(Key::LeftAlt) || input.key(Key::RightAlt);  // Alt+Enter: full screen
+  keys.press = (input.keyDown(Key::Return) && !alt) || input.buttonDown("Jump");
+  keys.back = input.keyDown(Key::Escape);
+  if (visible_ && clock_ - lookedAt_ >= kFollow) keys.follow = true;
   return keys;
 }
 
-void UiFocus::act(const UiLayout& layout, const Keys& keys) {
-  if (!keys.any()) return;
+bool UiFocus::act(const UiLayout& layout, const Keys& keys) {
+  if (!keys.any()) return false;
+  lookedAt_ = clock_;
   const Vec2 dir = keys.direction;
   const bool press = keys.press;
-
   std::vector<Candidate> list = candidates(layout);
+  if (keys.back) {
+    const Candidate* cancel = nullptr;
+    for (const Candidate& k : list)
+      if (k.isCancel) cancel = &k;  // the topmost
+    if (cancel) {
+      if (auto* button = dynamic_cast<Button*>(cancel->control)) button->click();
+      return true;
+    }
+  }
   if (list.empty()) {
-    clear();
-    return;
+    focused_.reset();  // keys stay in use: the next screen gets the ring at once
+    return false;
   }
   const Candidate* current = find(list, focused_.get());
+  if (!current && visible_) {
+    // The focused control went away while keys were in use: on to the new screen's main action,
+    // unless it asks to be answered deliberately.
+    const Candidate* main = mainAction(list);
+    focused_.reset();
+    if (main->canvas->preselect) focused_ = Ref<Component>(main->control);
+    visible_ = focused_.get() != nullptr;
+    settledAt_ = clock_ + kSettle;
+    nextRepeat_ = std::numeric_limits<float>::max();  // a held direction must be let go first
+    return false;
+  }
+  if (dir == Vec2{0, 0} && !press) return false;
   if (!current || !visible_) {
-    // The first key shows the focus where it is, or on the screen's main action.
+    // The first key shows the focus where it is, or on the screen's main action; on a canvas
+    // that preselects nothing only an arrow puts it somewhere, from the middle of its answers.
     if (!current) {
-      const Candidate* biggest = &list.front();
-      for (const Candidate& k : list)
-        if (k.area > biggest->area) biggest = &k;
-      focused_ = Ref<Component>(biggest->control);
+      const Candidate* main = mainAction(list);
+      if (!main->canvas->preselect) {
+        if (dir == Vec2{0, 0}) return false;
+        main = nearestThatWay(list, middleOfMainControls(list, main->canvas), nullptr, dir);
+        if (!main) return false;
+      }
+      focused_ = Ref<Component>(main->control);
     }
     visible_ = true;
-    return;
+    return false;
   }
-  visible_ = true;
   if (press) {
+    if (clock_ < settledAt_) return false;
     if (auto* button = dynamic_cast<Button*>(current->control)) button->click();
-    return;
+    return false;
   }
   if (auto* slider = dynamic_cast<Slider*>(current->control); slider && dir.y == 0) {
     slider->setNormalizedValue(slider->normalizedValue() + dir.x * kSliderStep);
-    return;
+    return false;
   }
-  // The nearest control that way, favouring those straight ahead.
-  const Candidate* best = nullptr;
-  float bestScore = std::numeric_limits<float>::max();
-  for (const Candidate& k : list) {
-    Vec2 d = k.center - current->center;
-    float along = d.x * dir.x + d.y * dir.y;
-    if (along <= 1.0f) continue;
-    float across = std::abs(d.x * dir.y - d.y * dir.x);
-    float score = along + 2.0f * across;
-    if (score < bestScore) bestScore = score, best = &k;
-  }
-  if (best) focused_ = Ref<Component>(best->control);
+  if (const Candidate* next = nearestThatWay(list, current->rect, current->control, dir))
+    focused_ = Ref<Component>(next->control);
+  return false;
 }
 
 }  // namespace dl

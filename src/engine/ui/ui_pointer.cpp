@@ -24,16 +24,17 @@ Component* UiSystem::controlAt(Vec2 px) {
 
 void UiSystem::frameStart() {
   dropPressesIfGone();
-  const Input& input = engine_.input();
+  Input& input = engine_.input();
   const std::vector<PointerState>& pointers = input.pointers();
   bool anything = !presses_.empty();
   for (const PointerState& p : pointers)
     anything = anything || p.down || p.up;
-  // A steering key held in a ride asks the focus for nothing between its repeats.
+  // A steering key held in a ride asks the focus for nothing between its repeats; while keys
+  // are in use it looks at the screen a few times a second, not every frame.
   const UiFocus::Keys keys = focus_.read(input, engine_.time().unscaledDeltaTime());
   if (!anything && !keys.any()) return;  // nothing to route: skip the layout
   layout();
-  focus_.act(layout_, keys);
+  if (focus_.act(layout_, keys)) input.takeKeyDown(Key::Escape);
   for (const PointerState& p : pointers) {
     // A tap between two frames arrives as down and up together: press, then release.
     if (p.down) pointerDown(p.id, p.position);

@@ -16,8 +16,12 @@ namespace dl {
 class Canvas : public Component {
  public:
   int sortingOrder = 0;  // higher draws on top
-  // Keys and a game controller move a focus between its controls (ui_focus.h).
-  bool keyboardNavigation = false;
+  // Keys and a game controller move a focus between its controls (ui_focus.h). On for every
+  // canvas; one whose keys belong to the game alone turns it off.
+  bool keyboardNavigation = true;
+  // Off: no control is focused until an arrow puts the focus on one, and Enter does nothing
+  // before that (a question that must not be answered by a key pressed for something else).
+  bool preselect = true;
 
  protected:
   void onEnable() override;
@@ -51,6 +55,12 @@ class Text : public Component {
 class Button : public Component {
  public:
   bool interactable = true;
+  // For keys and controllers (ui_focus.h): the focus comes here first on its screen; Escape (a
+  // controller's B) presses it while a press could reach it ("back", "no", "close"); false
+  // keeps the focus away (a control with a key of its own, such as the ride's pause button).
+  bool isDefault = false;
+  bool isCancel = false;
+  bool focusable = true;
   std::function<void()> onClick;
   void click();  // what a press-and-release on it does (also used by scripts)
 };

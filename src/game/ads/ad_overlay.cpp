@@ -105,8 +105,8 @@ void AdOverlay::lateFrameStep() {
 void buildAdOverlay(dl::Engine& e) {
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("AdOverlay", kOverlayOrder);
-  // A shown ad can be closed with keys too; its close control is the overlay's only control.
-  canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;
+  // A shown ad can be closed with keys too: its close control is the overlay's only control,
+  // and Escape or a controller's B press it once it may be closed.
   auto& overlay = canvas.addComponent<AdOverlay>();
 
   // Banners first: a full-screen ad is drawn over them.
@@ -147,6 +147,7 @@ void buildAdOverlay(dl::Engine& e) {
                    if (dl::Engine* engine = dl::Engine::current())
                      engine->system<dl::AdNetworkHost>().service().closeFullScreen();
                  });
+  overlay.closeButton->getComponent<dl::Button>()->isCancel = true;
   overlay.fullScreen = panel;
   panel.setActive(false);
 }

@@ -25,7 +25,9 @@ void buildConsent(dl::Engine& e, const ServiceLinks& links) {
   using ui::Palette;
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("Consent", kConsentOrder);
-  canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;  // answerable without a mouse
+  // Answerable without a mouse, but never by a key pressed for something else: nothing is
+  // focused until an arrow picks an answer (left and right between the two, up to the links).
+  canvas.getComponent<dl::Canvas>()->preselect = false;
   auto& consent = canvas.addComponent<ConsentScript>();
   consent.PrivacyPolicyLink = links.privacyPolicy;
   consent.TermConditionsLink = links.termsAndConditions;

@@ -47,7 +47,9 @@ RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject&
                                         if (ref) ref->RateUsSubmit();
                                       }));
   kit.button(ask, "NotNow", "NOT NOW", Anchor::Bottom, {-150, 50}, {260, 100}, Palette::neutral,
-             a.notNow);
+             a.notNow)
+      .getComponent<dl::Button>()
+      ->isCancel = true;
 
   dl::GameObject& thanks = kit.rect(box, "ThanksBox", Anchor::Stretch, {0, 0}, {0, 0});
   kit.label(thanks, "Title", "THANK YOU!", Anchor::Center, {0, 90}, {900, 110}, 84, Palette::gold,

@@ -135,10 +135,14 @@ void buildDialogs(Build& b) {
                                    Palette::gold, true);
   b.kit.button(store, "FreeCoins", "WATCH A VIDEO: +500", Anchor::Center, {0, -70}, {640, 110},
                Palette::accent, b.call(&Menus_Script_Handler::showRewardedAd_Coins));
-  b.kit.button(store, "Close", "CLOSE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::neutral, [r] {
-    menuClick();
-    if (r) r->storeStatus(false);
-  });
+  b.kit
+      .button(store, "Close", "CLOSE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::neutral,
+              [r] {
+                menuClick();
+                if (r) r->storeStatus(false);
+              })
+      .getComponent<dl::Button>()
+      ->isCancel = true;
 
   // Exit: asks before the game quits.
   dl::GameObject& exit = modal(b, b.canvas, "ExitDialog", {860, 460}, "LEAVE THE GAME?");
@@ -194,7 +198,6 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage) {
   engine.build([&](dl::Engine& e) {
     ui::Kit kit(e);
     dl::GameObject& canvas = kit.canvas("MenuCanvas", 0);
-    canvas.getComponent<dl::Canvas>()->keyboardNavigation = true;
     dl::GameObject& controller = e.createObject("MenuController");
     auto& msh = controller.addComponent<Menus_Script_Handler>();
     msh.currentPrivacyLink = ServiceConfig::current().links.privacyPolicy;

@@ -89,10 +89,13 @@ void lockAndSelect(Build& b, dl::GameObject& screen, SelectionScreen& s, const c
   dl::GameObject& prompt = modal(b, screen, "InsufficientCoins", {900, 480}, "NOT ENOUGH COINS");
   b.kit.label(prompt, "Text", "Get more coins in the store?", Anchor::Center, {0, 30}, {800, 70},
               46);
-  b.kit.button(prompt, "Cancel", "CANCEL", Anchor::Bottom, {-190, 40}, {320, 100}, Palette::neutral,
-               [ref] {
-                 if (ref) ref->notOpenStore();
-               });
+  b.kit
+      .button(prompt, "Cancel", "CANCEL", Anchor::Bottom, {-190, 40}, {320, 100}, Palette::neutral,
+              [ref] {
+                if (ref) ref->notOpenStore();
+              })
+      .getComponent<dl::Button>()
+      ->isCancel = true;
   b.kit.button(prompt, "Store", "STORE", Anchor::Bottom, {190, 40}, {320, 100}, Palette::go, [ref] {
     if (ref) ref->openStore();
   });

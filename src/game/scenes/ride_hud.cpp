@@ -52,18 +52,28 @@ class HideAfterShown : public dl::Component {
   double shownAt_ = 0;
 };
 
-// Escape pauses a ride and resumes a paused one, as the pause and resume buttons do.
+// Escape (a controller's B or Start) pauses a ride, as the pause button does. On the pause
+// dialog the same key presses RESUME, its back button, through the UI's focus, which takes the
+// press, so it does not pause again here.
 class PauseKey : public dl::Component {
  protected:
   void frameStep() override {
     Ctl* c = Ctl::gph.get();
     if (!c || !engine().input().keyDown(dl::Key::Escape) || c->level_complete_or_fail_event) return;
-    if (c->pause_dailoug && c->pause_dailoug->activeSelf())
-      c->resume_game_play();
-    else if (c->controls && c->controls->activeSelf())
-      c->pause_game_play();
+    bool paused = c->pause_dailoug && c->pause_dailoug->activeSelf();
+    if (!paused && c->controls && c->controls->activeSelf()) c->pause_game_play();
   }
 };
+
+dl::Button& buttonOf(dl::GameObject& box, const char* name) {
+  return *box.transform().find(name)->gameObject().getComponent<dl::Button>();
+}
+
+// For keys and controllers: where the focus starts on a dialog, and what Escape or B presses.
+void keyRoles(dl::GameObject& box, const char* main, const char* back) {
+  if (main) buttonOf(box, main).isDefault = true;
+  if (back) buttonOf(box, back).isCancel = true;
+}
 
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
@@ -196,10 +206,16 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
   modes.handBrakePad = handBrake.getComponent<dl::HoldControl>();
   modes.boostPad = boost.getComponent<dl::HoldControl>();
   camera.BikeUI.NosButton = boost;
+  // The riding buttons have keys of their own (C, Escape): the arrows and Space steer and
+  // brake, so the focus never lands on them.
   kit.button(extras, "Camera", "VIEW", Anchor::TopRight, {-200, -40 - kBannerRoom}, {140, 100},
-             Palette::neutral, onCam([](BikeCamera& b) { b.CameraSwitch(); }));
+             Palette::neutral, onCam([](BikeCamera& b) { b.CameraSwitch(); }))
+      .getComponent<dl::Button>()
+      ->focusable = false;
   kit.button(extras, "Pause", "II", Anchor::TopRight, {-40, -40 - kBannerRoom}, {120, 100},
-             Palette::neutral, call(&Ctl::pause_game_play));
+             Palette::neutral, call(&Ctl::pause_game_play))
+      .getComponent<dl::Button>()
+      ->focusable = false;
   c.controls = controls;
   c.gp_1 = steer;
   c.gp_2 = pedals;
@@ -276,12 +292,14 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
             {{"Resume", "RESUME", Palette::go, call(&Ctl::resume_game_play)},
              {"Restart", "RESTART", Palette::accent, call(&Ctl::restart_game_play)},
              {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  keyRoles(*pause.box, "Resume", "Resume");
   c.pause_dailoug = *pause.shade;
   Dialog fail =
       dialog(kit, canvas, "FailDialog", "LEVEL FAILED", "Better luck next time!", Palette::stop);
   buttonRow(kit, *fail.box,
             {{"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  keyRoles(*fail.box, "Restart", nullptr);
   c.level_fail = *fail.shade;
   c.failMessage = fail.message;
   Dialog over =
@@ -289,6 +307,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   buttonRow(kit, *over.box,
             {{"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Home", "HOME", Palette::neutral, call(&Ctl::home)}});
+  keyRoles(*over.box, "Restart", nullptr);
   c.level_fail_timeOver = *over.shade;
 
   // Completion: headings, stars, attempts and the coin figure, then the way on.
@@ -334,6 +353,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
              {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
              {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
   glow(box.transform().find("Next")->gameObject(), 0.3f);
+  keyRoles(box, "Next", nullptr);
   kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -600}, {560, 80},
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
   screen.setActive(false);
@@ -351,18 +371,21 @@ void buildOffers(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   buttonRow(kit, *revive.box,
             {{"Watch", "REVIVE", Palette::go, call(&Ctl::WatchVideo_Revive_Clicked)},
              {"Decline", "NO THANKS", Palette::neutral, call(&Ctl::WatchVideoSkiped)}});
+  keyRoles(*revive.box, "Watch", "Decline");
   c.WatchVideoDialogue_Revive = *revive.shade;
   Dialog time =
       dialog(kit, canvas, "TimeOffer", "OUT OF TIME!", "Watch a video for 40 more seconds.");
   buttonRow(kit, *time.box,
             {{"Watch", "+40 S", Palette::go, call(&Ctl::WatchVideo_Time_Clicked)},
              {"Decline", "NO THANKS", Palette::neutral, call(&Ctl::SkipButton_Time)}});
+  keyRoles(*time.box, "Watch", "Decline");
   c.WatchVideoDialogue_Time = *time.shade;
   Dialog nos =
       dialog(kit, canvas, "BoostOffer", "FREE BOOSTS", "Watch a video to start with three boosts.");
   buttonRow(kit, *nos.box,
             {{"Watch", "GET 3", Palette::go, call(&Ctl::WatchVideo_Nos_Clicked)},
              {"Decline", "SKIP", Palette::neutral, call(&Ctl::SkipButton_NosDuialgue)}});
+  keyRoles(*nos.box, "Watch", "Decline");
   c.WatchVideoDialogue_Nos = *nos.shade;
 }
 
@@ -376,6 +399,7 @@ void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top
                if (Ctl* ctl = Ctl::gph.get()) ctl->Ok_dailoug_pressed();
                if (shade) shade->setActive(false);
              });
+  keyRoles(*objective.box, "Ok", nullptr);
   objective.shade->setActive(true);
   c.objective_dailoug = *objective.shade;
 

@@ -66,12 +66,150 @@ TEST_F(Focus, ADialogCoverKeepsTheFocusInTheDialog) {
   EXPECT_EQ(yes, 1);
 }
 
-TEST_F(Focus, CanvasesThatDoNotAskAreLeftAlone) {
+TEST_F(Focus, CanvasesThatTurnItOffAreLeftAlone) {
   root_->getComponent<Canvas>()->keyboardNavigation = false;
   press(Key::RightArrow);
   press(Key::Return);
   EXPECT_EQ(focused(), nullptr);
   EXPECT_EQ(clicks[0] + clicks[1] + clicks[2] + clicks[3], 0);
+}
+
+// The nearest control in the pressed direction, judged on the real menu's shapes: a wide main
+// button with two smaller ones just below it, a row of small ones at the bottom, and arrows on
+// the screen's sides with a large action in the bottom corner.
+class FocusDirections : public UiFixture {
+ protected:
+  Button& at(const char* name, Vec2 position, Vec2 size) {
+    return button(name, *canvas_, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size},
+                  &clicks_);
+  }
+  Component* afterPressing(Button& from, Key key) {
+    ui.focus().focus(&from);
+    engine.input().pressKey(key);
+    engine.step(kFrame);
+    engine.input().releaseKey(key);
+    engine.step(kFrame);
+    return ui.focus().focused();
+  }
+  GameObject* canvas_ = &canvas();
+  int clicks_ = 0;
+};
+
+TEST_F(FocusDirections, TheNearestControlThatWayWinsAndOneInLineBeatsOneOffToTheSide) {
+  Button& play = at("Play", {0, 60}, {560, 170});
+  Button& settings = at("Settings", {-230, -150}, {420, 110});
+  Button& store = at("Store", {230, -150}, {420, 110});
+  Button& more = at("MoreGames", {0, -490}, {340, 90});
+  Button& left = at("Left", {-845, 60}, {150, 200});
+  Button& right = at("Right", {845, 60}, {150, 200});
+  Button& ride = at("Ride", {720, -430}, {420, 140});
+  stepFrames(1);
+  struct Case {
+    Button& from;
+    Key key;
+    Button& to;
+  } cases[] = {
+      {play, Key::DownArrow, settings},  // not the row far below, straight under it
+      {settings, Key::RightArrow, store}, {store, Key::DownArrow, more},
+      {more, Key::UpArrow, settings},     {left, Key::RightArrow, play},
+      {play, Key::RightArrow, right},  // in line, though the big corner action is nearer
+      {ride, Key::UpArrow, right},        {ride, Key::LeftArrow, more},
+      {play, Key::S, settings},  // WASD as the arrows
+  };
+  for (const Case& c : cases) {
+    Component* got = afterPressing(c.from, c.key);
+    EXPECT_EQ(got, &c.to) << c.from.gameObject().name() << " " << keyName(c.key) << " reached "
+                          << (got ? got->gameObject().name() : "nothing");
+  }
+  EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(Focus, EscapePressesTheReachableBackButtonAndTakesThePress) {
+  GameObject& cover = element("Cover", *root_, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  cover.addComponent<Image>().color = {0, 0, 0, 0.5f};
+  int yes = 0, no = 0;
+  button("Yes", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {150, 80}}, &yes);
+  Button& skip =
+      button("No", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {150, 80}}, &no);
+  skip.isCancel = true;
+  below->isCancel = true;  // under the cover: out of reach
+  bool seenAfter = true;
+  struct Probe : Component {
+    bool* seen;
+    void frameStep() override { *seen = engine().input().keyDown(Key::Escape); }
+  };
+  engine.createObject("Probe").addComponent<Probe>().seen = &seenAfter;
+  stepFrames(1);
+  press(Key::Escape);
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(yes + clicks[3], 0);
+  cover.setActive(false);
+  engine.input().pressKey(Key::Escape);
+  engine.step(kFrame);
+  EXPECT_EQ(clicks[3], 1) << "with the cover gone the one below is in reach";
+  EXPECT_FALSE(seenAfter) << "the game must not answer the same press again";
+  engine.input().releaseKey(Key::Escape);
+  engine.step(kFrame);
+  press(Key::Escape);
+  EXPECT_EQ(clicks[3], 2);
+}
+
+TEST_F(Focus, TheMarkedMainActionComesFirstAndTheRingFollowsToTheNextScreen) {
+  left->isDefault = true;
+  press(Key::DownArrow);
+  EXPECT_EQ(focused(), left) << "marked main action, not the largest";
+  // A dialog opens over the screen while keys are in use: the ring goes there at once.
+  GameObject& cover = element("Cover", *root_, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  cover.addComponent<Image>().color = {0, 0, 0, 0.5f};
+  int ok = 0;
+  Button& okButton =
+      button("Ok", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {150, 80}}, &ok);
+  stepRealSeconds(UiFocus::kFollow + kFrame);
+  EXPECT_EQ(focused(), &okButton);
+  EXPECT_EQ(ui.focus().shownFocus(), &okButton.gameObject());
+  // A press in the dialog's first moment is taken as meant for what came before.
+  press(Key::Return);
+  EXPECT_EQ(ok, 0);
+  stepRealSeconds(UiFocus::kSettle);
+  press(Key::Return);
+  EXPECT_EQ(ok, 1);
+  // The pointer hides the ring; the next screen then waits for a key again.
+  tap({5, 5});
+  cover.setActive(false);
+  engine.step(kFrame);
+  EXPECT_EQ(ui.focus().shownFocus(), nullptr);
+}
+
+TEST_F(Focus, ACanvasThatPreselectsNothingWaitsForAnArrowFromTheMiddleOfItsAnswers) {
+  // A question: two answers side by side at the bottom, two links above them.
+  root_->setActive(false);
+  GameObject& q = canvas("Question", 5);
+  q.getComponent<Canvas>()->preselect = false;
+  int picks[4] = {0, 0, 0, 0};
+  Placement p{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-220, 0}, {380, 80}};
+  Button& privacy = button("Privacy", q, p, &picks[0]);
+  p.position = {220, 0};
+  button("Terms", q, p, &picks[1]);
+  p.position = {-250, -260};
+  p.size = {440, 110};
+  Button& yes = button("Yes", q, p, &picks[2]);
+  p.position = {250, -260};
+  Button& no = button("No", q, p, &picks[3]);
+  stepFrames(1);
+  press(Key::Return);
+  press(Key::Return);
+  EXPECT_EQ(focused(), nullptr);
+  press(Key::RightArrow);
+  EXPECT_EQ(focused(), &no);
+  press(Key::LeftArrow);
+  EXPECT_EQ(focused(), &yes);
+  press(Key::UpArrow);
+  EXPECT_EQ(focused(), &privacy);
+  ui.focus().clear();
+  press(Key::LeftArrow);
+  EXPECT_EQ(focused(), &yes);
+  for (int n : picks)
+    EXPECT_EQ(n, 0);
 }
 
 }  // namespace
