@@ -62,7 +62,8 @@ void UiSystem::releaseHold(Component* control) {
 void UiSystem::dropPressesIfGone() {
   for (size_t i = 0; i < presses_.size();) {
     Component* control = presses_[i].control.get();
-    if (control && control->isActiveAndEnabled() && accepts(control)) {
+    bool sliding = presses_[i].onPads && !control;  // between pads: kept for the next pad
+    if (sliding || (control && control->isActiveAndEnabled() && accepts(control))) {
       ++i;
       continue;
     }
@@ -79,17 +80,36 @@ void UiSystem::pointerDown(int64_t pointer, Vec2 px) {
   }
   Component* control = controlAt(px);
   if (!control) return;
-  presses_.push_back({pointer, Ref<Component>(control), true});
-  if (auto* hold = dynamic_cast<HoldControl*>(control)) hold->press();
+  auto* hold = dynamic_cast<HoldControl*>(control);
+  presses_.push_back({pointer, Ref<Component>(control), true, hold != nullptr});
+  if (hold) hold->press();
   if (auto* slider = dynamic_cast<Slider*>(control)) dragSlider(*slider, px);
 }
 
 void UiSystem::pointerDrag(int64_t pointer, Vec2 px) {
   Press* press = pressOf(pointer);
+  if (press && press->onPads) {
+    slideOverPads(*press, px);
+    return;
+  }
   Component* control = press ? press->control.get() : nullptr;
   if (!control) return;
   press->over = controlAt(px) == control;
   if (auto* slider = dynamic_cast<Slider*>(control)) dragSlider(*slider, px);
+}
+
+void UiSystem::slideOverPads(Press& press, Vec2 px) {
+  Component* under = controlAt(px);
+  auto* pad = dynamic_cast<HoldControl*>(under);
+  Component* old = press.control.get();
+  if (old && old->gameObject().isDestroyed()) old = nullptr;  // goes quietly with its object
+  if (pad == old) return;
+  // Off a pad lets go of it; onto a neighbour presses that one, as a thumb on a touch racer's
+  // pedals expects.
+  press.control = Ref<Component>(pad);
+  press.over = pad != nullptr;
+  if (old) releaseHold(old);
+  if (pad) pad->press();
 }
 
 void UiSystem::pointerUp(int64_t pointer, Vec2 px) {

@@ -10,8 +10,10 @@
 // Pointer rules: a press goes to the topmost raycast target under the pointer (canvases by
 // sorting order, then hierarchy order, later siblings on top) and from there to the nearest
 // control on it or above it. A control that is not interactable swallows the press. A button
-// clicks when the pointer goes up over it again; a hold control is pressed from pointer down
-// to pointer up (or until it is deactivated); a slider follows the pointer while held.
+// clicks when the pointer goes up over it again; a hold control is pressed while the pointer
+// that went down on it stays over it (sliding off lets go, sliding onto another hold control
+// presses that one), until the pointer goes up or the control is deactivated; a slider
+// follows the pointer while held.
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,11 +95,15 @@ class UiSystem : public EngineSystem, public RenderOverlay {
     int64_t pointer = 0;
     Ref<Component> control;
     bool over = false;  // the pointer is still over the pressed control
+    // Went down on a hold control: it follows the pointer from pad to pad (control is null
+    // while the pointer is between pads).
+    bool onPads = false;
   };
   Press* pressOf(int64_t pointer);
   void pointerDown(int64_t pointer, Vec2 px);
   void pointerDrag(int64_t pointer, Vec2 px);
   void pointerUp(int64_t pointer, Vec2 px);
+  void slideOverPads(Press& press, Vec2 px);
   // Lets go of a hold control unless another pointer still holds it.
   void releaseHold(Component* control);
   void dropPressesIfGone();

@@ -192,10 +192,8 @@ TEST_F(Pointer, HoldControlReportsPressAndReleaseOnce) {
   pointer(kMiddle, true);
   EXPECT_TRUE(hold.held());
   pointer(kMiddle, true);
-  pointer(kOutside, true);  // a thumb sliding off keeps the pedal down
-  EXPECT_TRUE(hold.held());
   EXPECT_EQ(j.events, (std::vector<std::string>{"press"}));
-  pointer(kOutside, false);
+  pointer(kMiddle, false);
   EXPECT_FALSE(hold.held());
   EXPECT_EQ(j.events, (std::vector<std::string>{"press", "release"}));
 
@@ -238,6 +236,43 @@ TEST_F(Pointer, FingersHoldTwoPadsAtOnceAndAPadUntilItsLastFingerLifts) {
   engine.step(test::kFrame);
   EXPECT_FALSE(gasPad.held());
   EXPECT_FALSE(steerPad.held());
+}
+
+TEST_F(Pointer, APointerSlidingOffAPadLetsGoAndOntoANeighbourPressesIt) {
+  GameObject& root = canvas();
+  const Placement left{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 0}, {300, 300}};
+  const Placement right{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {300, 300}};
+  GameObject& brake = element("Brake", root, left);
+  brake.addComponent<Image>();
+  auto& brakePad = brake.addComponent<HoldControl>();
+  GameObject& gas = element("Gas", root, right);
+  gas.addComponent<Image>();
+  auto& gasPad = gas.addComponent<HoldControl>();
+  HoldJournal b, g;
+  b.attach(brakePad);
+  g.attach(gasPad);
+  const Vec2 onBrake{860, 540}, onGas{1060, 540}, between{960, 900};
+
+  for (bool finger : {false, true}) {
+    auto at = [&](Vec2 px, bool held) {
+      finger ? engine.input().setTouch(7, px, held) : engine.input().setPointer(px, held);
+      engine.step(test::kFrame);
+    };
+    b.events.clear();
+    g.events.clear();
+    at(onGas, true);
+    at(onBrake, true);  // the player means to brake now
+    EXPECT_FALSE(gasPad.held());
+    EXPECT_TRUE(brakePad.held());
+    at(between, true);  // off both
+    EXPECT_FALSE(brakePad.held());
+    at(onGas, true);  // and back onto the gas
+    EXPECT_TRUE(gasPad.held());
+    at(onGas, false);
+    EXPECT_FALSE(gasPad.held());
+    EXPECT_EQ(g.events, (std::vector<std::string>{"press", "release", "press", "release"}));
+    EXPECT_EQ(b.events, (std::vector<std::string>{"press", "release"}));
+  }
 }
 
 TEST_F(Pointer, HoldControlReleasesWhenDeactivatedWhileHeld) {
