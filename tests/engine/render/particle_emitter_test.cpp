@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/detail/particle_pass.h"
 #include "support/engine_fixture.h"
 
 namespace dl {
@@ -112,4 +113,16 @@ TEST_F(ParticleEmitterTest, SameSceneGivesTheSameParticles) {
 }
 
 }  // namespace
+TEST(ParticleNearFade, APuffThatWouldFillTheViewFadesOut) {
+  struct Case {
+    float size, depth, fade;
+  };
+  for (const Case& c : {Case{0.5f, 10.0f, 1.0f}, Case{1.0f, 2.0f, 1.0f}, Case{1.5f, 2.0f, 0.5f},
+                        Case{2.0f, 2.0f, 0.0f}, Case{3.0f, 2.0f, 0.0f}, Case{0.1f, 0.0f, 0.0f},
+                        Case{0.1f, -1.0f, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.size << " m at " << c.depth << " m");
+    EXPECT_NEAR(particleNearFade(c.size, c.depth), c.fade, 1e-6f);
+  }
+}
+
 }  // namespace dl

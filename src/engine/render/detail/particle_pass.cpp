@@ -38,6 +38,11 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
+float particleNearFade(float size, float depth) {
+  if (depth <= 0.0f) return 0.0f;
+  return std::clamp(2.0f * (1.0f - size / depth), 0.0f, 1.0f);
+}
+
 ParticlePass::ParticlePass() {
   program_ = compileGlProgram(kVertex, kTexturedColorFragment, "particles");
   if (!program_) return;
@@ -85,10 +90,12 @@ int ParticlePass::draw(const std::vector<ParticleEmitter*>& emitters, const Fram
     for (auto& [depth, i] : order_) {
       const Particle& p = ps[i];
       if (depth < view.nearClip - p.size || p.color.a <= 0.0f) continue;
+      const float alpha = p.color.a * particleNearFade(p.size, depth);
+      if (toByte(alpha) == 0) continue;
       staging_.push_back(
           {{p.position.x, p.position.y, p.position.z},
            p.size,
-           {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a)}});
+           {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(alpha)}});
     }
     if (staging_.size() > first) ranges.push_back({e, first, staging_.size() - first});
   }

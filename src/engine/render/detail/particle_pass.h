@@ -1,6 +1,8 @@
 #pragma once
 // Particles as camera-facing quads, alpha blended, depth tested but not written. Emitters are
-// drawn farthest first, each one's particles sorted back to front.
+// drawn farthest first, each one's particles sorted back to front. A particle so near the camera
+// that it would cover most of the view fades out: a puff of dust in front of the lens reads as a
+// smear, and its pixels are the frame's most costly ones on a software rasteriser.
 #include <vector>
 
 #include "engine/render/detail/frame_view.h"
@@ -10,6 +12,10 @@
 namespace dl {
 
 class ParticleEmitter;
+
+// The opacity a particle keeps by its nearness: 1 while its size is at most half its depth along
+// the view, 0 once its size reaches its depth, linear between.
+float particleNearFade(float size, float depth);
 
 class ParticlePass {
  public:
