@@ -6,6 +6,7 @@
 
 #include "app/game_icon.h"
 #include "app/presentation.h"
+#include "app/screenshot_key.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,8 +23,9 @@ namespace {
 
 class WindowPresentation final : public Presentation {
  public:
-  WindowPresentation(Engine& engine, std::unique_ptr<Window> window)
+  WindowPresentation(Engine& engine, std::unique_ptr<Window> window, ScreenshotKey shots)
       : window_(std::move(window)),
+        shots_(std::move(shots)),
         renderer_(engine.system<Renderer>()),
         ui_(engine.system<UiSystem>()) {
     engine.setDevice(std::make_unique<DesktopDevice>(window_->gamepads()));
@@ -52,7 +54,10 @@ class WindowPresentation final : public Presentation {
     return true;
   }
 
-  void endFrame(Engine&) override { window_->swap(); }
+  void endFrame(Engine& engine) override {
+    shots_.afterFrame(engine, renderer_);
+    window_->swap();
+  }
   float frameTime() const override { return frameTime_; }
 
   bool screenshot(Engine&, const std::string& file) override {
@@ -68,6 +73,7 @@ class WindowPresentation final : public Presentation {
 
  private:
   std::unique_ptr<Window> window_;
+  ScreenshotKey shots_;
   Renderer& renderer_;
   UiSystem& ui_;
   std::chrono::steady_clock::time_point last_;
@@ -89,7 +95,9 @@ std::unique_ptr<Presentation> makeWindowPresentation(Engine& engine, const AppOp
     logError(std::string("dirtline: no window: ") + e.what());
     return nullptr;
   }
-  return std::make_unique<WindowPresentation>(engine, std::move(window));
+  std::optional<std::filesystem::path> dataDir;
+  if (!o.dataDir.empty()) dataDir = o.dataDir;
+  return std::make_unique<WindowPresentation>(engine, std::move(window), ScreenshotKey(dataDir));
 }
 
 }  // namespace dl

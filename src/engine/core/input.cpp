@@ -48,6 +48,7 @@ std::string keyName(Key key) {
 }
 
 void Input::pressKey(Key k) {
+  used(Source::Keys, true);
   if (!pendingHeld_[idx(k)]) pendingDown_[idx(k)] = true;
   pendingHeld_[idx(k)] = true;
 }
@@ -58,6 +59,8 @@ void Input::releaseKey(Key k) {
 }
 
 void Input::setPointer(Vec2 position, bool held) {
+  if (position != pendingPointerPos_ || (held && !pendingPointerHeld_))
+    used(Source::Mouse, held && !pendingPointerHeld_);
   pendingPointerPos_ = position;
   if (held && !pendingPointerHeld_) pendingPointerDown_ = true;
   if (!held && pendingPointerHeld_) pendingPointerUp_ = true;
@@ -65,6 +68,7 @@ void Input::setPointer(Vec2 position, bool held) {
 }
 
 void Input::setTouch(int64_t id, Vec2 position, bool held) {
+  if (held) used(Source::Touch, true);
   PendingTouch& t = pendingTouches_[id];
   t.position = position;
   if (held && !t.held) t.down = true;

@@ -109,7 +109,10 @@ class Input {
   void setTouch(int64_t id, Vec2 position, bool held);
   // An analogue value from a game controller or an on-screen control, added to the keyboard's;
   // "Jump" held from a controller counts as the space key.
-  void setAxisOverride(const std::string& axis, float value) { overrides_[axis] = value; }
+  void setAxisOverride(const std::string& axis, float value) {
+    if (value != 0) used(Source::Keys, true);
+    overrides_[axis] = value;
+  }
   void setButtonOverride(const std::string& button, bool held);
   void releaseAll();
 
@@ -131,6 +134,13 @@ class Input {
   // Escape) no longer reads as down for the rest of the frame, so nothing answers it twice.
   // The key stays held.
   void takeKeyDown(Key k) { down_[idx(k)] = false; }
+
+  // What the player used last. A game controller counts as keys; the mouse counts when it moves
+  // or is pressed. The cursor and the on-screen pads follow it.
+  enum class Source { None, Keys, Mouse, Touch };
+  Source lastSource() const { return lastSource_; }
+  // The same, counting presses only (a mouse that merely moves leaves it).
+  Source lastPress() const { return lastPress_; }
   const PointerState& pointer() const { return pointer_; }  // the mouse
   // Every pointer of this frame: the mouse first, then each finger that is down or went up.
   const std::vector<PointerState>& pointers() const { return pointers_; }
@@ -153,6 +163,11 @@ class Input {
   std::vector<PointerState> pointers_;
   std::map<std::string, float> overrides_;
   float horizontal_ = 0, vertical_ = 0;
+  Source lastSource_ = Source::None, lastPress_ = Source::None;
+  void used(Source s, bool press) {
+    lastSource_ = s;
+    if (press) lastPress_ = s;
+  }
 };
 
 }  // namespace dl

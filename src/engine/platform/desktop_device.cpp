@@ -48,6 +48,10 @@ void DesktopDevice::vibrate() {
   if (auto pads = gamepads_.lock()) pads->rumble(kVibrationMs);
 }
 
+void DesktopDevice::rumble(float strength, float seconds) {
+  if (auto pads = gamepads_.lock()) pads->rumble(static_cast<int>(seconds * 1000.0f), strength);
+}
+
 void DesktopDevice::setSleepTimeout(int seconds) {
   sleepTimeout_ = seconds;
   // The desktop has no per-app timeout: "never sleep" holds the screensaver off, anything else

@@ -23,6 +23,7 @@ class DesktopDevice final : public Device {
 
   int systemMemoryMB() const override { return memoryMB_; }
   void vibrate() override;
+  void rumble(float strength, float seconds) override;
   void setSleepTimeout(int seconds) override;
   bool openUrl(const std::string& url) override;
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -96,10 +97,13 @@ int Gamepads::count() const {
   return static_cast<int>(impl_->controllers.size());
 }
 
-bool Gamepads::rumble(int milliseconds) {
+bool Gamepads::rumble(int milliseconds, float strength) {
+  // The heavy motor carries most of a crash's thump, the light one its buzz.
+  float s = std::clamp(strength, 0.0f, 1.0f);
+  auto low = static_cast<Uint16>(0xFFFF * s), high = static_cast<Uint16>(0xFFFF * s * 0.5f);
   bool any = false;
   for (SDL_GameController* c : impl_->controllers)
-    any |= SDL_GameControllerRumble(c, 0x6000, 0xC000, static_cast<Uint32>(milliseconds)) == 0;
+    any |= SDL_GameControllerRumble(c, low, high, static_cast<Uint32>(milliseconds)) == 0;
   return any;
 }
 

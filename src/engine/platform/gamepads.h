@@ -18,8 +18,8 @@ class Gamepads {
   // Reads the first controller and feeds the input.
   void update(Input& input);
   int count() const;
-  // A short rumble on every controller that can; false when none could.
-  bool rumble(int milliseconds);
+  // A rumble on every controller that can (`strength` 0..1); false when none could.
+  bool rumble(int milliseconds, float strength = 0.75f);
 
  private:
   struct Impl;

@@ -18,6 +18,7 @@ struct Window::Impl {
   bool closed = false;
   bool pointerHeld = false;
   bool simulatedHeld = false;  // what simulated pointer events said last
+  bool cursorHidden = false;
 
   Vec2 toDrawable(int x, int y) const {
     // Mouse events come in window units; the picture and the UI count drawable pixels.
@@ -151,7 +152,12 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        engine.device().setAppFocused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        engine.device().setAppFocused(false);
         // Key-up events are lost with the focus: let go of every key, not of the axes the
         // on-screen controls hold.
         for (int k = 1; k < static_cast<int>(Key::Count); ++k)
@@ -176,6 +182,15 @@ bool Window::pumpEvents(Engine& engine) {
   while (SDL_PollEvent(&e))
     impl_->handle(e, engine, *this);
   impl_->gamepads->update(engine.input());
+  // What the game asked of the window since the last pump.
+  Device& device = engine.device();
+  if (int wanted = device.takeFullscreenRequest(); wanted >= 0 && (wanted == 1) != fullscreen())
+    setFullscreen(wanted == 1);
+  device.reportFullscreen(fullscreen());
+  if (device.cursorHidden() != impl_->cursorHidden) {
+    impl_->cursorHidden = device.cursorHidden();
+    SDL_ShowCursor(impl_->cursorHidden ? SDL_DISABLE : SDL_ENABLE);
+  }
   if (Renderer* r = engine.findSystem<Renderer>()) r->setTarget(target());
   return !impl_->closed && !engine.device().quitRequested();
 }
@@ -262,6 +277,14 @@ void Window::simulatePointer(Vec2 windowPosition, bool held) {
     e.motion.x = static_cast<int>(windowPosition.x);
     e.motion.y = static_cast<int>(windowPosition.y);
   }
+  SDL_PushEvent(&e);
+}
+
+void Window::simulateFocus(bool focused) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(impl_->window);
+  e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
   SDL_PushEvent(&e);
 }
 

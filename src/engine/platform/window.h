@@ -12,7 +12,10 @@
 //
 // Input: keys by their physical place (key_map.h); the left mouse button and touches are the
 // pointer, in drawable pixels from the top-left; controllers as gamepad_mapping.h says.
-// F11 and Alt+Enter toggle full screen. Closing the window or the device's quit() ends the loop.
+// F11 and Alt+Enter toggle full screen, as does Device::requestFullscreen(). The device learns
+// whether the window has the keyboard (Device::appFocused: false while another window has it or
+// the window is minimised) and hides the cursor while Device::cursorHidden() asks. Closing the
+// window or the device's quit() ends the loop.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,6 +71,8 @@ class Window {
   void simulateKey(int scancode, bool down);
   void simulatePointer(Vec2 windowPosition, bool held);
   void simulateClose();
+  // As if another window took the keyboard (false) or gave it back (true).
+  void simulateFocus(bool focused);
 
  private:
   struct Impl;

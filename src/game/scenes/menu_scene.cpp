@@ -1,6 +1,9 @@
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
 #include "engine/core/engine.h"
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
@@ -11,6 +14,7 @@
 #include "game/scenes/managers.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/showroom.h"
+#include "game/state/stored_keys.h"
 #include "game/ui/star_fx_controller.h"
 
 namespace game {
@@ -110,13 +114,72 @@ void buildMainMenu(Build& b) {
   });
 }
 
-void buildDialogs(Build& b) {
+// The window's and the pads' settings: full screen (as F11 does) and when the ride shows its
+// on-screen pads. Their captions follow the state, whatever changed it.
+class DisplaySettings : public dl::Component {
+ public:
+  dl::Ref<dl::Text> fullscreenCaption, padsCaption;
+
+ protected:
+  void frameStep() override {
+    if (dl::Text* t = fullscreenCaption.get())
+      t->text = engine().device().fullscreen() ? "FULL SCREEN: ON" : "FULL SCREEN: OFF";
+    static const char* const kPads[] = {"PADS: AUTO", "PADS: ALWAYS", "PADS: NEVER"};
+    int pads = engine().prefs().getInt(keys::kTouchPads.str(), keys::kTouchPads.fallback);
+    if (dl::Text* t = padsCaption.get()) t->text = kPads[std::clamp(pads, 0, 2)];
+  }
+};
+
+void displaySettings(Build& b, dl::GameObject& settings) {
+  auto& display = settings.addComponent<DisplaySettings>();
+  dl::GameObject& full = b.kit.button(settings, "FullScreen", "", Anchor::Center, {-215, -140},
+                                      {400, 90}, Palette::neutral, [] {
+                                        menuClick();
+                                        if (dl::Engine* e = dl::Engine::current())
+                                          e->device().requestFullscreen(!e->device().fullscreen());
+                                      });
+  dl::GameObject& pads = b.kit.button(
+      settings, "TouchPads", "", Anchor::Center, {215, -140}, {400, 90}, Palette::neutral, [] {
+        menuClick();
+        if (dl::Engine* e = dl::Engine::current()) {
+          const std::string key = keys::kTouchPads.str();
+          e->prefs().setInt(key, (e->prefs().getInt(key, keys::kTouchPads.fallback) + 1) % 3);
+        }
+      });
+  display.fullscreenCaption = full.getComponentInChildren<dl::Text>();
+  display.padsCaption = pads.getComponentInChildren<dl::Text>();
+}
+
+// The menu's music goes quiet while the window is in the background, and comes back with it.
+class MusicWhileAway : public dl::Component {
+ protected:
+  void frameStep() override {
+    bool away = !engine().device().appFocused();
+    SoundManager_Script* s = SoundManager_Script::_instance.get();
+    dl::AudioSource* music = s ? s->musicChannel() : nullptr;
+    if (!music || away == muted_) return;
+    music->mute = away;
+    muted_ = away;
+  }
+  void onDisable() override {
+    SoundManager_Script* s = SoundManager_Script::_instance.get();
+    if (dl::AudioSource* music = s ? s->musicChannel() : nullptr; music && muted_)
+      music->mute = false;
+    muted_ = false;
+  }
+
+ private:
+  bool muted_ = false;
+};
+
+void settingsDialog(Build& b) {
   dl::Ref<Menus_Script_Handler> r = b.ref;
   // Settings: the two volumes, handed to the sound manager at every menu start.
-  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 640}, "SETTINGS");
+  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 860}, "SETTINGS");
   b.msh.settings_Dialoug = settings.transform().parent()->gameObject();
-  b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 90});
-  b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, -90});
+  b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 190});
+  b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, 20});
+  displaySettings(b, settings);
   b.msh.volumeSilder_ref->onValueChanged = [](float) {
     if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->changeVolume();
   };
@@ -126,6 +189,11 @@ void buildDialogs(Build& b) {
   b.kit.button(settings, "Close", "DONE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::go, [r] {
     if (r) r->settingsDialoug(false);
   });
+}
+
+void buildDialogs(Build& b) {
+  dl::Ref<Menus_Script_Handler> r = b.ref;
+  settingsDialog(b);
 
   // Store: the balance and the free-coins video.
   dl::GameObject& store = modal(b, b.canvas, "Store", {900, 620}, "STORE");
@@ -200,6 +268,7 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage) {
     dl::GameObject& canvas = kit.canvas("MenuCanvas", 0);
     dl::GameObject& controller = e.createObject("MenuController");
     auto& msh = controller.addComponent<Menus_Script_Handler>();
+    controller.addComponent<menu::MusicWhileAway>();
     msh.currentPrivacyLink = ServiceConfig::current().links.privacyPolicy;
     menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh)};
 

@@ -13,6 +13,7 @@
 #include "game/frontend/stunt_message_fade.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/scenes/ride_input_look.h"
 #include "game/ui/star_fx_controller.h"
 #include "game/ui/ui_kit.h"
 
@@ -52,16 +53,16 @@ class HideAfterShown : public dl::Component {
   double shownAt_ = 0;
 };
 
-// Escape (a controller's B or Start) pauses a ride, as the pause button does. On the pause
-// dialog the same key presses RESUME, its back button, through the UI's focus, which takes the
-// press, so it does not pause again here.
+// Escape (a controller's B or Start) pauses a ride, as the pause button does, and so does the
+// window losing the keyboard or being minimised: the ride does not run on unseen. On the pause
+// dialog Escape presses RESUME, its back button, through the UI's focus, which takes the press,
+// so it does not pause again here.
 class PauseKey : public dl::Component {
  protected:
   void frameStep() override {
-    Ctl* c = Ctl::gph.get();
-    if (!c || !engine().input().keyDown(dl::Key::Escape) || c->level_complete_or_fail_event) return;
-    bool paused = c->pause_dailoug && c->pause_dailoug->activeSelf();
-    if (!paused && c->controls && c->controls->activeSelf()) c->pause_game_play();
+    bool away = !engine().device().appFocused();
+    if (!away && !engine().input().keyDown(dl::Key::Escape)) return;
+    if (Ctl* c = Ctl::gph.get(); c && RideInputLook::riding()) c->pause_game_play();
   }
 };
 
@@ -423,6 +424,7 @@ void buildRideHud(dl::Engine& engine, GamePlayScript_Handler& controller, BikeCa
   ui::Kit kit(engine);
   dl::GameObject& canvas = kit.canvas("RideCanvas", 10);
   canvas.addComponent<PauseKey>();
+  canvas.addComponent<RideInputLook>();
   dl::GameObject& top = kit.canvas("RideCover", 20);  // skip button and loading cover
   buildDashboard(kit, canvas, camera);
   buildMessages(kit, canvas, controller);

@@ -27,6 +27,7 @@
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/bike_tuning_for_garage.h"
 #include "game/scenes/managers.h"
+#include "game/scenes/pad_rumble.h"
 #include "game/scenes/ride_hud.h"
 #include "game/scenes/rider_builder.h"
 #include "game/scenes/skidmarks_object.h"
@@ -275,6 +276,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   bikes.Bikes = {bike.gameObject()};
   bikes.MyCamera = follow.gameObject();
   buildRideHud(e, c, follow);
+  e.createObject("PadRumble").addComponent<PadRumble>().bike = bike;
   if (built.mode != LevelMode::Pro) {  // the pro level shows its own count-down clock
     std::vector<dl::Vec3> line;
     for (const CenterLinePoint& p : built.centerLine)

@@ -29,6 +29,9 @@ inline constexpr StoredKey<int32_t> kNewDownload{"newDownload", 0};
 // Overall and music volume, 0..1.
 inline constexpr StoredKey<float> kSavedVolume{"savedVolume", 1.0f};
 inline constexpr StoredKey<float> kSavedMusicVolume{"savedMusicVolume", 1.0f};
+// When the ride shows its on-screen pads: 0 automatic (after a touch or a mouse press, not
+// while keys or a game controller ride), 1 always, 2 never.
+inline constexpr StoredKey<int32_t> kTouchPads{"touchPadsShown", 0};
 // 1 = the consent question was answered; the answer: 1 yes, 0 no.
 inline constexpr StoredKey<int32_t> kConsentAccepted{"ConsentAccepted", 0};
 inline constexpr StoredKey<int32_t> kConsentValue{"ConsentValue", 0};
