@@ -132,14 +132,15 @@ class DisplaySettings : public dl::Component {
 
 void displaySettings(Build& b, dl::GameObject& settings) {
   auto& display = settings.addComponent<DisplaySettings>();
-  dl::GameObject& full = b.kit.button(settings, "FullScreen", "", Anchor::Center, {-215, -140},
-                                      {400, 90}, Palette::neutral, [] {
+  dl::GameObject& full = b.kit.button(settings, "FullScreen", "FULL SCREEN: OFF", Anchor::Center,
+                                      {-215, -140}, {400, 90}, Palette::neutral, [] {
                                         menuClick();
                                         if (dl::Engine* e = dl::Engine::current())
                                           e->device().requestFullscreen(!e->device().fullscreen());
                                       });
   dl::GameObject& pads = b.kit.button(
-      settings, "TouchPads", "", Anchor::Center, {215, -140}, {400, 90}, Palette::neutral, [] {
+      settings, "TouchPads", "PADS: AUTO", Anchor::Center, {215, -140}, {400, 90}, Palette::neutral,
+      [] {
         menuClick();
         if (dl::Engine* e = dl::Engine::current()) {
           const std::string key = keys::kTouchPads.str();
