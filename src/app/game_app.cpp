@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/presentation.h"
+#include "app/replay_run.h"
 #include "app/ride_outcome.h"
 #include "app/run_checks.h"
 #include "app/run_log.h"
@@ -67,6 +68,8 @@ std::optional<Script> loadScript(const std::string& path) {
 // never touch the player's data.
 std::optional<std::filesystem::path> playerDataDir(const AppOptions& o) {
   if (o.headless && o.dataDir.empty()) return std::nullopt;
+  // A replay rides again with nothing kept: no coins, best times or recordings of its own.
+  if (!o.replay.empty()) return std::nullopt;
   std::optional<std::filesystem::path> override;
   if (!o.dataDir.empty()) override = o.dataDir;
   auto dir = resolveDataDir(override);
@@ -128,6 +131,7 @@ class GameRun {
   std::optional<ScriptRunner> runner_;
   RunStats stats_;
   bool cutOff_ = false;  // --frames or --seconds ended the run
+  std::optional<std::filesystem::path> dataDir_;
 };
 
 std::optional<int> GameRun::setUp() {
@@ -160,8 +164,10 @@ std::optional<int> GameRun::setUp() {
   setup.levelsDir = o_.levelsDir;
   setup.garageFile = o_.garageFile;
   if (o_.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o_));
+  if (dataDir_) setup.replaysDir = *dataDir_ / "replays";
   folder_ = game::registerGameScenes(*engine_, setup);
   if (auto refused = refuseUnplayableRun(o_, *folder_)) return refused;
+  if (!o_.replay.empty()) return startReplay(*engine_, o_.replay, *folder_);
   startScenes();
   return std::nullopt;
 }
@@ -169,6 +175,7 @@ std::optional<int> GameRun::setUp() {
 // The player's store and the run's outside services (ads, analytics) that live beside it.
 std::optional<int> GameRun::openStore() {
   std::optional<std::filesystem::path> dataDir = playerDataDir(o_);
+  dataDir_ = dataDir;
   if (!dataDir && !o_.dataDir.empty()) {
     // A folder the player named is not usable: refused rather than silently not kept.
     logError("dirtline: --data-dir " + o_.dataDir + " is not a folder that can be used");
@@ -218,6 +225,7 @@ void GameRun::loop() {
     }
     if (engine.device().quitRequested()) return;
     if (endWithRide && rideEndSettled(engine)) return;
+    if (!o_.replay.empty() && !replayRunning(engine)) return;
     if (!view_->beginFrame(engine)) return;
     if (runner_ && !runner_->beforeFrame(engine) && !o_.frames && !o_.seconds) return;
     stats_.frameBegins();
@@ -231,6 +239,7 @@ int GameRun::outcome() {
   Engine& engine = *engine_;
   int code = kExitCompleted;
   if (!o_.recordAudio.empty() && !engine.system<AudioMixer>().stopRecording()) code = kExitError;
+  if (!o_.replay.empty()) code = replayOutcome(engine);
   // Headless rides driven by the autopilot or a script are judged by their outcome.
   if (o_.headless && (o_.autoplay || script_)) {
     RideOutcome ride = rideOutcome(engine);

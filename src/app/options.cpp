@@ -40,6 +40,11 @@ void addRunOptions(CLI::App& app, AppOptions& o, std::vector<int>& ride) {
   app.add_option("--script", o.script, "Run a script of clicks, keys, waits and expectations")
       ->check(kNotAnOption)
       ->check(CLI::ExistingFile);
+  app.add_option("--replay", o.replay,
+                 "Play a recorded ride back (the data folder's replays/); ends with its last "
+                 "frame, status 0 when it reached the recorded state")
+      ->check(kNotAnOption)
+      ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame")->check(kNotAnOption);
   app.add_option("--record-audio", o.recordAudio,
                  "Write everything the game sends to the sound card into FILE.wav (32-bit float "

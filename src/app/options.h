@@ -12,6 +12,7 @@ struct AppOptions {
   std::optional<int> rideMode;  // --ride MODE LEVEL: straight into a ride
   int rideLevel = 1;
   std::string script;             // --script FILE
+  std::string replay;             // --replay FILE: play a recorded ride back
   std::string screenshot;         // --screenshot FILE: taken when the run ends
   std::string recordAudio;        // --record-audio FILE.wav: the mix, as the sound card gets it
   std::optional<int> frames;      // --frames N

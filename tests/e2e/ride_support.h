@@ -42,6 +42,7 @@ class GameRun : public ::testing::Test {
     game::GameSetup setup;
     setup.rider = std::move(rider);
     setup.levelsDir = levels;
+    setup.replaysDir = replaysDir;
     folder_ = game::registerGameScenes(engine(), setup);
     game::GameConstant::selectedMode = mode;
     engine().prefs().setInt(game::keys::kSelectedLevel.str(), level);
@@ -88,6 +89,7 @@ class GameRun : public ::testing::Test {
   }
 
   Engine& engine() { return *engine_; }
+  std::filesystem::path replaysDir;  // where the rides started keep their recordings
 
  private:
   std::optional<Engine> engine_{std::in_place};

@@ -241,6 +241,8 @@ void Engine::runStep(std::vector<Component*>& list, unsigned char none, void (Co
 void Engine::step(float realDt) {
   g_current = this;
   setRoutineClock(&time_);
+  framePart_ = FramePart::Start;
+  if (frameTimeSource_) realDt = frameTimeSource_(realDt);
   float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameTime);
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = dt;
@@ -255,6 +257,7 @@ void Engine::step(float realDt) {
   runPendingStarts();
 
   const double fixed = Time::kFixedDeltaTime;
+  framePart_ = FramePart::FixedSteps;
   while (time_.fixedTime_ + fixed <= time_.time_ + 1e-9) {
     time_.fixedTime_ += fixed;
     time_.inFixedStep_ = true;
@@ -264,6 +267,7 @@ void Engine::step(float realDt) {
     time_.inFixedStep_ = false;
   }
 
+  framePart_ = FramePart::Steps;
   runPendingStarts();
   runStep(frameSteppers_, Component::kNoFrameStep, &Component::frameStep);
   routines_.resumeDue(time_);
@@ -275,6 +279,7 @@ void Engine::step(float realDt) {
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->render();
   flushDestroys();
+  framePart_ = FramePart::Between;
 }
 
 }  // namespace dl

@@ -87,6 +87,16 @@ class Engine {
 
   // --- the frame
   void step(float realDt);
+  // Where the current frame is: before its fixed steps (input, systems' frame start, scene
+  // load, starts), in them, past them (frame steps and everything after), or between two
+  // frames (what is done then belongs to the next frame's start).
+  enum class FramePart : uint8_t { Start, FixedSteps, Steps, Between };
+  FramePart framePart() const { return framePart_; }
+  // While set, each step takes its frame time from here (a recorded ride played back keeps the
+  // frame times it was ridden with); given the frame time the caller passed.
+  void setFrameTimeSource(std::function<float(float)> source) {
+    frameTimeSource_ = std::move(source);
+  }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
 
@@ -155,6 +165,8 @@ class Engine {
   RoutineScheduler routines_;
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;  // order of creation
+  std::function<float(float)> frameTimeSource_;
+  FramePart framePart_ = FramePart::Between;
 };
 
 }  // namespace dl

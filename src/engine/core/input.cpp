@@ -92,6 +92,13 @@ void Input::releaseAll() {
 }
 
 void Input::beginFrame(float realDt) {
+  if (playback_) {
+    // Back to the sources' own axes before they are stepped; the played-back ones replace
+    // them again below.
+    overrides_ = liveOverrides_;
+    horizontal_ = liveHorizontal_;
+    vertical_ = liveVertical_;
+  }
   for (size_t i = 0; i < kKeys; ++i) {
     held_[i] = pendingHeld_[i] || pendingDown_[i];  // a tap between frames still counts as held
     down_[i] = pendingDown_[i];
@@ -116,6 +123,63 @@ void Input::beginFrame(float realDt) {
   }
   horizontal_ = smooth(horizontal_, keyAxis("Horizontal"), realDt);
   vertical_ = smooth(vertical_, keyAxis("Vertical"), realDt);
+  if (playback_) applyPlayback();
+}
+
+KeyFrame Input::keyFrame() const {
+  KeyFrame f;
+  f.held = held_;
+  f.down = down_;
+  f.up = up_;
+  f.vertical = axis("Vertical");
+  f.horizontal = axis("Horizontal");
+  return f;
+}
+
+void Input::setPlayback(std::function<bool(KeyFrame&)> source) {
+  if (!source) {
+    if (playback_) {
+      overrides_ = liveOverrides_;
+      horizontal_ = liveHorizontal_;
+      vertical_ = liveVertical_;
+    }
+    playback_ = nullptr;
+    live_.reset();
+    return;
+  }
+  if (!playback_) {
+    liveOverrides_ = overrides_;
+    liveHorizontal_ = horizontal_;
+    liveVertical_ = vertical_;
+  }
+  playback_ = std::move(source);
+}
+
+void Input::applyPlayback() {
+  liveOverrides_ = overrides_;
+  liveHorizontal_ = horizontal_;
+  liveVertical_ = vertical_;
+  auto copy = std::make_shared<Input>();
+  copy->held_ = held_;
+  copy->down_ = down_;
+  copy->up_ = up_;
+  copy->pointer_ = pointer_;
+  copy->pointers_ = pointers_;
+  copy->overrides_ = overrides_;
+  copy->horizontal_ = horizontal_;
+  copy->vertical_ = vertical_;
+  live_ = std::move(copy);
+  KeyFrame f;
+  if (!playback_(f)) return;
+  // Game code reads the recorded frame: the keys as they were, the axes as the overrides
+  // (the keys' own smoothing is already in the recorded values).
+  held_ = f.held;
+  down_ = f.down;
+  up_ = f.up;
+  overrides_.clear();
+  overrides_["Vertical"] = f.vertical;
+  overrides_["Horizontal"] = f.horizontal;
+  horizontal_ = vertical_ = 0;
 }
 
 float Input::keyAxis(const std::string& name) const {

@@ -5,7 +5,9 @@
 // the named axes the way a keyboard axis feels right (snap back on reversal).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,14 @@ struct PointerState {
   bool up = false;    // went up this frame
 };
 
+// One frame of what game code reads from the keys and the two riding axes, as a recording of a
+// ride keeps it: every key's state and the axes' values as axis() returns them.
+struct KeyFrame {
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::array<bool, kKeys> held{}, down{}, up{};
+  float vertical = 0, horizontal = 0;
+};
+
 class Input {
  public:
   // Between frames: what the sources report.
@@ -145,6 +155,16 @@ class Input {
   // Every pointer of this frame: the mouse first, then each finger that is down or went up.
   const std::vector<PointerState>& pointers() const { return pointers_; }
 
+  // --- recording and playing back a ride
+  // This frame's keys and axes (call after beginFrame).
+  KeyFrame keyFrame() const;
+  // While a source is set, each beginFrame takes the frame's keys and axes from it (when it
+  // returns true) instead of from the sources above; what the sources report goes on being
+  // tracked and reads through live(), for the UI and whoever watches the playback.
+  void setPlayback(std::function<bool(KeyFrame&)> source);
+  bool playingBack() const { return static_cast<bool>(playback_); }
+  const Input& live() const { return live_ ? *live_ : *this; }
+
  private:
   float keyAxis(const std::string& name) const;
   static size_t idx(Key k) { return static_cast<size_t>(k); }
@@ -168,6 +188,12 @@ class Input {
     lastSource_ = s;
     if (press) lastPress_ = s;
   }
+
+  void applyPlayback();
+  std::function<bool(KeyFrame&)> playback_;
+  std::shared_ptr<Input> live_;  // the sources' own frame while playing back
+  std::map<std::string, float> liveOverrides_;
+  float liveHorizontal_ = 0, liveVertical_ = 0;
 };
 
 }  // namespace dl

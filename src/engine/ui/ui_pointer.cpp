@@ -24,7 +24,9 @@ Component* UiSystem::controlAt(Vec2 px) {
 
 void UiSystem::frameStart() {
   dropPressesIfGone();
-  Input& input = engine_.input();
+  Input& source = engine_.input();
+  // A ride played back keeps its recorded keys to itself; the UI follows the player's own.
+  const Input& input = source.live();
   const std::vector<PointerState>& pointers = input.pointers();
   bool anything = !presses_.empty();
   for (const PointerState& p : pointers)
@@ -34,7 +36,7 @@ void UiSystem::frameStart() {
   const UiFocus::Keys keys = focus_.read(input, engine_.time().unscaledDeltaTime());
   if (!anything && !keys.any()) return;  // nothing to route: skip the layout
   layout();
-  if (focus_.act(layout_, keys)) input.takeKeyDown(Key::Escape);
+  if (focus_.act(layout_, keys) && !source.playingBack()) source.takeKeyDown(Key::Escape);
   for (const PointerState& p : pointers) {
     // A tap between two frames arrives as down and up together: press, then release.
     if (p.down) pointerDown(p.id, p.position);

@@ -14,6 +14,7 @@
 // that went down on it stays over it (sliding off lets go, sliding onto another hold control
 // presses that one), until the pointer goes up or the control is deactivated; a slider
 // follows the pointer while held.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,15 @@ class GameObject;
 class Slider;
 class UiPainter;
 
+// What a control did: a button's click, a hold control's press or release.
+enum class UiAction : uint8_t { Click = 0, Press = 1, Release = 2 };
+
 class UiSystem : public EngineSystem, public RenderOverlay {
  public:
+  // Told of every button click and hold-control press and release, whatever caused it (the
+  // pointer, the keys' focus, a script, game code), just before the control's own handler runs.
+  std::function<void(GameObject&, UiAction)> actionObserver;
+
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 

@@ -30,20 +30,29 @@ void Image::setNativeSize() {
     rect->sizeDelta = {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
 }
 
+// Tells whoever keeps a record of the UI's actions (a ride being recorded), before the action.
+static void observe(Component& control, UiAction action) {
+  if (auto* ui = control.engine().findSystem<UiSystem>())
+    if (ui->actionObserver) ui->actionObserver(control.gameObject(), action);
+}
+
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  observe(*this, UiAction::Click);
   notify(onClick);
 }
 
 void HoldControl::press() {
   if (held_ || !interactable || !isActiveAndEnabled()) return;
   held_ = true;
+  observe(*this, UiAction::Press);
   notify(onPress);
 }
 
 void HoldControl::release() {
   if (!held_) return;
   held_ = false;
+  observe(*this, UiAction::Release);
   notify(onRelease);
 }
 

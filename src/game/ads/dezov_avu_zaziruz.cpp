@@ -58,6 +58,7 @@ void DezovAvuZaziruz::SetRideRunning(bool running) {
 void DezovAvuZaziruz::ShowRewardedAd(std::function<void()> callback,
                                      std::function<void()> noVideoAvailable) {
   log("RewardedAd Called");
+  if (rewardRoute && rewardRoute(callback, noVideoAvailable)) return;
   AdMobManager* m = manager();
   if (m && m->isRewardedAdAvailable())
     m->ShowRewardedAd(std::move(callback));

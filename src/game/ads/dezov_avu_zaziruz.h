@@ -31,6 +31,11 @@ class DezovAvuZaziruz {
   static void SetRideRunning(bool running);
   // `callback` runs only when the player earned the reward: once, on the main thread, in a
   // later frame. With no video loaded, `noVideoAvailable` (when given) runs at once instead.
+  // A ride being recorded or played back sees every rewarded video asked for first: it may
+  // wrap the reward and the no-video answer (to note when they come), or take them and return
+  // true (a playback gives the reward when the recording says it came; no video is shown).
+  static inline std::function<bool(std::function<void()>& reward, std::function<void()>& noVideo)>
+      rewardRoute;
   static void ShowRewardedAd(std::function<void()> callback,
                              std::function<void()> noVideoAvailable = {});
   static bool isRewardedInterAdAvailable();

@@ -2,6 +2,7 @@
 // One level as its data file describes it: plain values, no engine objects. The parser fills it
 // in (level_parser.h), the checker judges it (level_checker.h), the builder turns it into scene
 // objects (level_builder.h). Positions are metres in level space, angles degrees, y up.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,7 +134,8 @@ struct PathPoint {
 };
 
 struct LevelFile {
-  std::string file;  // where it was read from (for messages)
+  std::string file;          // where it was read from (for messages)
+  uint64_t contentHash = 0;  // of the file's bytes: a recorded ride names the level by it
   std::string name;
   LevelMode mode = LevelMode::Racing;
   int level = 1;

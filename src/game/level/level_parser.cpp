@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/plain_file.h"
+#include "game/gameplay/ride_tape.h"
 #include "game/level/level_checker.h"
 #include "game/level/level_json_reader.h"
 #include "game/level/level_limits.h"
@@ -319,7 +320,9 @@ LevelResult parseLevel(const std::filesystem::path& path) {
     bool large = why.rfind("larger than", 0) == 0;
     return {std::nullopt, {{file, "", 0, 0, large ? tooLarge() : "cannot read the file: " + why}}};
   }
-  return parseLevelText(*text, file);
+  LevelResult result = parseLevelText(*text, file);
+  if (result.level) result.level->contentHash = contentHash(*text);
+  return result;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/garage/garage_file.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/replay_shelf.h"
 #include "game/scenes/ride_gpu_warmup.h"
 #include "game/scenes/ride_scene.h"
 #include "game/ui/ui_kit.h"
@@ -41,11 +42,14 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
     addRideGpuWarmup(e);
   });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);
-  engine.registerScene(kRideScene, [folder, garage, rider = setup.rider](dl::Engine& e) {
+  std::shared_ptr<ReplayShelf> shelf;
+  if (!setup.replaysDir.empty()) shelf = std::make_shared<ReplayShelf>(setup.replaysDir);
+  engine.registerScene(kRideScene, [folder, garage, shelf, rider = setup.rider](dl::Engine& e) {
     RideSceneOptions options;
     options.levels = &folder->levels;
     options.garage = garage.get();
     options.rider = rider;
+    options.shelf = shelf.get();
     buildRideScene(e, options);
   });
   return folder;

@@ -20,6 +20,8 @@ struct GameSetup {
   RideRider rider;                   // empty: the player rides
   // The links and ad unit identifiers; empty: the shipped assets/services.json.
   std::filesystem::path servicesFile;
+  // Where recorded rides are kept (the data folder's replays/); empty: not kept.
+  std::filesystem::path replaysDir;
 };
 
 // Reads the level files once (bad ones are reported and left out) and the service

@@ -21,6 +21,7 @@
 #include "game/gameplay/bike_switch.h"
 #include "game/gameplay/finish_line_handler.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/gameplay/ride_recording.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_static_merge.h"
 #include "game/level/rain_look.h"
@@ -28,6 +29,7 @@
 #include "game/scenes/bike_tuning_for_garage.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/pad_rumble.h"
+#include "game/scenes/replay_shelf.h"
 #include "game/scenes/ride_hud.h"
 #include "game/scenes/rider_builder.h"
 #include "game/scenes/skidmarks_object.h"
@@ -108,7 +110,7 @@ void buildEnvironment(dl::Engine& e) {
 // mode rides the scene's preset record. A missing level falls back to level 1 of the mode as the
 // preset, so the ride still has a track. Only that one level is built.
 BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
-                              const std::vector<LevelFile>& levels) {
+                              const std::vector<LevelFile>& levels, uint64_t& levelHash) {
   const int mode = GameConstant::selectedMode;
   const int number = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
   const LevelFile* file = findLevel(levels, mode, mode == 2 ? 1 : number);
@@ -120,6 +122,7 @@ BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
                    (file ? ", riding " + file->file + " instead" : ", and no level files at all"));
   }
   BuiltLevel built;
+  levelHash = file ? file->contentHash : 0;
   if (file) {
     built = buildLevel(e, *file);
     mergeLevelStatics(e, built);
@@ -256,6 +259,29 @@ void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& 
   c.starCamera = star;
 }
 
+class FrameStepMark : public dl::Component {
+ protected:
+  void frameStep() override {
+    if (auto* recorder = engine().findSystem<RideRecorder>()) recorder->markFrameStep();
+    if (auto* playback = engine().findSystem<RidePlayback>()) playback->applyFrameStepEvents(1);
+  }
+};
+
+// Every ride is recorded; the shelf keeps the finished tape (the last ride, a best run).
+void recordRide(dl::Engine& e, uint64_t levelHash, ReplayShelf* shelf) {
+  TapeHeader who;
+  who.levelHash = levelHash;
+  who.mode = GameConstant::selectedMode;
+  who.level = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  who.bike = GameConstant::vehicleNo;
+  who.rider = GameConstant::GorilaNo;
+  who.boosts = GameConstant::nosCount;
+  who.coins = e.prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
+  e.system<RideRecorder>().begin(who, [shelf](RideTape tape) {
+    if (shelf) shelf->keep(std::move(tape));
+  });
+}
+
 }  // namespace
 
 void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
@@ -265,8 +291,11 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   static const std::vector<LevelFile> none;
   static const Garage fallback = fallbackGarage();
   const Garage& garage = options.garage ? *options.garage : fallback;
+  // First of the ride's components: the recorder learns where the frame's steps begin.
+  e.createObject("RideTapeMark").addComponent<FrameStepMark>();
   auto& c = e.createObject("GamePlayManager").addComponent<GamePlayScript_Handler>();
-  BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none);
+  uint64_t levelHash = 0;
+  BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none, levelHash);
   BikeBuild where = bikePlacement(c, built, garage);
   BikeControl& bike = buildRideBike(e, c, where, garage);
   BikeCamera& follow = buildFollowCamera(e, c, bike.gameObject(), where);
@@ -284,7 +313,18 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
     buildRideProgress(e, bike.gameObject(), std::move(line), kSmartBannerHeight);
   }
   c.offerBoostBeforeStart = true;
+  RidePlayback* playback = e.findSystem<RidePlayback>();
+  if (playback && playback->playing()) {
+    if (playback->tape().header.levelHash != levelHash) {
+      dl::log("replay: the level file differs from the one ridden; not played");
+      playback->refuse("the level file differs from the one ridden");
+    } else {
+      playback->addRider(e);
+    }
+    return;
+  }
   if (options.rider) options.rider(e, bike, built.centerLine);
+  recordRide(e, levelHash, options.shelf);
 }
 
 }  // namespace game

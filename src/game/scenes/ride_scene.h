@@ -22,10 +22,13 @@ class BikeControl;
 using RideRider = std::function<void(dl::Engine&, BikeControl& bike,
                                      const std::vector<CenterLinePoint>& centerLine)>;
 
+class ReplayShelf;
+
 struct RideSceneOptions {
   const std::vector<LevelFile>* levels = nullptr;  // every good level file
   const Garage* garage = nullptr;                  // bikes and riders; null: the fallback garage
   RideRider rider;                                 // empty: the player rides
+  ReplayShelf* shelf = nullptr;                    // where rides are kept; null: nowhere
 };
 
 void buildRideScene(dl::Engine& engine, const RideSceneOptions& options);
