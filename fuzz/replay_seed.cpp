@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     if (cut && cut < 200) t.events.resize(1);
     std::string bytes = game::encodeTape(t);
     bytes.resize(bytes.size() - 8);
-    std::ofstream(std::string(argv[1]) + "/seed-" + std::to_string(cut) + ".ride",
-                  std::ios::binary)
+    std::ofstream(std::string(argv[1]) + "/seed-" + std::to_string(cut) + ".ride", std::ios::binary)
         << bytes;
   }
   return 0;

@@ -33,8 +33,9 @@ std::optional<int> startReplay(Engine& engine, const std::string& file,
     return refuse("it was recorded by build " + h.build + ", this is build " +
                   game::programBuild());
   const game::LevelFile* level = levelOf(folder, h.mode, h.level);
-  if (!level) return refuse("there is no level " + std::to_string(h.level) + " of mode " +
-                            std::to_string(h.mode) + " here");
+  if (!level)
+    return refuse("there is no level " + std::to_string(h.level) + " of mode " +
+                  std::to_string(h.mode) + " here");
   if (level->contentHash != h.levelHash)
     return refuse("the level file " + level->file + " differs from the one ridden");
   engine.system<game::RidePlayback>().start(std::move(*tape));

@@ -27,8 +27,8 @@ struct ProgramRun {
 };
 
 fs::path scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() /
-                 ("dirtline-replay-" + std::to_string(getpid()) + "-" + name);
+  fs::path dir =
+      fs::temp_directory_path() / ("dirtline-replay-" + std::to_string(getpid()) + "-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -85,9 +85,9 @@ TEST(ReplayAcrossProcesses, AutopilotRidesEndInTheirRecordedState) {
     EXPECT_EQ(tape.header.mode, c.mode);
     EXPECT_EQ(tape.header.level, c.level);
     EXPECT_GT(tape.header.time, 0);
-    EXPECT_TRUE(fs::exists(dir / "replays" /
-                           ("best-" + std::to_string(c.mode) + "-" + std::to_string(c.level) +
-                            "-0.ride")))
+    EXPECT_TRUE(
+        fs::exists(dir / "replays" /
+                   ("best-" + std::to_string(c.mode) + "-" + std::to_string(c.level) + "-0.ride")))
         << "a first finish is the level's best run";
     expectReplayEndsIn(last, tape.header.finalHash, dir);
     // A minute of riding takes well under 16 KB.
