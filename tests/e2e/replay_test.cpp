@@ -206,3 +206,27 @@ TEST_F(RecordedRide, APauseAndAReviveReplayInAnotherProcess) {
 
 }  // namespace
 }  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+// The ghost of a kept best run rides beside the autopilot: the ride ends in the same state as
+// the one without it.
+TEST(GhostRide, AGhostChangesNothingOfTheRide) {
+  const fs::path dir = scratch("ghost");
+  auto rideHash = [&](bool expectGhost) {
+    GameRunProbe run;
+    bool ghost = false;
+    const uint64_t hash = run.hashAtEnd(0, 1, dir, ghost);
+    EXPECT_EQ(ghost, expectGhost);
+    return hash;
+  };
+  const uint64_t without = rideHash(false);
+  ASSERT_TRUE(fs::exists(dir / "best-0-1-0.track"));
+  const uint64_t with = rideHash(true);
+  EXPECT_EQ(with, without);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dl::test

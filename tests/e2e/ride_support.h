@@ -115,6 +115,17 @@ class GameRunProbe : public GameRun {
     TearDown();
     return hash;
   }
+  // The state at the end of an autopilot ride whose recordings are kept in `replays` (and whose
+  // ghost comes from there); `ghost` says whether one rode.
+  uint64_t hashAtEnd(int mode, int level, const std::filesystem::path& replays, bool& ghost) {
+    replaysDir = replays;
+    startRide(mode, level, true);
+    runUntil([&] { return active("RideCanvas/LevelComplete"); }, 200.0);
+    ghost = engine().find("Ghost", true) != nullptr;
+    uint64_t hash = rideStateHash(engine());
+    TearDown();  // the kept recordings are written as the engine goes
+    return hash;
+  }
 };
 
 }  // namespace dl::test

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/bike/bike_control.h"
+#include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/scene_numbers.h"
@@ -130,8 +131,10 @@ RideRecorder::~RideRecorder() {
   if (auto* ui = engine_.findSystem<dl::UiSystem>()) ui->actionObserver = nullptr;
 }
 
-void RideRecorder::begin(const TapeHeader& who, std::function<void(RideTape)> finished) {
+void RideRecorder::begin(const TapeHeader& who, Finished finished) {
   tape_ = RideTape{};
+  track_ = GhostTrack{};
+  lastCheckpoint_ = nullptr;
   tape_.header = who;
   tape_.header.build = programBuild().substr(0, kTapeMaxBuild);
   // The frame that loads the ride is its first: its keys and time are already in.
@@ -194,8 +197,33 @@ void RideRecorder::markFrameStep() {
   inFrameStep_ = true;
 }
 
+void RideRecorder::sampleTrack() {
+  GamePlayScript_Handler* gph = GamePlayScript_Handler::gph.get();
+  if (!gph) return;
+  // A checkpoint passed: the catch zones' respawn point moved on.
+  if (auto& zone = CheckPoint_Respawn::gcp) {
+    const dl::GameObject* at = zone->Respawn_Pos.get();
+    if (at && at != lastCheckpoint_ && track_.checkpoints.size() < kGhostMaxCheckpoints) {
+      if (lastCheckpoint_ || gph->ridingTime > 0)
+        track_.checkpoints.push_back(static_cast<float>(gph->ridingTime));
+      lastCheckpoint_ = at;
+    }
+  }
+  // The bike every third frame of riding time.
+  if (!gph->rideClockRuns() || tape_.frames.size() % 3 != 0) return;
+  if (track_.samples.size() >= kGhostMaxSamples) return;
+  dl::GameObject* bike = gph->rideBike();
+  if (!bike) return;
+  GhostSample s;
+  s.time = static_cast<float>(gph->ridingTime);
+  s.position = bike->transform().position();
+  s.rotation = bike->transform().rotation();
+  if (track_.samples.empty() || s.time > track_.samples.back().time) track_.samples.push_back(s);
+}
+
 void RideRecorder::render() {
   if (!recording_) return;
+  sampleTrack();
   GamePlayScript_Handler* gph = GamePlayScript_Handler::gph.get();
   if (gph && gph->level_complete_or_fail_event) {
     tape_.header.end = gph->completed() ? TapeEnd::Completed : TapeEnd::Failed;
@@ -227,7 +255,7 @@ void RideRecorder::finish() {
   if (finished_) {
     auto done = std::move(finished_);
     finished_ = nullptr;
-    done(std::move(tape_));
+    done(std::move(tape_), std::move(track_));
   }
 }
 

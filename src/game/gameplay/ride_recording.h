@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_system.h"
+#include "game/gameplay/ghost_track.h"
 #include "game/gameplay/ride_tape.h"
 
 namespace game {
@@ -33,8 +34,10 @@ class RideRecorder : public dl::EngineSystem {
   ~RideRecorder() override;
 
   // The ride scene, as it is built (in the frame that loads it): starts a recording of the
-  // ride, this frame first. `finished` gets the tape once the ride ends or its scene goes.
-  void begin(const TapeHeader& who, std::function<void(RideTape)> finished);
+  // ride, this frame first. `finished` gets the tape once the ride ends or its scene goes,
+  // with the bike's track for a ghost.
+  using Finished = std::function<void(RideTape, GhostTrack)>;
+  void begin(const TapeHeader& who, Finished finished);
   bool recording() const { return recording_; }
   const RideTape& tape() const { return tape_; }
   // The tape of the ride that ended last (for the completion screen's replay and tests).
@@ -50,6 +53,7 @@ class RideRecorder : public dl::EngineSystem {
 
  private:
   void note(TapeEventKind kind, std::string path);
+  void sampleTrack();
   void finish();
   dl::Engine& engine_;
   bool recording_ = false;
@@ -57,7 +61,9 @@ class RideRecorder : public dl::EngineSystem {
   int64_t firstFrame_ = 0;    // the engine's count of the ride's first frame
   RideTape tape_;
   std::optional<RideTape> last_;
-  std::function<void(RideTape)> finished_;
+  GhostTrack track_;
+  const dl::GameObject* lastCheckpoint_ = nullptr;  // compared only, never followed
+  Finished finished_;
 };
 
 // What a playback ends with.

@@ -1,6 +1,8 @@
 #include "game/scenes/menu_scene.h"
 
 #include <algorithm>
+
+#include "game/scenes/ghost_rider.h"
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio_source.h"
@@ -173,14 +175,33 @@ class MusicWhileAway : public dl::Component {
   bool muted_ = false;
 };
 
+// The settings' switch of the best run's ghost; the stored choice is read by each ride.
+void ghostSwitch(Build& b, dl::GameObject& settings) {
+  auto caption = [](bool on) { return std::string(on ? "GHOST RIDER: ON" : "GHOST RIDER: OFF"); };
+  dl::Engine* e = &b.engine;
+  dl::GameObject& button =
+      b.kit.button(settings, "Ghost", caption(ghostSwitchedOn(e->prefs())), Anchor::Center,
+                   {0, -255}, {520, 80}, Palette::neutral, nullptr);
+  dl::Ref<dl::GameObject> self = button;
+  button.getComponent<dl::Button>()->onClick = [e, self, caption] {
+    const bool on = !ghostSwitchedOn(e->prefs());
+    e->prefs().setInt(kGhostSwitchKey, on ? 1 : 0);
+    if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->buttonClickSound();
+    if (dl::GameObject* o = self.get())
+      if (dl::Transform* label = o->transform().find("Label"))
+        if (auto* t = label->gameObject().getComponent<dl::Text>()) t->text = caption(on);
+  };
+}
+
 void settingsDialog(Build& b) {
   dl::Ref<Menus_Script_Handler> r = b.ref;
   // Settings: the two volumes, handed to the sound manager at every menu start.
-  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 860}, "SETTINGS");
+  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 940}, "SETTINGS");
   b.msh.settings_Dialoug = settings.transform().parent()->gameObject();
   b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 190});
   b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, 20});
   displaySettings(b, settings);
+  ghostSwitch(b, settings);
   b.msh.volumeSilder_ref->onValueChanged = [](float) {
     if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->changeVolume();
   };

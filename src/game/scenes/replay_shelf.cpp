@@ -59,10 +59,10 @@ std::filesystem::path ReplayShelf::bestFile(int mode, int level, int bike) const
                  std::to_string(bike) + ".ride");
 }
 
-void ReplayShelf::keep(RideTape tape) {
+void ReplayShelf::keep(RideTape tape, GhostTrack track) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(tape));
+    queue_.push_back({std::move(tape), std::move(track)});
   }
   wake_.notify_all();
 }
@@ -77,18 +77,32 @@ void ReplayShelf::run() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, and everything is written
-    RideTape tape = std::move(queue_.front());
+    Finished ride = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    write(tape);
+    write(ride);
     lock.lock();
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }
 }
 
-void ReplayShelf::write(const RideTape& tape) {
+std::optional<GhostTrack> ReplayShelf::ghostOf(int mode, int level, int bike, uint64_t levelHash,
+                                               const std::string& build) const {
+  std::string why;
+  const std::filesystem::path best = bestFile(mode, level, bike);
+  auto tape = readTapeFile(best, why);
+  if (!tape || tape->header.levelHash != levelHash || tape->header.build != build) return {};
+  std::filesystem::path file = best;
+  file.replace_extension(".track");
+  std::optional<std::string> bytes = dl::readPlainFile(file, kTapeMaxBytes, why);
+  if (!bytes) return {};
+  return decodeTrack(*bytes, why);
+}
+
+void ReplayShelf::write(const Finished& ride) {
+  const RideTape& tape = ride.tape;
   const std::string bytes = encodeTape(tape);
   if (bytes.size() > kTapeMaxBytes) {
     dl::log("replays: a ride of " + std::to_string(bytes.size()) + " bytes is too long to keep");
@@ -109,7 +123,11 @@ void ReplayShelf::write(const RideTape& tape) {
     const bool better = moreIsBetter(h.mode) ? h.time > old : h.time < old;
     if (!better && kept->header.levelHash == h.levelHash && kept->header.build == h.build) return;
   }
-  if (!writeFileWhole(best, bytes)) dl::log("replays: cannot write " + best.string());
+  // The track first: a best run is never left with the track of another.
+  std::filesystem::path track = best;
+  track.replace_extension(".track");
+  if (!writeFileWhole(track, encodeTrack(ride.track)) || !writeFileWhole(best, bytes))
+    dl::log("replays: cannot write " + best.string());
   trim();
 }
 
@@ -123,8 +141,11 @@ void ReplayShelf::trim() {
   }
   if (bests.size() <= kMaxBestFiles) return;
   std::sort(bests.begin(), bests.end());
-  for (size_t i = 0; i + kMaxBestFiles < bests.size(); ++i)
+  for (size_t i = 0; i + kMaxBestFiles < bests.size(); ++i) {
     std::filesystem::remove(bests[i].second, ec);
+    std::filesystem::path track = bests[i].second;
+    std::filesystem::remove(track.replace_extension(".track"), ec);
+  }
 }
 
 }  // namespace game

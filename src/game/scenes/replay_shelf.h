@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "game/gameplay/ghost_track.h"
 #include "game/gameplay/ride_tape.h"
 
 namespace game {
@@ -29,8 +30,13 @@ class ReplayShelf {
   std::filesystem::path lastFile() const { return dir_ / "last.ride"; }
   std::filesystem::path bestFile(int mode, int level, int bike) const;
 
-  // Hands a finished ride to the writer; returns at once.
-  void keep(RideTape tape);
+  // Hands a finished ride (and the bike's track, kept with a best run for its ghost) to the
+  // writer; returns at once.
+  void keep(RideTape tape, GhostTrack track = {});
+  // The ghost of the best run of a level and bike: its track, when a best run recorded by
+  // this build on this level file is kept (read here, on the caller's thread).
+  std::optional<GhostTrack> ghostOf(int mode, int level, int bike, uint64_t levelHash,
+                                    const std::string& build) const;
   // Waits until everything handed over is written (tests, the end of a run).
   void flush();
 
@@ -39,12 +45,16 @@ class ReplayShelf {
 
  private:
   void run();
-  void write(const RideTape& tape);
+  struct Finished {
+    RideTape tape;
+    GhostTrack track;
+  };
+  void write(const Finished& ride);
   void trim();
   std::filesystem::path dir_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  std::deque<RideTape> queue_;
+  std::deque<Finished> queue_;
   bool busy_ = false, stopping_ = false;
   std::thread thread_;
 };

@@ -27,6 +27,7 @@
 #include "game/level/rain_look.h"
 #include "game/scenes/bike_builder.h"
 #include "game/scenes/bike_tuning_for_garage.h"
+#include "game/scenes/ghost_rider.h"
 #include "game/scenes/managers.h"
 #include "game/scenes/pad_rumble.h"
 #include "game/scenes/replay_shelf.h"
@@ -277,9 +278,19 @@ void recordRide(dl::Engine& e, uint64_t levelHash, ReplayShelf* shelf) {
   who.rider = GameConstant::GorilaNo;
   who.boosts = GameConstant::nosCount;
   who.coins = e.prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
-  e.system<RideRecorder>().begin(who, [shelf](RideTape tape) {
-    if (shelf) shelf->keep(std::move(tape));
+  e.system<RideRecorder>().begin(who, [shelf](RideTape tape, GhostTrack track) {
+    if (shelf) shelf->keep(std::move(tape), std::move(track));
   });
+}
+
+// The ghost of the best run kept for this level and bike, when there is one of this build.
+void addGhost(dl::Engine& e, const ReplayShelf& shelf, const Garage& garage, uint64_t levelHash) {
+  const int level = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  auto track = shelf.ghostOf(GameConstant::selectedMode, level, GameConstant::vehicleNo, levelHash,
+                             programBuild());
+  if (!track || track->samples.empty()) return;
+  buildGhostRider(e, std::move(*track), bikeOrFirst(garage, GameConstant::vehicleNo).look,
+                  riderOrFirst(garage, GameConstant::GorilaNo).look, kSmartBannerHeight);
 }
 
 }  // namespace
@@ -325,6 +336,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   }
   if (options.rider) options.rider(e, bike, built.centerLine);
   recordRide(e, levelHash, options.shelf);
+  if (options.shelf && ghostSwitchedOn(e.prefs())) addGhost(e, *options.shelf, garage, levelHash);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "game/scenes/replay_shelf.h"
 
@@ -47,7 +49,11 @@ TEST(ReplayShelf, KeepsTheLastRideAndABestRunOnlyWhenItIsBeaten) {
   EXPECT_EQ(keptTime(shelf.bestFile(0, 2, 1)), 650);
   EXPECT_EQ(keptTime(shelf.bestFile(2, 2, 1)), 300);
   for (const auto& entry : fs::directory_iterator(dir / "replays"))
-    EXPECT_EQ(entry.path().extension(), ".ride") << "no half-written file is left";
+    EXPECT_NE(entry.path().extension(), ".part") << "no half-written file is left";
+  std::ifstream track(dir / "replays" / "best-0-2-1.track", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(track), {}};
+  std::string why;
+  EXPECT_TRUE(decodeTrack(bytes, why)) << "the best run's ghost track is beside it: " << why;
   fs::remove_all(dir);
 }
 
