@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
-#include "game/garage/garage.h"
 #include "game/gameplay/ghost_track.h"
+#include "game/garage/garage.h"
 
 namespace game {
 

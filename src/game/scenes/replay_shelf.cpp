@@ -14,7 +14,7 @@ std::optional<RideTape> readTapeFile(const std::filesystem::path& file, std::str
   // Read one byte past the limit, so an oversized file is told apart from a damaged one.
   std::optional<std::string> bytes = dl::readPlainFile(file, kTapeMaxBytes + 1, why);
   if (!bytes) {
-    if (why.rfind("is larger", 0) == 0)
+    if (why.find("larger") != std::string::npos)
       why = "the file is too large for a recording (over " + std::to_string(kTapeMaxBytes) +
             " bytes)";
     return std::nullopt;
