@@ -103,9 +103,11 @@ TEST(ReplayAcrossProcesses, AOneBitChangeOfAnInputChangesTheEnd) {
   ASSERT_EQ(program("--headless --autoplay --ride 0 1 --data-dir " + dir.string(), dir).status, 0);
   game::RideTape tape = readTape(dir / "replays" / "last.ride");
   ASSERT_GT(tape.frames.size(), 1000u);
-  // The boost key (bit 9 of the tape's keys) held for one frame in the middle of the ride.
-  ASSERT_EQ(game::tapeKey(9), Key::LeftShift);
-  tape.frames[tape.frames.size() / 2].held ^= 1u << 9;
+  // The reset key (bit 11 of the tape's keys) going down in one frame in the middle of the
+  // ride: read in every frame step, it puts the bike back on its wheels. (A throttle bit of a
+  // frame without a fixed step would change nothing: the bike reads the throttle there.)
+  ASSERT_EQ(game::tapeKey(11), Key::G);
+  tape.frames[tape.frames.size() / 2].down ^= 1u << 11;
   const fs::path changed = dir / "changed.ride";
   ASSERT_TRUE(game::writeFileWhole(changed, game::encodeTape(tape)));
   ProgramRun r = program("--headless --replay " + changed.string(), dir);

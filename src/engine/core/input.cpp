@@ -131,8 +131,14 @@ KeyFrame Input::keyFrame() const {
   f.held = held_;
   f.down = down_;
   f.up = up_;
-  f.vertical = axis("Vertical");
-  f.horizontal = axis("Horizontal");
+  auto analogue = [this](const char* name) {
+    auto it = overrides_.find(name);
+    return it != overrides_.end() ? it->second : 0.0f;
+  };
+  f.vertical = analogue("Vertical");
+  f.horizontal = analogue("Horizontal");
+  f.keysVertical = vertical_;
+  f.keysHorizontal = horizontal_;
   return f;
 }
 
@@ -171,15 +177,16 @@ void Input::applyPlayback() {
   live_ = std::move(copy);
   KeyFrame f;
   if (!playback_(f)) return;
-  // Game code reads the recorded frame: the keys as they were, the axes as the overrides
-  // (the keys' own smoothing is already in the recorded values).
+  // Game code reads the recorded frame: the keys, the analogue axes and the keys' smoothed
+  // axes as they were.
   held_ = f.held;
   down_ = f.down;
   up_ = f.up;
   overrides_.clear();
   overrides_["Vertical"] = f.vertical;
   overrides_["Horizontal"] = f.horizontal;
-  horizontal_ = vertical_ = 0;
+  vertical_ = f.keysVertical;
+  horizontal_ = f.keysHorizontal;
 }
 
 float Input::keyAxis(const std::string& name) const {

@@ -101,11 +101,13 @@ struct PointerState {
 };
 
 // One frame of what game code reads from the keys and the two riding axes, as a recording of a
-// ride keeps it: every key's state and the axes' values as axis() returns them.
+// ride keeps it: every key's state, the axes' analogue values (a stick, an on-screen control,
+// the autopilot) and the keys' smoothed share of them.
 struct KeyFrame {
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held{}, down{}, up{};
-  float vertical = 0, horizontal = 0;
+  float vertical = 0, horizontal = 0;          // analogue
+  float keysVertical = 0, keysHorizontal = 0;  // the keys', smoothed
 };
 
 class Input {

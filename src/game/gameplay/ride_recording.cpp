@@ -71,6 +71,8 @@ TapeFrame toTapeFrame(const dl::KeyFrame& keys, float frameTime) {
   f.up = mask(keys.up);
   f.verticalBits = std::bit_cast<uint32_t>(keys.vertical);
   f.horizontalBits = std::bit_cast<uint32_t>(keys.horizontal);
+  f.keysVerticalBits = std::bit_cast<uint32_t>(keys.keysVertical);
+  f.keysHorizontalBits = std::bit_cast<uint32_t>(keys.keysHorizontal);
   return f;
 }
 
@@ -81,6 +83,8 @@ dl::KeyFrame toKeyFrame(const TapeFrame& frame) {
   unmask(frame.up, k.up);
   k.vertical = std::bit_cast<float>(frame.verticalBits);
   k.horizontal = std::bit_cast<float>(frame.horizontalBits);
+  k.keysVertical = std::bit_cast<float>(frame.keysVerticalBits);
+  k.keysHorizontal = std::bit_cast<float>(frame.keysHorizontalBits);
   return k;
 }
 

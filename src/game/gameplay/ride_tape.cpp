@@ -9,7 +9,7 @@ constexpr std::string_view kMagic = "DLRIDE";
 
 // Which fields of a frame token follow it.
 constexpr uint32_t kTime = 1, kHeld = 2, kDown = 4, kUp = 8, kVertical = 16, kHorizontal = 32,
-                   kAllFields = 63;
+                   kKeysVertical = 64, kKeysHorizontal = 128, kAllFields = 255;
 
 struct Writer {
   std::string out;
@@ -131,7 +131,9 @@ void encodeFrames(Writer& w, const std::vector<TapeFrame>& frames) {
                       (f.held != last.held ? kHeld : 0) | (f.down != last.down ? kDown : 0) |
                       (f.up != last.up ? kUp : 0) |
                       (f.verticalBits != last.verticalBits ? kVertical : 0) |
-                      (f.horizontalBits != last.horizontalBits ? kHorizontal : 0);
+                      (f.horizontalBits != last.horizontalBits ? kHorizontal : 0) |
+                      (f.keysVerticalBits != last.keysVerticalBits ? kKeysVertical : 0) |
+                      (f.keysHorizontalBits != last.keysHorizontalBits ? kKeysHorizontal : 0);
     w.varint((fields << 1) | 1);
     if (fields & kTime) putValue(w, f.frameTimeBits, before.frameTimeBits, last.frameTimeBits);
     if (fields & kHeld) w.varint(f.held);
@@ -140,6 +142,10 @@ void encodeFrames(Writer& w, const std::vector<TapeFrame>& frames) {
     if (fields & kVertical) putValue(w, f.verticalBits, before.verticalBits, last.verticalBits);
     if (fields & kHorizontal)
       putValue(w, f.horizontalBits, before.horizontalBits, last.horizontalBits);
+    if (fields & kKeysVertical)
+      putValue(w, f.keysVerticalBits, before.keysVerticalBits, last.keysVerticalBits);
+    if (fields & kKeysHorizontal)
+      putValue(w, f.keysHorizontalBits, before.keysHorizontalBits, last.keysHorizontalBits);
     before = last;
     last = f;
     ++i;
@@ -186,6 +192,12 @@ bool decodeFrames(Reader& r, std::vector<TapeFrame>& frames) {
       return false;
     if ((fields & kHorizontal) &&
         !getValue(r, f.horizontalBits, before.horizontalBits, last.horizontalBits))
+      return false;
+    if ((fields & kKeysVertical) &&
+        !getValue(r, f.keysVerticalBits, before.keysVerticalBits, last.keysVerticalBits))
+      return false;
+    if ((fields & kKeysHorizontal) &&
+        !getValue(r, f.keysHorizontalBits, before.keysHorizontalBits, last.keysHorizontalBits))
       return false;
     before = last;
     last = f;

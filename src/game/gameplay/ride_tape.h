@@ -23,9 +23,10 @@ namespace game {
 inline constexpr int kTapeKeyCount = 21;
 
 struct TapeFrame {
-  uint32_t frameTimeBits = 0;                     // the frame's real time, s, as float bits
-  uint32_t held = 0, down = 0, up = 0;            // bit i: key i of the tape's key list
-  uint32_t verticalBits = 0, horizontalBits = 0;  // the axes as read, float bits
+  uint32_t frameTimeBits = 0;                             // the frame's real time, s, as float bits
+  uint32_t held = 0, down = 0, up = 0;                    // bit i: key i of the tape's key list
+  uint32_t verticalBits = 0, horizontalBits = 0;          // the analogue axes, float bits
+  uint32_t keysVerticalBits = 0, keysHorizontalBits = 0;  // the keys' smoothed axes
   bool operator==(const TapeFrame&) const = default;
 };
 
