@@ -174,6 +174,8 @@ void Input::applyPlayback() {
   copy->overrides_ = overrides_;
   copy->horizontal_ = horizontal_;
   copy->vertical_ = vertical_;
+  copy->lastSource_ = lastSource_;
+  copy->lastPress_ = lastPress_;
   live_ = std::move(copy);
   KeyFrame f;
   if (!playback_(f)) return;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/scenes/ghost_rider.h"
 #include "engine/core/engine.h"
+#include "game/scenes/ghost_rider.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
