@@ -11,6 +11,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/widgets.h"
+#include "game/bike/contact_shadow.h"
 #include "game/bike/gizmo_object.h"
 #include "game/bike/speed_lines.h"
 #include "game/scenes/bike_model.h"
@@ -355,6 +356,7 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     buildPoliceLightBar(e, *nodes.root, *nodes.body, nodes.pivot, -tuning.frame.wheelBase * 0.5f);
     buildEngineSounds(e, bike, *nodes.root);
     buildViewsAndGauges(e, bike, tuning, nodes);
+    addContactShadow(e.createObject("BikeShadow"), bike, ~(1u << tuning.frame.layer));
   });
   return *control;
 }
