@@ -10,19 +10,54 @@
 
 namespace game {
 
-float progressAlong(const std::vector<dl::Vec3>& line, const dl::Vec3& p) {
-  if (line.size() < 2) return 0;
-  float total = 0, bestAt = 0, bestDistance = INFINITY;
-  for (size_t i = 0; i + 1 < line.size(); ++i) {
-    const dl::Vec3 a = line[i], ab = line[i + 1] - a;
+namespace {
+
+dl::Vec3 ground(const dl::Vec3& v) {
+  return {v.x, 0, v.z};
+}
+
+// The point of the line nearest to `p` on the ground among those whose distance along the line
+// is at most `reach`: its distance along the line and its distance to `p`.
+struct Nearest {
+  float along = 0;
+  float off = INFINITY;
+};
+Nearest nearestOnGround(const std::vector<dl::Vec3>& line, const dl::Vec3& p, float reach) {
+  Nearest best;
+  const dl::Vec3 q = ground(p);
+  float total = 0;
+  for (size_t i = 0; i + 1 < line.size() && total <= reach; ++i) {
+    const dl::Vec3 a = ground(line[i]), ab = ground(line[i + 1]) - a;
     const float length = glm::length(ab);
-    const float t =
-        length > 0 ? std::clamp(glm::dot(p - a, ab) / (length * length), 0.0f, 1.0f) : 0.0f;
-    const float d = glm::length(p - (a + ab * t));
-    if (d < bestDistance) bestDistance = d, bestAt = total + t * length;
+    float t = length > 0 ? std::clamp(glm::dot(q - a, ab) / (length * length), 0.0f, 1.0f) : 0.0f;
+    t = std::min(t, length > 0 ? (reach - total) / length : 0.0f);
+    const float d = glm::length(q - (a + ab * t));
+    if (d < best.off) best = {total + t * length, d};
     total += length;
   }
-  return total > 0 ? bestAt / total : 0;
+  return best;
+}
+
+}  // namespace
+
+LineProgress::LineProgress(std::vector<dl::Vec3> line, const std::vector<dl::Vec3>& finishCorners)
+    : line_(std::move(line)) {
+  float total = 0;
+  for (size_t i = 0; i + 1 < line_.size(); ++i)
+    total += glm::length(ground(line_[i + 1]) - ground(line_[i]));
+  finish_ = total;
+  for (const dl::Vec3& corner : finishCorners)
+    finish_ = std::min(finish_, nearestOnGround(line_, corner, INFINITY).along);
+}
+
+float LineProgress::update(const dl::Vec3& p) {
+  const Nearest n = nearestOnGround(line_, p, best_ + kReach);
+  if (n.off <= kCorridor) best_ = std::max(best_, n.along);
+  return share();
+}
+
+float LineProgress::share() const {
+  return finish_ > 0 ? std::min(best_ / finish_, 1.0f) : 0.0f;
 }
 
 std::string elapsedFigure(float seconds) {
@@ -38,15 +73,17 @@ void RideProgress::frameStep() {
   if (const GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get())
     elapsed = static_cast<float>(c->ridingTime);
   if (dl::Text* t = elapsedText.get()) t->text = elapsedFigure(elapsed);
-  if (const dl::GameObject* b = bike.get())
-    best_ = std::max(best_, progressAlong(line, b->transform().position()));
+  // Progress never runs backwards on screen after a respawn or a wobble.
+  const dl::GameObject* b = bike.get();
+  const float share = b ? line.update(b->transform().position()) : line.share();
   if (dl::Text* t = percentText.get())
-    t->text = std::to_string(static_cast<int>(best_ * 100.0f + 0.5f)) + "%";
-  if (dl::Image* i = bar.get()) i->transform().setLocalScale({best_, 1.0f, 1.0f});
+    t->text = std::to_string(static_cast<int>(share * 100.0f)) + "%";
+  if (dl::Image* i = bar.get()) i->transform().setLocalScale({share, 1.0f, 1.0f});
 }
 
 RideProgress& buildRideProgress(dl::Engine& engine, dl::GameObject& bike,
-                                std::vector<dl::Vec3> line, float bannerRoom) {
+                                std::vector<dl::Vec3> line,
+                                const std::vector<dl::Vec3>& finishCorners, float bannerRoom) {
   using ui::Anchor;
   ui::Kit kit(engine);
   dl::GameObject& canvas = kit.canvas("ProgressCanvas", 1);
@@ -64,7 +101,7 @@ RideProgress& buildRideProgress(dl::Engine& engine, dl::GameObject& bike,
                                 32, ui::Palette::text, true, dl::TextAlign::Right);
   auto& progress = canvas.addComponent<RideProgress>();
   progress.bike = bike;
-  progress.line = std::move(line);
+  progress.line = LineProgress(std::move(line), finishCorners);
   progress.elapsedText = time;
   progress.percentText = percent;
   progress.bar = fill.getComponent<dl::Image>();

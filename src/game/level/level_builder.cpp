@@ -29,6 +29,19 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   for (const PathPoint& p : level.path)
     built.centerLine.push_back({p.position, p.boost, p.maxSpeed});
 
+  const TriggerVolume* finish = nullptr;
+  for (const TriggerVolume& t : level.triggers)
+    if (t.tag == level_names::kFinishTrigger && !finish) finish = &t;
+  for (const TriggerVolume& t : level.triggers)
+    if (t.tag == level_names::kLevelComplete && !finish) finish = &t;
+  if (finish) {
+    const dl::Quat turn = dl::Euler(0, finish->box.yaw, 0);
+    const dl::Vec3 half = finish->box.size * 0.5f;
+    for (float x : {-half.x, half.x})
+      for (float z : {-half.z, half.z})
+        built.finishCorners.push_back(finish->box.position + turn * dl::Vec3(x, -half.y, z));
+  }
+
   StartPoint start = level.start.value_or(StartPoint{});
   dl::GameObject& startPoint = level_build::object(c, std::string(level_names::kStartPoint),
                                                    start.position, dl::Euler(0, start.yaw, 0));

@@ -24,7 +24,10 @@ struct BuiltLevel {
   dl::Ref<dl::GameObject> startPoint;  // tagged "StartPoint", at the start position and heading
   dl::Ref<LevelArchitechture> architecture;
   std::vector<CenterLinePoint> centerLine;  // for the autopilot
-  std::optional<float> timeLimit;           // s, the pro level's clock
+  // The floor corners of the finish line's volume ("FinishTrigger", else "Levelcomplete"); empty
+  // when the level has neither. The progress bar reads 100 % where the line reaches them.
+  std::vector<dl::Vec3> finishCorners;
+  std::optional<float> timeLimit;  // s, the pro level's clock
   LevelMode mode = LevelMode::Racing;
   int level = 1;
 };

@@ -321,7 +321,8 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
     std::vector<dl::Vec3> line;
     for (const CenterLinePoint& p : built.centerLine)
       line.push_back(p.position);
-    buildRideProgress(e, bike.gameObject(), std::move(line), kSmartBannerHeight);
+    buildRideProgress(e, bike.gameObject(), std::move(line), built.finishCorners,
+                      kSmartBannerHeight);
   }
   c.offerBoostBeforeStart = true;
   RidePlayback* playback = e.findSystem<RidePlayback>();
