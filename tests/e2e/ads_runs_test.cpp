@@ -105,7 +105,7 @@ TEST_F(AdsRun, TheExtraTimeVideoAddsTimeOnlyWhenWatchedToItsEnd) {
   EXPECT_EQ(run(ride(2, 1, "watch"), std::string(kProClockRunsOut) +
                                          "wait inactive RideCanvas/TimeOffer 15\n"
                                          "wait real 1\n"
-                                         "expect text RideCanvas/Clock \"0 : 38\"\n"
+                                         "expect text RideCanvas/ClockPanel/Clock \"0 : 38\"\n"
                                          "expect inactive RideCanvas/TimeOverDialog\n"),
             0);
   EXPECT_EQ(run(ride(2, 1, "close"), std::string(kProClockRunsOut) +

@@ -85,7 +85,7 @@ TEST_F(Ride, TheProClockRunsOutOnARiderWhoOnlyBrakesAndOffersExtraTime) {
       "click RideCanvas/ObjectiveDialog/Panel/Ok\n"
       "key down space\n"  // the brake, held: Down would reverse over the level's edge
       "wait active RideCanvas/TimeOffer 200\n"
-      "expect text RideCanvas/Clock \"0 : 00\"\n"
+      "expect text RideCanvas/ClockPanel/Clock \"0 : 00\"\n"
       "expect inactive RideCanvas/FailDialog\n"
       "click RideCanvas/TimeOffer/Panel/Decline\n"
       "wait frames 2\n"

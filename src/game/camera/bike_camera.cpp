@@ -166,7 +166,9 @@ void BikeCamera::releaseControls() {
 void BikeCamera::CameraSwitch() {
   ++Switch;
   if (Switch > static_cast<int32_t>(cameraSwitchView.size())) Switch = 0;
-  if (dl::GameObject* panel = BikeUI.SpeedoMeter.get()) panel->setActive(Switch == 0);
+  // The speedometer panel stays up in every view: the bike's own gauges are not readable from
+  // the helmet or the side.
+  if (dl::GameObject* panel = BikeUI.SpeedoMeter.get()) panel->setActive(true);
 }
 
 }  // namespace game

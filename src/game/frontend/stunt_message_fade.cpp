@@ -26,6 +26,7 @@ void StuntMessageFade::apply() {
   const float alpha = stuntMessageAlpha(age_);
   if (dl::Image* p = picture.get()) p->color.a = alpha;
   if (dl::Text* w = word.get()) w->color.a = alpha;
+  if (dl::Text* s = shadow.get()) s->color.a = alpha;
 }
 
 }  // namespace game

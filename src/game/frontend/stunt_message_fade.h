@@ -19,6 +19,7 @@ class StuntMessageFade : public dl::Component {
  public:
   dl::Ref<dl::Image> picture;
   dl::Ref<dl::Text> word;
+  dl::Ref<dl::Text> shadow;  // drawn under the word, faded with it
 
   float age() const { return age_; }
 

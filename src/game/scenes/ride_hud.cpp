@@ -76,6 +76,19 @@ void keyRoles(dl::GameObject& box, const char* main, const char* back) {
   if (back) buttonOf(box, back).isCancel = true;
 }
 
+// Shows its panel only while the text on it has something to say.
+class ShowWithText : public dl::Component {
+ public:
+  dl::Ref<dl::Text> text;
+
+ protected:
+  void lateFrameStep() override {
+    dl::Text* t = text.get();
+    if (dl::Image* panel = gameObject().getComponent<dl::Image>())
+      panel->setEnabled(t && !t->text.empty());
+  }
+};
+
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
   dl::GameObject* box;    // where its buttons go
@@ -229,21 +242,34 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
 }
 
 void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
-  c.TimeText = kit.label(canvas, "Clock", "", Anchor::Top, {0, -30 - kBannerRoom}, {420, 100}, 80,
-                         Palette::text, true);
+  // The pro clock on a dark panel of its own, so it reads over a bright sky; the panel shows only
+  // while there is a clock to show.
+  dl::GameObject& clock = kit.panel(canvas, "ClockPanel", Anchor::Top, {0, -24 - kBannerRoom},
+                                    {360, 112}, Palette::panel);
+  clock.getComponent<dl::Image>()->raycastTarget = false;
+  dl::Text& time =
+      kit.label(clock, "Clock", "", Anchor::Stretch, {0, 0}, {0, 0}, 80, Palette::text, true);
+  clock.addComponent<ShowWithText>().text = time;
+  c.TimeText = time;
   dl::Text& hurry = kit.label(canvas, "TimeTicker", "HURRY UP!", Anchor::Top,
                               {0, -130 - kBannerRoom}, {500, 60}, 44, Palette::stop, true);
   c.timeTicker = hurry.gameObject();
   hurry.gameObject().setActive(false);
 
-  dl::GameObject& stunt = kit.rect(canvas, "StuntMessage", Anchor::Center, {0, 200}, {700, 200});
+  // The burst sits under the clock and its warning, high above the rider in every view and on
+  // every window shape, and narrow enough to stay clear of the checkpoint note on the left.
+  dl::GameObject& stunt =
+      kit.rect(canvas, "StuntMessage", Anchor::Top, {0, -200 - kBannerRoom}, {500, 180});
   auto& picture = stunt.addComponent<dl::Image>();
   picture.raycastTarget = false;
   auto& fade = stunt.addComponent<StuntMessageFade>();
   fade.picture = picture;
-  // Dark letters: every burst is light at its heart.
-  fade.word = kit.label(stunt, "Word", "STUNT!", Anchor::Center, {0, 0}, {700, 200}, 96,
-                        {0.08f, 0.08f, 0.16f, 1}, true);
+  // Light letters over a dark drop shadow: they read on the burst's bright heart and on its
+  // coloured rim alike.
+  fade.shadow = kit.label(stunt, "Shadow", "STUNT!", Anchor::Center, {6, -6}, {500, 180}, 96,
+                          {0.02f, 0.02f, 0.06f, 1}, true);
+  fade.word = kit.label(stunt, "Word", "STUNT!", Anchor::Center, {0, 0}, {500, 180}, 96,
+                        Palette::gold, true);
   stunt.setActive(false);
   c.stuntUI = stunt;
   c.stuntMsg = stuntPictures();

@@ -163,7 +163,7 @@ TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {
   for (int want : expected) {
     tap(dl::Key::C);
     EXPECT_EQ(cam.Switch, want);
-    EXPECT_EQ(cam.BikeUI.SpeedoMeter->activeSelf(), want == 0) << want;
+    EXPECT_TRUE(cam.BikeUI.SpeedoMeter->activeSelf()) << want;
     if (want == 1) {
       EXPECT_VEC3_NEAR(cam.transform().position(), dl::Vec3(3, 2, 1), 1e-5f);
     }
