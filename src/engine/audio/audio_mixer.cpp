@@ -230,8 +230,9 @@ void AudioMixer::publish() {
       continue;
     }
     const AudioSource& src = *s.owner.get();
+    const bool silent = src.mute || (heard_ && !heard_(src));
     const float gain =
-        src.mute ? 0.0f : std::clamp(src.volume, 0.0f, 1.0f) * s.volumeScale * listener;
+        silent ? 0.0f : std::clamp(src.volume, 0.0f, 1.0f) * s.volumeScale * listener;
     const float pitch = std::clamp(src.pitch, 0.0f, kMaxPitch);
     p.clip = s.clip.get();
     p.generation = s.generation;

@@ -14,6 +14,7 @@
 // thread never sees a clip freed and never frees one itself.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ class AudioMixer : public EngineSystem {
   // --- listener
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float volume);  // clamped to 0..1
+  // Hears only the sources `heard` accepts, every voice they start included; the others play on
+  // silently. For recording one channel of the mix at a time. Empty: every source is heard.
+  void setHeard(std::function<bool(const AudioSource&)> heard) { heard_ = std::move(heard); }
   // Enabled listeners; with none, everything is silent (clips still advance).
   int activeListeners() const { return listeners_; }
   void listenerEnabled(bool enabled) { listeners_ += enabled ? 1 : -1; }
@@ -132,6 +136,7 @@ class AudioMixer : public EngineSystem {
   std::vector<Retired> retired_;
   uint32_t nextGeneration_ = 1;
   float listenerVolume_ = 1.0f;
+  std::function<bool(const AudioSource&)> heard_;
   int listeners_ = 0;
 };
 

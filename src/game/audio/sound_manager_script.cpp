@@ -1,5 +1,8 @@
 #include "game/audio/sound_manager_script.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "game/state/stored_keys.h"
 
@@ -13,6 +16,32 @@ void SoundManager_Script::awake() {
     engine().destroy(gameObject());
   }
   engine().dontDestroyOnLoad(gameObject());
+  musicVolume_ = std::clamp(
+      engine().prefs().getFloat(keys::kSavedMusicVolume.str(), keys::kSavedMusicVolume.fallback),
+      0.0f, 1.0f);
+}
+
+double SoundManager_Script::now() const {
+  return engine().time().realtimeSinceStartup();
+}
+
+double SoundManager_Script::endOf(const dl::AudioClipPtr& clip) const {
+  if (!clip || clip->sampleRate <= 0 || clip->channels <= 0) return 0.0;
+  return now() + double(clip->samples.size() / size_t(clip->channels)) / clip->sampleRate;
+}
+
+void SoundManager_Script::frameStep() {
+  // Real time, so the music comes back up in a paused or slowed ride too.
+  const float target = now() < std::max(countdownEnds_, jingleEnds_) ? kDuck : 1.0f;
+  const float dt = engine().time().unscaledDeltaTime();
+  const float next = target + (duck_ - target) * std::exp(-dt / kDuckSeconds);
+  if (next == duck_) return;
+  duck_ = std::fabs(next - target) < 1e-3f ? target : next;
+  applyMusicVolume();
+}
+
+void SoundManager_Script::applyMusicVolume() {
+  if (dl::AudioSource* music = musicChannel()) music->volume = musicLevel_ * musicVolume_ * duck_;
 }
 
 dl::AudioSource* SoundManager_Script::channel(int child) const {
@@ -27,9 +56,9 @@ void SoundManager_Script::playOn(dl::AudioSource* source, const dl::AudioClipPtr
 }
 
 void SoundManager_Script::playMusic_Sound(const dl::AudioClipPtr& temp, float volume) {
-  dl::AudioSource* music = musicChannel();
-  playOn(music, temp);
-  if (music) music->volume = volume;
+  playOn(musicChannel(), temp);
+  musicLevel_ = std::clamp(volume, 0.0f, 1.0f);
+  applyMusicVolume();
 }
 
 void SoundManager_Script::gp_Sound_Stop() {
@@ -50,28 +79,36 @@ void SoundManager_Script::Crowd_Sound(const dl::AudioClipPtr& temp, float volume
   playMusic_Sound(temp, volume);
 }
 
+void SoundManager_Script::playEffect(const dl::AudioClipPtr& clip) {
+  playOn(effectsChannel(), clip);
+  // Whatever plays on the effects channel replaces the countdown.
+  countdownEnds_ = clip && clip == countdown ? endOf(clip) : 0.0;
+}
+
 void SoundManager_Script::buttonClickSound() {
-  playOn(effectsChannel(), buttonClick);
+  playEffect(buttonClick);
 }
 
 void SoundManager_Script::CoinAddupSound() {
-  playOn(effectsChannel(), coins);
+  playEffect(coins);
 }
 
 void SoundManager_Script::CountDownEffect() {
-  playOn(effectsChannel(), countdown);
+  playEffect(countdown);
 }
 
 void SoundManager_Script::TransionSound() {
-  playOn(effectsChannel(), transitionSound);
+  playEffect(transitionSound);
 }
 
 void SoundManager_Script::levelFail_Or_CompleteSound(const dl::AudioClipPtr& temp) {
   playOn(resultChannel(), temp);
+  jingleEnds_ = endOf(temp);
 }
 
 void SoundManager_Script::Stop_levelFail_Or_CompleteSound() {
   if (dl::AudioSource* result = resultChannel()) result->stop();
+  jingleEnds_ = 0.0;
 }
 
 void SoundManager_Script::set_AudioListinerVolume(float temp) {
@@ -80,7 +117,8 @@ void SoundManager_Script::set_AudioListinerVolume(float temp) {
 }
 
 void SoundManager_Script::set_AudioListinerMusic(float temp) {
-  if (dl::AudioSource* music = musicChannel()) music->volume = temp;
+  musicVolume_ = std::clamp(temp, 0.0f, 1.0f);
+  applyMusicVolume();
   if (musicSilder) musicSilder->setValue(temp);
 }
 
@@ -94,7 +132,8 @@ void SoundManager_Script::changeVolume() {
 void SoundManager_Script::changeMusic_Vol() {
   if (!musicSilder) return;
   float v = musicSilder->value();
-  if (dl::AudioSource* music = musicChannel()) music->volume = v;
+  musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+  applyMusicVolume();
   engine().prefs().setFloat(keys::kSavedMusicVolume.str(), v);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/math/vec.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/audio/engine_note.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/control_mode.h"
 
@@ -76,6 +77,8 @@ class BikeControl : public dl::Component {
   bool NeutralGear = true;               // manual gearbox only
   float motorRPM = 0.0f;                 // rpm, engine speed
   float wantedRPM = 0.0f;                // state: rpm the throttle asks for
+  float driveRPM = 0.0f;                 // rpm the wheel turns the engine at; motorRPM eases to it
+  EngineNote engineNote;                 // state: the engine speed and note heard
   float w_rotate = 0.0f;                 // state: degrees, wheel spin held while braking
   dl::Ref<dl::RigidBody> myRigidbody;    // state: found at assembly
   bool shifting = false;                 // state: the boost ran in the last step

@@ -268,7 +268,8 @@ void BikeControl::reverseLatch() {
 void BikeControl::engineSpeed(float sampleSum, int sampleCount) {
   const float mean = sampleCount > 0 ? sampleSum / static_cast<float>(sampleCount) : 0.0f;
   const float ratio = bikeSetting.gears[static_cast<size_t>(currentGear)];
-  motorRPM = motorRPM * 0.95f + std::fabs(mean * ratio) * 0.05f;
+  driveRPM = std::fabs(mean * ratio);
+  motorRPM = motorRPM * 0.95f + driveRPM * 0.05f;
   // In the air the engine stays within its gear's range whatever the wheel does (the wheel
   // sample follows the road speed there, see the wheel pass), so it neither stalls nor screams
   // when the wheel meets the ground again.

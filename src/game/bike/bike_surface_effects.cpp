@@ -73,9 +73,10 @@ void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
 
   const bool skidding = (brake || sideSlip > bikeconst::kSkidSmokeSlip) && speed > 1.0f;
   if (dusty && speed > 5.0f && !brake) {
+    // Dust. The tyres' rolling is heard on the bike's rolling channel, by ground and speed
+    // (bike_ride_sounds.h), so the wheel's own channel, which carries its skids, fades out.
     P.emissionEnabled = true;
-    S.volume = 0.5f;
-    if (!S.isPlaying()) S.play();
+    S.volume = Lerp(S.volume, 0.0f, dt * 10.0f);
   } else if (skidding && (accel < 0.0f || i == 1)) {
     if (!S.isPlaying()) S.play();
     P.emissionEnabled = true;

@@ -11,6 +11,8 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/widgets.h"
+#include "game/audio/sounds/engine_sounds.h"
+#include "game/bike/bike_ride_sounds.h"
 #include "game/bike/contact_shadow.h"
 #include "game/bike/gizmo_object.h"
 #include "game/bike/speed_lines.h"
@@ -214,6 +216,16 @@ void buildEngineSounds(dl::Engine& e, BikeControl& bike, dl::GameObject& root) {
   s.nitro = channel(e, "nitro", root, sounds.nitro, true, 0.0f);
   s.switchGear = channel(e, "switchGear", root, sounds.gear, false, 0.6f);
   s.IdleEngine->playOnAwake = s.LowEngine->playOnAwake = s.HighEngine->playOnAwake = true;
+  // The world around the engine: tyres, wind, landings, a crashed bike's scrape.
+  auto& world = root.addComponent<BikeRideSounds>();
+  world.rolling = channel(e, "Rolling", root, nullptr, true, 0.0f);
+  world.wind = channel(e, "Wind", root, sounds.wind, true, 0.0f);
+  world.landing = channel(e, "Landing", root, sounds.landing, false, 1.0f);
+  world.scrape = channel(e, "Scrape", root, sounds.scrape, true, 0.0f);
+  world.wind->playOnAwake = world.scrape->playOnAwake = true;
+  // Until the bike first moves the low layer hums along with the idle, at its note.
+  s.LowEngine->pitch = s.HighEngine->pitch =
+      EngineNote::kIdleHz / float(game::sounds::kLayerFirings);
 }
 
 // Speed lines, the fixed camera viewpoints and the bike's own gauges.

@@ -15,6 +15,9 @@ BikeEngineSounds bikeEngineSounds() {
     s.nitro = bank.get("nitro");
     s.gear = bank.get("gear_click");
     s.crash = bank.get("crash");
+    s.wind = bank.get("wind");
+    s.landing = bank.get("land_thud");
+    s.scrape = bank.get("scrape");
     return s;
   }();
   return sounds;
@@ -24,10 +27,10 @@ BikeSurfaceSounds bikeSurfaceSounds() {
   static const BikeSurfaceSounds sounds = [] {
     SoundBank& bank = SoundBank::shared();
     BikeSurfaceSounds s;
-    // Tarmac hums, dirt and grass crunch; skids hiss.
-    s.rollStreet = bank.get("gravel");
-    s.rollDirt = bank.get("gravel");
-    s.rollGrass = bank.get("gravel");
+    // Tarmac roars, dirt crackles, grass swishes; skids squeal.
+    s.rollStreet = bank.get("roll_street");
+    s.rollDirt = bank.get("roll_dirt");
+    s.rollGrass = bank.get("roll_grass");
     s.skidStreet = bank.get("skid");
     s.skidDirt = bank.get("skid");
     return s;

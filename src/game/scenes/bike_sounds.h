@@ -1,12 +1,12 @@
 #pragma once
-// The bike's sound clips: engine layers, boost, gear change, crash, and the rolling and
-// skidding sounds of each surface kind.
+// The bike's sound clips: engine layers, boost, gear change, crash, wind, landing, scrape, and
+// the rolling and skidding sounds of each surface kind.
 #include "engine/audio/audio_clip.h"
 
 namespace game {
 
 struct BikeEngineSounds {
-  dl::AudioClipPtr idle, low, high, nitro, gear, crash;
+  dl::AudioClipPtr idle, low, high, nitro, gear, crash, wind, landing, scrape;
 };
 
 struct BikeSurfaceSounds {

@@ -195,5 +195,18 @@ TEST_F(MixerOutput, OneShotsOverlapEachOtherAndTheSourceClip) {
   EXPECT_EQ(mix(1)[0], 0.0f);
 }
 
+TEST_F(MixerOutput, OnlyTheSourcesHeardSoundTheirOneShotsIncluded) {
+  auto& other = engine.createObject("Other").addComponent<AudioSource>();
+  other.clip = constantClip(0.2f, 1000);
+  source->clip = constantClip(0.125f, 1000);
+  mixer().setHeard([&](const AudioSource& s) { return &s == source; });
+  source->play();
+  other.play();
+  other.playOneShot(constantClip(0.2f, 1000));
+  EXPECT_EQ(mix(4)[0], 0.125f);
+  mixer().setHeard(nullptr);
+  EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.525f, 1e-6f) << "all heard again";
+}
+
 }  // namespace
 }  // namespace dl::test

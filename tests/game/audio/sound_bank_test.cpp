@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <set>
 
 #include "engine/core/log.h"
+#include "game/audio/sounds/engine_sounds.h"
 #include "game/audio/sounds/sound_bank.h"
+#include "support/audio_analysis.h"
 
 namespace game {
 namespace {
@@ -15,18 +18,28 @@ namespace {
 using dl::AudioClip;
 using dl::AudioClipPtr;
 
+// Each sound's length, and its level as mastered (RMS, dBFS): for the channel volume the game
+// plays it at, so the engine layers (played at 0.15) and the ride's music (at 0.03) are made hot,
+// and the countdown, coin tick and jingles sit 9 dB under the other effects.
 struct Design {
   const char* name;
   double seconds;
   bool loop;
+  double rmsDb;
 };
 const Design kDesigns[] = {
-    {"engine_idle", 1.0, true}, {"engine_mid", 1.0, true},      {"engine_high", 1.0, true},
-    {"nitro", 2.0, true},       {"gear_click", 0.09, false},    {"crash", 1.5, false},
-    {"skid", 1.6, true},        {"gravel", 1.5, true},          {"music_menu", 16.0, true},
-    {"music_ride", 12.8, true}, {"crowd", 8.0, true},           {"police_siren", 2.4, true},
-    {"countdown", 3.8, false},  {"coin", 0.2, false},           {"button_click", 0.035, false},
-    {"transition", 0.7, false}, {"level_complete", 2.4, false}, {"level_fail", 2.4, false},
+    {"engine_idle", 1.0, true, -6.9},   {"engine_mid", 1.0, true, -13.4},
+    {"engine_high", 1.0, true, -3.5},   {"nitro", 2.0, true, -17.1},
+    {"gear_click", 0.09, false, -17.5}, {"crash", 1.5, false, -10.3},
+    {"skid", 1.6, true, -18.4},         {"roll_street", 1.5, true, -26.0},
+    {"roll_dirt", 1.5, true, -26.0},    {"roll_grass", 1.5, true, -26.9},
+    {"wind", 4.0, true, -20.0},         {"land_thud", 0.45, false, -22.9},
+    {"scrape", 2.0, true, -18.4},       {"music_menu", 16.0, true, -18.4},
+    {"music_ride", 12.8, true, 3.5},    {"crowd", 8.0, true, -20.1},
+    {"police_siren", 2.4, true, -4.8},  {"countdown", 3.8, false, -21.4},
+    {"coin", 0.2, false, -17.9},        {"button_click", 0.035, false, -19.6},
+    {"transition", 0.7, false, -19.4},  {"level_complete", 2.4, false, -25.7},
+    {"level_fail", 2.4, false, -20.3},
 };
 
 float peakOf(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
@@ -55,9 +68,9 @@ TEST(SoundBank, EverySoundHasItsDesignedLengthLevelAndShape) {
     EXPECT_EQ(clip->channels, 1);
     ASSERT_EQ(s.size(), at(d.seconds));
     ASSERT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
-    const float peak = peakOf(s);
-    EXPECT_LE(peak, 1.0f);
-    EXPECT_GE(peak, 0.5f) << "audible at full volume";
+    EXPECT_NEAR(dl::test::rmsDb(s), d.rmsDb, 0.5) << "mastered level";
+    const double mean = std::accumulate(s.begin(), s.end(), 0.0) / double(s.size());
+    EXPECT_LE(std::fabs(mean), 1e-5) << "no DC";
 
     const size_t n = s.size();
     if (d.loop) {
@@ -100,6 +113,31 @@ TEST(SoundBank, SynthesisIsRepeatableAndEverySoundDiffers) {
   EXPECT_EQ(distinct.size(), std::size(kDesigns));
 }
 
+TEST(SoundBank, EngineLayersFireAtTheirNotesAndTheThrottleBarksLouderThanTheOverrun) {
+  SoundBank& bank = SoundBank::shared();
+  struct Layer {
+    const char* name;
+    int firings;
+  };
+  for (const Layer& l :
+       {Layer{"engine_idle", sounds::kIdleFirings}, Layer{"engine_mid", sounds::kLayerFirings},
+        Layer{"engine_high", sounds::kLayerFirings}}) {
+    SCOPED_TRACE(l.name);
+    const auto pitch = dl::test::trackPitch(bank.get(l.name)->samples, 44100, 40.0, 400.0, 0.05);
+    int clear = 0;
+    for (const auto& p : pitch)
+      if (p.hz > 0.0) {
+        ++clear;
+        EXPECT_NEAR(p.hz, l.firings, 0.03 * l.firings) << "at " << p.time << " s";
+      }
+    EXPECT_GE(clear, int(pitch.size()) * 9 / 10);
+  }
+  auto loudness = [&](const char* name) {
+    return dl::test::loudness(dl::test::fromMono(bank.get(name)->samples, 44100));
+  };
+  EXPECT_GE(loudness("engine_high") - loudness("engine_mid"), 8.0);
+}
+
 int zeroCrossingsPerSecond(const AudioClip& c, size_t from = 0, size_t to = SIZE_MAX) {
   int z = 0;
   to = std::min(to, c.samples.size());
@@ -108,24 +146,15 @@ int zeroCrossingsPerSecond(const AudioClip& c, size_t from = 0, size_t to = SIZE
   return int(z * 44100.0 / double(to - from));
 }
 
-TEST(SoundBank, EngineLayersClimbInPitchFromIdleToHigh) {
-  SoundBank& bank = SoundBank::shared();
-  const int idle = zeroCrossingsPerSecond(*bank.get("engine_idle"));
-  const int mid = zeroCrossingsPerSecond(*bank.get("engine_mid"));
-  const int high = zeroCrossingsPerSecond(*bank.get("engine_high"));
-  EXPECT_LT(idle * 2, mid);
-  EXPECT_LT(mid * 3 / 2, high);
-}
-
 TEST(SoundBank, CountdownIsThreeBeepsASecondApartThenALongerHigherGo) {
   AudioClipPtr c = SoundBank::shared().get("countdown");
   const std::vector<float>& s = c->samples;
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_GT(peakOf(s, at(k + 0.02), at(k + 0.14)), 0.3f) << "beep";
-    EXPECT_EQ(peakOf(s, at(k + 0.17), at(k + 0.99)), 0.0f) << "gap";
+    EXPECT_GT(peakOf(s, at(k + 0.02), at(k + 0.14)), 0.2f) << "beep";
+    EXPECT_LT(peakOf(s, at(k + 0.17), at(k + 0.99)), 1e-6f) << "a silent gap";
   }
-  EXPECT_GT(peakOf(s, at(3.05), at(3.65)), 0.3f) << "go holds for over half a second";
+  EXPECT_GT(peakOf(s, at(3.05), at(3.65)), 0.2f) << "go holds for over half a second";
   const int beep = zeroCrossingsPerSecond(*c, at(0.02), at(0.14));
   const int go = zeroCrossingsPerSecond(*c, at(3.05), at(3.65));
   EXPECT_NEAR(go, 2 * beep, beep / 5) << "an octave higher";

@@ -129,5 +129,58 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheMusicGoesOn) {
   EXPECT_GE(music().time(), 0.45f) << "the same voice plays on";
 }
 
+TEST_F(SoundManagerTest, MusicPlaysAtItsLevelTimesThePlayersMusicVolume) {
+  struct Case {
+    float setting, level, heard;
+  };
+  // The menu's music at full level, the ride's at 0.03, the crowd's at 0.1.
+  const Case cases[] = {{1.0f, 1.0f, 1.0f},    {0.5f, 1.0f, 0.5f},  {1.0f, 0.03f, 0.03f},
+                        {0.5f, 0.03f, 0.015f}, {0.0f, 0.03f, 0.0f}, {0.0f, 1.0f, 0.0f},
+                        {0.25f, 0.1f, 0.025f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "setting " << c.setting << " level " << c.level);
+    sm->set_AudioListinerMusic(c.setting);
+    sm->playMusic_Sound(sm->gpSound, c.level);
+    EXPECT_FLOAT_EQ(music().volume, c.heard);
+    sm->set_AudioListinerMusic(1.0f);  // the setting changed while it plays: the level stays
+    EXPECT_FLOAT_EQ(music().volume, c.level);
+    sm->set_AudioListinerMusic(c.setting);
+    sm->Crowd_Sound(sm->crowd, c.level);
+    EXPECT_FLOAT_EQ(music().volume, c.heard);
+  }
+}
+
+TEST_F(SoundManagerTest, TheMusicDucksUnderTheCountdownAndTheJinglesAndComesBack) {
+  sm->playMusic_Sound(sm->gpSound, 0.03f);
+  sm->CountDownEffect();  // the test clips last 4 s
+  stepRealSeconds(0.5);
+  EXPECT_NEAR(music().volume, 0.03f * SoundManager_Script::kDuck, 3e-4f);
+  stepRealSeconds(4.5);
+  EXPECT_FLOAT_EQ(music().volume, 0.03f) << "back up once the countdown is over";
+
+  sm->CountDownEffect();
+  stepRealSeconds(0.5);
+  sm->buttonClickSound();  // replaces the countdown
+  stepRealSeconds(1.0);
+  EXPECT_FLOAT_EQ(music().volume, 0.03f);
+
+  sm->levelFail_Or_CompleteSound(sm->levelComplete);
+  stepRealSeconds(0.5);
+  EXPECT_NEAR(music().volume, 0.03f * SoundManager_Script::kDuck, 3e-4f);
+  sm->Stop_levelFail_Or_CompleteSound();
+  stepRealSeconds(1.0);
+  EXPECT_FLOAT_EQ(music().volume, 0.03f);
+}
+
+struct SavedMusicVolume : dl::test::EngineFixture {};
+
+TEST_F(SavedMusicVolume, TheRideHearsTheSavedSettingWithoutTheMenu) {
+  engine.prefs().setFloat("savedMusicVolume", 0.0f);
+  SoundManager_Script* sm = nullptr;
+  engine.build([&](dl::Engine& e) { sm = &buildSoundManager(e); });
+  sm->playMusic_Sound(sm->gpSound, 0.03f);
+  EXPECT_EQ(sm->musicChannel()->volume, 0.0f) << "music off in the settings: none in the ride";
+}
+
 }  // namespace
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_emitter.h"
+#include "game/audio/sounds/engine_sounds.h"
 #include "game/bike/surface_dust.h"
 
 namespace game::test {
@@ -90,7 +91,7 @@ TEST_F(BikeEffects, DustOnDirtSkidOnStreetNothingOnUnknownGround) {
   ASSERT_GT(bike().speed, 5.0f);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(dust(i).emissionEnabled) << i;
-    EXPECT_FLOAT_EQ(sound(i).volume, 0.5f) << i;
+    EXPECT_LT(sound(i).volume, 0.01f) << i << ": the rolling is the bike's rolling channel";
     EXPECT_EQ(dust(i).startColor, surface("dirt").brakeColor) << i;
   }
 
@@ -145,9 +146,11 @@ TEST_F(BikeEffects, EngineSoundLayersFollowTheRevs) {
   const float pitch = std::clamp(
       (bike().motorRPM - set.idleRPM) / (set.shiftUpRPM - set.idleRPM) + 1.2f, 1.0f, 10.0f);
   EXPECT_FLOAT_EQ(bike().Pitch, pitch);
-  EXPECT_FLOAT_EQ(s.HighEngine->pitch, pitch);
-  EXPECT_FLOAT_EQ(s.LowEngine->pitch, pitch);
   EXPECT_FLOAT_EQ(bike().PitchDelay, pitch);
+  // The layers sound the note the engine is heard at (engine_note.h).
+  const float note = bike().engineNote.pitchFor(float(game::sounds::kLayerFirings));
+  EXPECT_FLOAT_EQ(s.HighEngine->pitch, note);
+  EXPECT_FLOAT_EQ(s.LowEngine->pitch, note);
   EXPECT_NEAR(s.IdleEngine->volume, 0.0f, 1e-3f);
   if (bike().shiftTime == 0.0f) {
     EXPECT_GT(s.HighEngine->volume, 0.1f);

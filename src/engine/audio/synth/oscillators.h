@@ -1,5 +1,6 @@
 #pragma once
-// Oscillator shapes as functions of phase (0..1), and phases that repeat exactly over a loop.
+// Oscillator shapes as functions of phase (0..1), each averaging zero over a cycle, and phases
+// that repeat exactly over a loop.
 #include <cmath>
 #include <cstdint>
 
@@ -35,12 +36,13 @@ inline float sine(double phase) {
 inline float saw(double phase, double dt) {
   return float(2.0 * phase - 1.0 - polyBlep(phase, dt));
 }
-// +1 for the first `width` of the cycle, -1 after, both edges band-limited.
+// High for the first `width` of the cycle, low after, both edges band-limited, and centred: a
+// plain ±1 pulse averages 2 width - 1 (a quarter-wide one sits at -0.5), so that is taken off.
 inline float pulse(double phase, double dt, double width) {
   double naive = phase < width ? 1.0 : -1.0;
   double falling = phase + (1.0 - width);
   falling -= std::floor(falling);
-  return float(naive + polyBlep(phase, dt) - polyBlep(falling, dt));
+  return float(naive + polyBlep(phase, dt) - polyBlep(falling, dt) - (2.0 * width - 1.0));
 }
 // Continuous, so it needs no correction.
 inline float triangle(double phase) {

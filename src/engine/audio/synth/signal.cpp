@@ -15,6 +15,41 @@ void normalize(Signal& x, float peak) {
     v *= g;
 }
 
+void normalizeRms(Signal& x, float rms) {
+  double sum = 0.0;
+  for (float v : x)
+    sum += double(v) * v;
+  if (sum <= 0.0) return;
+  const float g = float(rms / std::sqrt(sum / double(x.size())));
+  for (float& v : x)
+    v *= g;
+}
+
+double mean(const Signal& x) {
+  double sum = 0.0;
+  for (float v : x)
+    sum += v;
+  return x.empty() ? 0.0 : sum / double(x.size());
+}
+
+void centre(Signal& x, bool loop) {
+  if (x.size() < 2) return;
+  const double m = mean(x);
+  if (loop) {
+    for (float& v : x)
+      v = float(v - m);
+    return;
+  }
+  // The window 1 - cos over the clip averages 1 (to rounding), and is 0 at both ends.
+  const double n = double(x.size() - 1);
+  double windowSum = 0.0;
+  for (size_t i = 0; i < x.size(); ++i)
+    windowSum += 1.0 - std::cos(kTau * double(i) / n);
+  const double scale = m * double(x.size()) / windowSum;
+  for (size_t i = 0; i < x.size(); ++i)
+    x[i] = float(x[i] - scale * (1.0 - std::cos(kTau * double(i) / n)));
+}
+
 void softClip(Signal& x, float drive) {
   const float norm = 1.0f / std::tanh(drive);
   for (float& v : x)

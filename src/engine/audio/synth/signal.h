@@ -28,6 +28,13 @@ void processLoop(Signal& x, Process&& process) {
 
 // Scales so the largest magnitude is `peak`.
 void normalize(Signal& x, float peak);
+// Scales so the root mean square is `rms`.
+void normalizeRms(Signal& x, float rms);
+// Takes the signal's mean off, so it carries no DC. A loop loses it evenly (it stays seamless);
+// a one-time sound loses it under a raised-cosine window, so it still starts and ends where it
+// did (silent). Run it last but for scaling: a filter or a clip may bring a mean back.
+void centre(Signal& x, bool loop);
+double mean(const Signal& x);
 // tanh(drive x) / tanh(drive): rounds off peaks and adds harmonics, keeps ±1 at ±1.
 void softClip(Signal& x, float drive);
 // Raised-cosine fades over the first / last `samples` samples.

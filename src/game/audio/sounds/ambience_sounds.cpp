@@ -65,6 +65,7 @@ dl::AudioClip crowd() {
     const float level = 0.75f + 0.25f * flutter[size_t(i)];
     out[size_t(i)] = level * ((1.0f + bump) * murmur[size_t(i)] + bump * cheer[size_t(i)]);
   }
+  centre(out, true);
   normalize(out, 0.7f);
   return toClip("crowd", std::move(out));
 }
@@ -91,6 +92,7 @@ dl::AudioClip siren() {
     phase += hz[size_t(i)] * fit / kRate;
     phase -= std::floor(phase);
   }
+  centre(out, true);
   normalize(out, 0.7f);
   return toClip("police_siren", std::move(out));
 }
@@ -105,29 +107,81 @@ dl::AudioClip skid() {
     const float flutter = 0.8f + 0.2f * sine(loopPhase(int64_t(i), 8, n));
     return flutter * (squeal(x).band + 0.7f * overtone(x).band + 0.3f * scrub(x).band);
   });
+  centre(out, true);
   normalize(out, 0.6f);
   return toClip("skid", std::move(out));
 }
 
-dl::AudioClip gravel() {
-  const int64_t n = samplesFor(kGravelLoopSeconds);
+// The rolling sounds are loops to be pitched up with speed by the bike (pitch 1 at about 60).
+dl::AudioClip rollStreet() {
+  const int64_t n = samplesFor(kRollLoopSeconds);
+  // Tyre roar on tarmac: a dull band of noise, a hint of tread whine over it, and the slow
+  // waver of the contact patch.
+  Signal out = whiteNoise(n, 0x5717);
+  Svf roar(260.0, 0.7), whine(1150.0, 6.0);
+  processLoop(out, [&](size_t i, float x) {
+    const float waver = 0.85f + 0.15f * sine(loopPhase(int64_t(i), 3, n));
+    return waver * (roar(x).low + 0.08f * whine(x).band);
+  });
+  centre(out, true);
+  normalizeRms(out, 0.05f);
+  return toClip("roll_street", std::move(out));
+}
+
+dl::AudioClip rollDirt() {
+  const int64_t n = samplesFor(kRollLoopSeconds);
   Rng rng(0x62a7);
-  // Stones: sparse clicks of random strength, about 350 a second.
+  // Stones kicked and crushed: sparse clicks of random strength, about 300 a second, over the
+  // rumble of the knobbly tyre on loose ground.
   Signal stones(static_cast<size_t>(n), 0.0f);
   for (float& v : stones)
-    if (rng.unit() < 0.008f) v = rng.bipolar();
+    if (rng.unit() < 0.007f) v = rng.bipolar();
   Signal rumble = whiteNoise(n, 0x62a8);
-  Svf click(2200.0, 0.8);
-  OnePoleLowPass ground(180.0);
-  processLoop(stones, [&](size_t, float x) { return click(x).band; });
-  processLoop(rumble, [&](size_t, float x) { return ground(x); });
-  normalize(stones, 1.0f);
-  normalize(rumble, 1.0f);
+  Svf click(1800.0, 0.9), ground(160.0, 0.8);
+  Svf dull(2800.0, 0.7);  // the crunch is dull through the tyre, no hiss above it
+  processLoop(stones, [&](size_t, float x) { return dull(click(x).band).low; });
+  processLoop(rumble, [&](size_t, float x) { return ground(x).low; });
+  normalizeRms(stones, 1.0f);
+  normalizeRms(rumble, 1.0f);
   Signal out(static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i)
-    out[size_t(i)] = 0.6f * stones[size_t(i)] + 0.5f * rumble[size_t(i)];
-  normalize(out, 0.6f);
-  return toClip("gravel", std::move(out));
+    out[size_t(i)] = 0.5f * stones[size_t(i)] + 0.8f * rumble[size_t(i)];
+  centre(out, true);
+  normalizeRms(out, 0.05f);
+  return toClip("roll_dirt", std::move(out));
+}
+
+dl::AudioClip rollGrass() {
+  const int64_t n = samplesFor(kRollLoopSeconds);
+  // Blades swishing past the tyre and the soft thump of the turf.
+  Signal out = whiteNoise(n, 0x62a5);
+  Svf swish(2200.0, 1.2), turf(120.0, 0.8);
+  Svf soft(3500.0, 0.7);
+  processLoop(out, [&](size_t i, float x) {
+    const float flutter = 0.7f + 0.3f * sine(loopPhase(int64_t(i), 7, n));
+    return soft(flutter * 0.35f * swish(x).band).low + turf(x).low;
+  });
+  centre(out, true);
+  normalizeRms(out, 0.045f);
+  return toClip("roll_grass", std::move(out));
+}
+
+dl::AudioClip wind() {
+  const int64_t n = samplesFor(kWindLoopSeconds);
+  // Air past the helmet: low roar with slow gusts, and a faint whistle that comes and goes.
+  Signal gusts = whiteNoise(n, 0x3d1f);
+  OnePoleLowPass slow(1.5);
+  processLoop(gusts, [&](size_t, float x) { return slow(x); });
+  normalize(gusts, 1.0f);
+  Signal out = whiteNoise(n, 0x3d20);
+  Svf roar(380.0, 0.6), whistle(1700.0, 5.0);
+  processLoop(out, [&](size_t i, float x) {
+    const float g = 0.75f + 0.25f * gusts[i];
+    return g * roar(x).low + 0.06f * g * g * whistle(x).band;
+  });
+  centre(out, true);
+  normalizeRms(out, 0.1f);
+  return toClip("wind", std::move(out));
 }
 
 }  // namespace game::sounds

@@ -50,6 +50,7 @@ dl::AudioClip gearClick() {
   }
   fadeIn(out, 16);
   fadeOut(out, samplesFor(0.008));
+  centre(out, false);
   normalize(out, 0.8f);
   return toClip("gear_click", std::move(out));
 }
@@ -94,8 +95,57 @@ dl::AudioClip crash() {
   }
   softClip(out, 1.5f);
   fadeOut(out, samplesFor(0.06));
+  centre(out, false);
   normalize(out, 0.95f);
   return toClip("crash", std::move(out));
+}
+
+dl::AudioClip landThud() {
+  const double seconds = 0.45;
+  const int64_t n = samplesFor(seconds);
+  Rng rng(0x1a4d);
+  // The tyres and the forks taking the weight: a low body falling in pitch, the clunk of the
+  // suspension bottoming, and a spray of dirt.
+  Phasor body;
+  Svf clunk(900.0, 3.0), spray(2500.0, 0.8);
+  Signal out(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
+    const double t = double(i) / kRate;
+    const float noise = rng.bipolar();
+    const float thud = sine(body.tick(45.0 + 70.0 * std::exp(-t / 0.04))) * decay(t, 0.09);
+    const float knock = 1.5f * clunk(noise).band * decay(t, 0.012);
+    const float dirt = 0.35f * spray(noise).band * decay(t, 0.12) * (1.0f - decay(t, 0.01));
+    out[size_t(i)] = thud + knock + dirt;
+  }
+  fadeIn(out, 16);
+  fadeOut(out, samplesFor(0.03));
+  centre(out, false);
+  normalize(out, 0.45f);
+  return toClip("land_thud", std::move(out));
+}
+
+dl::AudioClip scrape() {
+  const int64_t n = samplesFor(kScrapeLoopSeconds);
+  Rng rng(0x5c2a);
+  // Metal and plastic dragged over the ground: bands of grinding noise that judder as the bike
+  // catches and slips, over the low rumble of the body sliding.
+  Signal judder(static_cast<size_t>(n));
+  for (float& v : judder)
+    v = rng.bipolar();
+  OnePoleLowPass catches(9.0);
+  processLoop(judder, [&](size_t, float x) { return catches(x); });
+  normalize(judder, 1.0f);
+  Signal out(static_cast<size_t>(n));
+  for (float& v : out)
+    v = rng.bipolar();
+  Svf grind(2300.0, 2.5), rasp(4200.0, 1.5), slide(220.0, 0.8);
+  processLoop(out, [&](size_t i, float x) {
+    const float j = 0.6f + 0.4f * judder[i];
+    return j * (grind(x).band + 0.5f * rasp(x).band) + 0.6f * slide(x).low;
+  });
+  centre(out, true);
+  normalizeRms(out, 0.12f);
+  return toClip("scrape", std::move(out));
 }
 
 dl::AudioClip coin() {
@@ -111,7 +161,9 @@ dl::AudioClip coin() {
     out[size_t(i)] = env * soften(pulse(phase.tick(hz), hz / kRate, 0.5));
   }
   fadeOut(out, samplesFor(0.01));
-  normalize(out, 0.6f);
+  centre(out, false);
+  // Nine decibels under the interface clicks: it ticks over the ride's end at full volume.
+  normalize(out, 0.21f);
   return toClip("coin", std::move(out));
 }
 
@@ -129,6 +181,7 @@ dl::AudioClip buttonClick() {
         float(std::fmin(1.0, t / 0.0005)) * (sine(phase.tick(hz)) * decay(t, 0.006) + tick);
   }
   fadeOut(out, samplesFor(0.005));
+  centre(out, false);
   normalize(out, 0.6f);
   return toClip("button_click", std::move(out));
 }
@@ -138,7 +191,9 @@ dl::AudioClip countdown() {
   for (int k = 0; k < 3; ++k)
     addBeep(out, k * 1.0, 0.16, 880.0);  // A5
   addBeep(out, 3.0, 0.7, 1760.0);        // A6, the start
-  normalize(out, 0.8f);
+  centre(out, false);
+  // Nine decibels under full scale: the beeps cut through the engine without shouting over it.
+  normalize(out, 0.28f);
   return toClip("countdown", std::move(out));
 }
 
@@ -154,6 +209,7 @@ dl::AudioClip transition() {
     const float env = float(std::pow(std::sin(kTau * 0.5 * t / seconds), 2.0));
     out[size_t(i)] = env * band(rng.bipolar()).band;
   }
+  centre(out, false);
   normalize(out, 0.6f);
   return toClip("transition", std::move(out));
 }

@@ -27,7 +27,9 @@ dl::AudioClip levelComplete() {
   seq.play(lead, {{0.0, 0.5, 72}, {0.5, 0.5, 76}, {1.0, 0.5, 79}, {1.5, 4.0, 84}});
   seq.play(chord, {{1.5, 4.0, 76}, {1.5, 4.0, 79}, {1.5, 4.0, 88}});
   seq.play(bass, {{0.0, 0.75, 48}, {0.75, 0.75, 55}, {1.5, 4.0, 48}});
-  normalize(seq.output(), 0.8f);
+  centre(seq.output(), false);
+  // Nine decibels under full scale, like the countdown: a fanfare, not a blast.
+  normalize(seq.output(), 0.28f);
   return toClip("level_complete", std::move(seq.output()));
 }
 
@@ -51,7 +53,8 @@ dl::AudioClip levelFail() {
   for (const Note& n : fall)
     low.push_back({n.beat, n.beats, n.midi - 24, 1.0f, n.bend});
   seq.play(bass, low);
-  normalize(seq.output(), 0.8f);
+  centre(seq.output(), false);
+  normalize(seq.output(), 0.28f);
   return toClip("level_fail", std::move(seq.output()));
 }
 

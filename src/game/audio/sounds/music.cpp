@@ -102,7 +102,9 @@ dl::AudioClip menuMusic() {
   loopEcho(leadOnly.output(), leadOnly.sampleAt(0.75), 0.3f, 0.35f);
   mixInto(seq.output(), leadOnly.output(), 0, 1.0f, true);
   seq.play(drums, 0.5f, 0x3e7u);
-  normalize(seq.output(), 0.8f);
+  centre(seq.output(), true);
+  // The menu plays its music at full level, with nothing else but clicks: about -16 LUFS.
+  normalize(seq.output(), 0.6f);
   return toClip("music_menu", std::move(seq.output()));
 }
 
@@ -175,7 +177,11 @@ dl::AudioClip rideMusic() {
   seq.play(bass, bassNotes);
   seq.play(lead, tune);
   seq.play(drums, 0.55f, 0x7a1du);
-  normalize(seq.output(), 0.8f);
+  centre(seq.output(), true);
+  // Mastered for where the ride plays it: at a channel level of 0.03 (30 dB under the menu's
+  // music), under the engine. Its samples therefore run far past 1, so that it lands about
+  // 20 dB under the engine rather than 30 dB under silence; the master bus sees only the mix.
+  normalizeRms(seq.output(), kRideMusicRms);
   return toClip("music_ride", std::move(seq.output()));
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace sounds;
 
-const std::array<SoundBank::Recipe, 18> kRecipes = {{
+const std::array<SoundBank::Recipe, 23> kRecipes = {{
     {"engine_idle", true, engineIdle},
     {"engine_mid", true, engineMid},
     {"engine_high", true, engineHigh},
@@ -24,7 +24,12 @@ const std::array<SoundBank::Recipe, 18> kRecipes = {{
     {"gear_click", false, gearClick},
     {"crash", false, crash},
     {"skid", true, skid},
-    {"gravel", true, gravel},
+    {"roll_street", true, rollStreet},
+    {"roll_dirt", true, rollDirt},
+    {"roll_grass", true, rollGrass},
+    {"wind", true, wind},
+    {"land_thud", false, landThud},
+    {"scrape", true, scrape},
     {"music_menu", true, menuMusic},
     {"music_ride", true, rideMusic},
     {"crowd", true, crowd},
@@ -132,7 +137,8 @@ int SoundBank::claimNext() {
   static constexpr std::string_view kOrder[] = {
       "music_menu",     "button_click", "transition",   "music_ride", "crowd",       "nitro",
       "level_complete", "crash",        "police_siren", "level_fail", "engine_idle", "engine_mid",
-      "engine_high",    "countdown",    "gravel",       "skid",       "gear_click",  "coin"};
+      "engine_high",    "countdown",    "wind",         "scrape",     "roll_dirt",   "roll_street",
+      "roll_grass",     "skid",         "land_thud",    "gear_click", "coin"};
   static_assert(std::size(kOrder) == kRecipes.size());
   std::lock_guard lock(mutex_);
   if (stopping_) return -1;

@@ -21,9 +21,9 @@ class SoundBank {
     bool loop;  // made to repeat seamlessly: play with the source's loop flag on
     dl::AudioClip (*make)();
   };
-  // engine_idle, engine_mid, engine_high, nitro, gear_click, crash, skid, gravel, music_menu,
-  // music_ride, crowd, police_siren, countdown, coin, button_click, transition, level_complete,
-  // level_fail.
+  // engine_idle, engine_mid, engine_high, nitro, gear_click, crash, skid, roll_street,
+  // roll_dirt, roll_grass, wind, land_thud, scrape, music_menu, music_ride, crowd, police_siren,
+  // countdown, coin, button_click, transition, level_complete, level_fail.
   static std::span<const Recipe> recipes();
   static const Recipe* find(std::string_view name);
   // A freshly synthesised copy, bypassing the cache. Same name, same samples, every time.
