@@ -364,16 +364,23 @@ std::optional<Failure> pathProblem(const fs::path& file, bool& exists) {
 void SqlitePrefs::open(std::chrono::milliseconds busyTimeout) {
   const std::string where = file_.string();
   // One process at a time: a second one would write over the first one's values.
-  pid_t holder = 0;
-  lock_ = StoreLock::take(file_, holder);
-  if (!lock_) {
-    inUseBy_ = holder;
-    logWarning("prefs: " + where + " is in use by another copy of the game (process " +
-               std::to_string(holder) + "); settings are kept in memory for this run");
-    return;
-  }
+  StoreLock::Refusal refusal;
+  lock_ = StoreLock::take(file_, refusal);
   bool exists = false;
   std::optional<Failure> failure = pathProblem(file_, exists);
+  if (!lock_ && refusal.heldBy) {
+    inUseBy_ = refusal.heldBy;
+    logWarning("prefs: " + where + " is in use by another copy of the game (process " +
+               std::to_string(refusal.heldBy) + "); settings are kept in memory for this run");
+    return;
+  }
+  if (!lock_) {
+    // Without our lock a second copy could write beside this one: read, but never write.
+    readWhatCan("its lock file " + StoreLock::lockFileOf(file_).string() + " cannot be used, " +
+                    refusal.reason + "; remove it to save again",
+                exists && !failure, busyTimeout);
+    return;
+  }
   auto db = std::make_unique<Db>();
   if (!failure) failure = db->connect(where, kReadWrite, busyTimeout, true);
   if (failure) db.reset();  // closed before the file is moved aside or read again

@@ -283,7 +283,7 @@ class UnprivilegedTest : public LogTest {
     asNobody_ = geteuid() == 0;
     if (asNobody_) fs::permissions(dir_.path(), fs::perms::all);  // nobody may work in it
   }
-  // Saves coins=3 in a database as the folder's owner would.
+  // Saves coins=3 in a database as the folder's owner would (its lock file with it).
   void savedDatabase() {
     {
       dl::SqlitePrefs p(db_);
@@ -291,6 +291,7 @@ class UnprivilegedTest : public LogTest {
     }
     if (asNobody_) {
       ASSERT_EQ(chown(db_.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(chown((db_.string() + ".lock").c_str(), kNobody, kNobody), 0);
     }
   }
   // Opens the store in a child (as nobody when we are root) and returns what it reported.
