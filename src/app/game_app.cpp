@@ -163,6 +163,7 @@ std::optional<int> GameRun::setUp() {
   game::GameSetup setup;
   setup.levelsDir = o_.levelsDir;
   setup.garageFile = o_.garageFile;
+  setup.progressNote = progressNote(o_, engine_->prefs());
   if (o_.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o_));
   if (dataDir_) setup.replaysDir = *dataDir_ / "replays";
   folder_ = game::registerGameScenes(*engine_, setup);

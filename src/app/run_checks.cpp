@@ -28,4 +28,9 @@ std::optional<int> refuseUnplayableRun(const AppOptions& o, const game::LevelFol
   return 2;
 }
 
+std::string progressNote(const AppOptions& o, const Prefs& prefs) {
+  if (o.headless || prefs.persistent()) return "";
+  return "PROGRESS IS NOT BEING SAVED THIS RUN - THE LOG SAYS WHY";
+}
+
 }  // namespace dl

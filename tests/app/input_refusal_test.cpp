@@ -1,7 +1,9 @@
 // Inputs the program refuses before it starts a run: bad numbers on the command line, scripts
-// that are not plain files or too large, level folders or --ride levels with nothing to ride.
+// that are not plain files or too large, level folders or --ride levels with nothing to ride;
+// and the note a window run shows when it cannot keep the player's progress.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "app/options.h"
 #include "app/run_checks.h"
 #include "app/text_file.h"
+#include "engine/core/prefs.h"
+#include "engine/store/sqlite_prefs.h"
 
 namespace dl {
 namespace {
@@ -169,6 +173,28 @@ TEST(RunChecks, ARunWithNothingToRideIsRefused) {
   EXPECT_NE(said.find("--ride 0 99: there is no such level"), std::string::npos) << said;
   EXPECT_NE(said.find("mode 0 has: 1, 2"), std::string::npos) << said;
   EXPECT_NE(said.find("no sound level file"), std::string::npos) << said;
+}
+
+// A window run whose progress will not be kept says so on its menu; headless runs say it in
+// their log and exit status only.
+TEST(ProgressNote, OnlyAWindowRunThatCannotKeepProgressShowsOne) {
+  const fs::path dir = fs::temp_directory_path() / ("dirtline_note_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  MemoryPrefs memory;  // no data folder
+  SqlitePrefs stored(dir / "prefs.sqlite3");
+  std::ofstream(dir / "file") << "a file where a folder should be";
+  SqlitePrefs unwritable(dir / "file" / "prefs.sqlite3");
+  ASSERT_TRUE(stored.persistent());
+  ASSERT_FALSE(unwritable.persistent());
+  AppOptions window, headless;
+  headless.headless = true;
+  EXPECT_NE(progressNote(window, memory), "");
+  EXPECT_NE(progressNote(window, unwritable), "");
+  EXPECT_EQ(progressNote(window, stored), "");
+  EXPECT_EQ(progressNote(headless, memory), "");
+  EXPECT_EQ(progressNote(headless, unwritable), "");
+  fs::remove_all(dir);
 }
 
 }  // namespace

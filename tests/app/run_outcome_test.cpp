@@ -8,6 +8,7 @@
 #include "app/game_app.h"
 #include "app/ride_outcome.h"
 #include "engine/core/log.h"
+#include "engine/store/data_dir.h"
 #include "engine/store/sqlite_prefs.h"
 
 #include <unistd.h>
@@ -82,6 +83,21 @@ TEST_F(RunOutcome, ARideFromTheCommandLineLeavesTheStoredSelectionAlone) {
   o.frames = 5;
   EXPECT_EQ(runGame(o), kExitCompleted);
   EXPECT_EQ(openPlayerPrefs(dir_)->getInt("Selected_level"), 2);
+}
+
+TEST_F(RunOutcome, ADataFolderTooLongForTheStoreIsRefusedLikeAnUnusableOne) {
+  fs::path data = dir_;
+  while (data.string().size() <= maxDataDirLength())
+    data /= std::string(100, 'd');
+  AppOptions o = ride(0, 1);
+  o.frames = 5;
+  for (const fs::path& refused : {data, dir_ / "file" / "data"}) {
+    SCOPED_TRACE(refused.string());
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "file") << "a file where a folder should be";
+    o.dataDir = refused.string();
+    EXPECT_EQ(runGame(o), 2) << "a run whose progress would silently not be kept";
+  }
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ class Prefs {
   bool inTransaction() const { return depth_ > 0; }
 
   const std::map<std::string, Value>& values() const { return values_; }
+  // Whether writes reach a store that outlives the run (false for the in-memory twin, and for
+  // a persistent store that could not open its file for writing).
+  virtual bool persistent() const { return false; }
 
  protected:
   // Backends persist here, once per write outside a transaction and once per transaction with

@@ -1,14 +1,17 @@
 #include "engine/store/data_dir.h"
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/sqlite_prefs.h"
 
 namespace dl {
 namespace fs = std::filesystem;
@@ -32,6 +35,28 @@ std::optional<fs::path> homeDir() {
     return fs::path(found->pw_dir);
   return std::nullopt;
 }
+
+size_t maxDataDirLength() {
+  // The pager wants the database's full path plus "-journal" within the file layer's limit.
+  constexpr size_t kJournalSuffix = 8;
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const size_t limit = vfs ? static_cast<size_t>(vfs->mxPathname) : 512;
+  return limit - kJournalSuffix - 1 - std::strlen(kPrefsFileName);
+}
+
+namespace {
+
+// One line when `dir` is too long for the store.
+bool tooLong(const fs::path& dir, const std::string& source) {
+  const size_t length = dir.string().size();
+  if (length <= maxDataDirLength()) return false;
+  logWarning("data folder: " + dir.string() + " (from " + source +
+             ") is too long for the settings store (" + std::to_string(length) +
+             " characters, at most " + std::to_string(maxDataDirLength()) + ")");
+  return true;
+}
+
+}  // namespace
 
 std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) {
   fs::path dir;
@@ -66,6 +91,7 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
   }
   abs = abs.lexically_normal();
   if (abs.has_parent_path() && abs.filename().empty()) abs = abs.parent_path();  // "a/b/" -> "a/b"
+  if (tooLong(abs, source)) return std::nullopt;
 
   fs::create_directories(abs, ec);
   if (ec) {
@@ -77,6 +103,9 @@ std::optional<fs::path> resolveDataDir(const std::optional<fs::path>& override) 
     logWarning("data folder: " + abs.string() + " (from " + source + ") is not a folder");
     return std::nullopt;
   }
+  // SQLite opens the folder's real path, through any link on the way.
+  const fs::path real = fs::canonical(abs, ec);
+  if (!ec && real != abs && tooLong(real, source + ", through its links")) return std::nullopt;
   return abs;
 }
 

@@ -55,7 +55,7 @@ class SqlitePrefs final : public Prefs {
 
   const std::filesystem::path& file() const { return file_; }
   // False when values are only kept in memory for this run.
-  bool persistent() const;
+  bool persistent() const override;
   // Where a damaged database was moved at open, if it was.
   const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
   // Changes not yet saved because writes failed (retried with the next write).

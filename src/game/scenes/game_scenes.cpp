@@ -37,8 +37,8 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
   auto garage = std::make_shared<const Garage>(
       loadGarageOrFallback(setup.garageFile.empty() ? defaultGarageFile() : setup.garageFile));
   engine.registerScene(kSplashScene, [garage](dl::Engine& e) { buildSplash(e, *garage); });
-  engine.registerScene(kMenuScene, [garage](dl::Engine& e) {
-    buildMenuScene(e, *garage);
+  engine.registerScene(kMenuScene, [garage, note = setup.progressNote](dl::Engine& e) {
+    buildMenuScene(e, *garage, note);
     addRideGpuWarmup(e);
   });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);

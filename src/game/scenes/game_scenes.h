@@ -2,6 +2,7 @@
 // Registers the game's three scenes (splash, menu, ride) with the engine.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "game/level/level_folder.h"
@@ -22,6 +23,8 @@ struct GameSetup {
   std::filesystem::path servicesFile;
   // Where recorded rides are kept (the data folder's replays/); empty: not kept.
   std::filesystem::path replaysDir;
+  // Shown on the main menu when not empty: a window run whose progress will not be kept.
+  std::string progressNote;
 };
 
 // Reads the level files once (bad ones are reported and left out) and the service

@@ -85,6 +85,9 @@ void buildMainMenu(Build& b) {
   b.msh.mainMenuCoinBar = coinBar(b, main, "CoinBar");
   b.kit.label(main, "Tagline", "STUNTS  -  RACES  -  MEGA RAMPS", Anchor::Center, {0, 250},
               {1200, 70}, 46, {1, 1, 1, 0.7f}, true);
+  if (!b.progressNote.empty())  // above the bottom row, where every screen size shows it
+    b.kit.label(main, "ProgressNote", b.progressNote, Anchor::Bottom, {0, 170}, {1500, 56}, 38,
+                Palette::stop, true);
   dl::GameObject& play = b.kit.button(main, "Play", "PLAY", Anchor::Center, {0, 60}, {560, 170},
                                       Palette::go, b.call(&Menus_Script_Handler::playButton));
   glow(play, 0.25f);
@@ -283,7 +286,7 @@ void buildDialogs(Build& b) {
 
 }  // namespace menu
 
-void buildMenuScene(dl::Engine& engine, const Garage& garage) {
+void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string& progressNote) {
   buildPersistentManagers(engine, &garage);
   engine.build([&](dl::Engine& e) {
     ui::Kit kit(e);
@@ -292,7 +295,7 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage) {
     auto& msh = controller.addComponent<Menus_Script_Handler>();
     controller.addComponent<menu::MusicWhileAway>();
     msh.currentPrivacyLink = ServiceConfig::current().links.privacyPolicy;
-    menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh)};
+    menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh), progressNote};
 
     Showroom bikes = buildBikeShowroom(e, garage, "BikeShowroom");
     Showroom riders = buildRiderShowroom(e, garage, "RiderShowroom");

@@ -25,6 +25,7 @@ struct Build {
   dl::GameObject& canvas;
   Menus_Script_Handler& msh;
   dl::Ref<Menus_Script_Handler> ref;  // what the controls call through
+  std::string progressNote;           // shown on the main menu when not empty
 
   // A control calling `action` on the menu's controller while it lives.
   std::function<void()> call(void (Menus_Script_Handler::*action)()) const {

@@ -125,4 +125,45 @@ TEST_F(DataDirTest, OpenPlayerPrefsUsesTheDataFolder) {
   EXPECT_EQ(dl::SqlitePrefs(dir_ / "prefs.sqlite3").getString("bike"), "mx250");
 }
 
+// A folder path under `root` exactly `length` characters long.
+fs::path pathOfLength(const fs::path& root, size_t length) {
+  fs::path p = root;
+  while (length - p.string().size() > 201)
+    p /= std::string(200, 'd');
+  if (length - p.string().size() >= 2) p /= std::string(length - p.string().size() - 1, 'd');
+  return p;
+}
+
+TEST_F(DataDirTest, AFolderTooLongForTheStoreIsRefused) {
+  const size_t limit = dl::maxDataDirLength();
+  // The longest folder holds a store that keeps what is written to it.
+  const fs::path longest = pathOfLength(dir_.path(), limit);
+  ASSERT_EQ(longest.string().size(), limit);
+  ASSERT_EQ(dl::resolveDataDir(longest), longest) << allLog();
+  {
+    dl::SqlitePrefs p(longest / dl::kPrefsFileName);
+    ASSERT_TRUE(p.persistent()) << allLog();
+    p.setInt("coins", 40);
+  }
+  EXPECT_EQ(dl::SqlitePrefs(longest / dl::kPrefsFileName).getInt("coins"), 40);
+
+  // One character more is refused, with a line that says why, and nothing is made.
+  const fs::path over = pathOfLength(dir_.path() / "o", limit + 1);
+  dl::clearLog();
+  EXPECT_FALSE(dl::resolveDataDir(over));
+  EXPECT_EQ(logLinesWith("is too long for the settings store (" + std::to_string(limit + 1) +
+                         " characters, at most " + std::to_string(limit) + ")"),
+            1u)
+      << allLog();
+  EXPECT_FALSE(fs::exists(dir_ / "o"));
+
+  // So is a short path whose links lead to one too long.
+  const fs::path real = pathOfLength(dir_.path() / "r", limit + 1);
+  fs::create_directories(real);
+  fs::create_directory_symlink(real, dir_ / "short");
+  dl::clearLog();
+  EXPECT_FALSE(dl::resolveDataDir(dir_ / "short"));
+  EXPECT_EQ(logLinesWith("through its links) is too long for the settings store"), 1u) << allLog();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/widgets.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/garage/garage_file.h"
@@ -89,6 +90,31 @@ TEST_F(MenuRules, TheFreeCoinsVideoKeepsAFullBalanceFull) {
   msh().showRewardedAd_Coins();
   msh().rewardedAdCompleted();  // as the facade does once the video was watched
   EXPECT_EQ(engine.prefs().getInt(keys::kTotalCoins.str(), 0), 2147483647);
+}
+
+// A run whose progress will not be kept (the program decides; see progressNote) says so on the
+// main menu, above its bottom row; a run that keeps it shows nothing there.
+class MenuProgressNote : public dl::test::EngineFixture {
+ protected:
+  dl::GameObject* menuWith(const std::string& note) {
+    GameConstant::ResetForNewRun();
+    engine.prefs().setInt(keys::kNewDownload.str(), 1);
+    buildMenuScene(engine, garage_, note);
+    stepFrames(2);
+    return engine.find("MenuCanvas/MainMenu/ProgressNote", true);
+  }
+  Garage garage_ = loadGarageOrFallback(defaultGarageFile());
+};
+
+TEST_F(MenuProgressNote, IsShownWhenProgressIsNotKept) {
+  dl::GameObject* shown = menuWith("PROGRESS IS NOT BEING SAVED THIS RUN");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->activeInHierarchy());
+  EXPECT_EQ(shown->getComponent<dl::Text>()->text, "PROGRESS IS NOT BEING SAVED THIS RUN");
+}
+
+TEST_F(MenuProgressNote, IsAbsentWhenItIs) {
+  EXPECT_EQ(menuWith(""), nullptr);
 }
 
 }  // namespace
