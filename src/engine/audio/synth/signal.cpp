@@ -40,14 +40,20 @@ void centre(Signal& x, bool loop) {
       v = float(v - m);
     return;
   }
-  // The window 1 - cos over the clip averages 1 (to rounding), and is 0 at both ends.
-  const double n = double(x.size() - 1);
-  double windowSum = 0.0;
-  for (size_t i = 0; i < x.size(); ++i)
-    windowSum += 1.0 - std::cos(kTau * double(i) / n);
-  const double scale = m * double(x.size()) / windowSum;
-  for (size_t i = 0; i < x.size(); ++i)
-    x[i] = float(x[i] - scale * (1.0 - std::cos(kTau * double(i) / n)));
+  // The window w(i) = 1 - cos(2 pi i / (n - 1)) is 0 at both ends and sums to n - 1 over the
+  // clip (the cosines of one whole period cancel, all but the last sample's 1). Its cosine is
+  // stepped by a rotation, two multiplications a sample instead of a cosine.
+  const double n = double(x.size());
+  const double scale = m * n / (n - 1.0);
+  const double step = kTau / (n - 1.0);
+  const double cs = std::cos(step), sn = std::sin(step);
+  double c = 1.0, s = 0.0;
+  for (float& v : x) {
+    v = float(v - scale * (1.0 - c));
+    const double next = c * cs - s * sn;
+    s = s * cs + c * sn;
+    c = next;
+  }
 }
 
 void softClip(Signal& x, float drive) {
