@@ -56,10 +56,14 @@ constexpr uint64_t kMinFrames(int sampleRate) {
 
 constexpr const char* kTemporaryMark = ".tmp";
 
-// Samples the mixer can play: finite and within -1..1.
+// Samples the mixer can play: finite and within a bound. A clip may be mastered above full
+// scale for a quiet channel (the ride's music plays at 0.03 of its level), so the bound is that
+// headroom, not 1; a forged 1e30 or a NaN is still refused.
+constexpr float kMaxSample = 64.0f;
+
 bool playable(const std::vector<float>& samples) {
   for (float s : samples)
-    if (!(s >= -1.0f && s <= 1.0f)) return false;  // NaN fails both
+    if (!(s >= -kMaxSample && s <= kMaxSample)) return false;  // NaN fails both
   return true;
 }
 

@@ -159,6 +159,19 @@ TEST_F(SoundCacheTest, AForgedFileWithTheRightKeyAndChecksumIsStillRefused) {
   }
 }
 
+TEST_F(SoundCacheTest, AClipMasteredHotForAQuietChannelIsKept) {
+  // The ride's music is made about 30 times over full scale for its 0.03 channel: the cache must
+  // keep it, or every start makes it again.
+  SoundCache cache(folder_, 4);
+  AudioClip hot = tone("music_ride", 220.0, 0.2);
+  for (float& s : hot.samples)
+    s *= 30.0f;
+  ASSERT_TRUE(cache.store(hot));
+  auto back = cache.load("music_ride");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->samples, hot.samples);
+}
+
 TEST_F(SoundCacheTest, TemporariesOfKilledWritersAreSweptAndALiveWritersKept) {
   SoundCache cache(folder_, 3);
   ASSERT_TRUE(cache.store(tone("coin", 988.0, 0.05)));
