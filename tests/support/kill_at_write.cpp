@@ -2,8 +2,11 @@
 // to the settings store's files, N from DIRTLINE_KILL_AT_WRITE. Counted are the writes of the
 // main thread (the game thread) to files whose name holds "prefs.sqlite3" (the database, its
 // journal and its shared index), so a run's kill points come in the same order every time.
-// With DIRTLINE_KILL_AT_WRITE unset nothing is killed; at exit the count is written to stderr
-// as "kill-at-write: N writes".
+// With DIRTLINE_KILL_AT_WRITE unset (or 0) nothing is killed; at exit the count is written to
+// stderr as "kill-at-write: N writes".
+//
+// It also counts the main thread's fsync and fdatasync calls on those files, for a process that
+// asks (dirtline_store_syncs_on_main_thread, found with dlsym).
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -17,7 +20,11 @@
 
 namespace {
 
-std::atomic<long> counted{0};
+std::atomic<long> counted{0}, syncs{0};
+
+bool onMainThread() {
+  return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
+}
 
 long killAt() {
   static const long n = [] {
@@ -37,7 +44,7 @@ bool isStoreFile(int fd) {
 }
 
 void beforeWrite(int fd) {
-  if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid() || !isStoreFile(fd)) return;
+  if (!onMainThread() || !isStoreFile(fd)) return;
   const long n = counted.fetch_add(1) + 1;
   if (n == killAt()) kill(getpid(), SIGKILL);
 }
@@ -67,6 +74,22 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
   static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
   beforeWrite(fd);
   return real(fd, buf, n, offset);
+}
+
+int fsync(int fd) {
+  static const auto real = next<int (*)(int)>("fsync");
+  if (onMainThread() && isStoreFile(fd)) syncs.fetch_add(1);
+  return real(fd);
+}
+
+int fdatasync(int fd) {
+  static const auto real = next<int (*)(int)>("fdatasync");
+  if (onMainThread() && isStoreFile(fd)) syncs.fetch_add(1);
+  return real(fd);
+}
+
+long dirtline_store_syncs_on_main_thread() {
+  return syncs.load();
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {

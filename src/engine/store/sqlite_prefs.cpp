@@ -487,6 +487,9 @@ int SqlitePrefs::step(const std::string& key, const std::optional<Value>& value)
 }
 
 bool SqlitePrefs::commit(const Changes& changes) {
+  // Not while the checkpointer folds the journal back and starts it over (see its header).
+  std::unique_lock<std::mutex> gate;
+  if (checkpointer_) gate = std::unique_lock(checkpointer_->gate());
   // One change is one statement in autocommit; several are one explicit transaction.
   const bool several = changes.size() > 1;
   for (int attempt = 0;; ++attempt) {
@@ -529,12 +532,17 @@ void SqlitePrefs::flush() {
 
 bool SqlitePrefs::makeRoom() {
   if (!db_ || !db_->hasWal) return false;
-  return sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                   nullptr) == SQLITE_OK;
+  if (checkpointer_) checkpointer_->writerCheckpoints(true);
+  const bool ok = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                            nullptr) == SQLITE_OK;
+  if (checkpointer_) checkpointer_->writerCheckpoints(false);
+  return ok;
 }
 
 void SqlitePrefs::startCheckpointer() {
-  if (db_ && db_->hasWal) checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+  if (!db_ || !db_->hasWal) return;
+  checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+  checkpointer_->request();  // a journal of its making before the first write appends to it
 }
 
 void SqlitePrefs::drainCheckpoints() {
@@ -543,6 +551,10 @@ void SqlitePrefs::drainCheckpoints() {
 
 uint64_t SqlitePrefs::checkpointCount() const {
   return checkpointer_ ? checkpointer_->checkpoints() : 0;
+}
+
+uint64_t SqlitePrefs::journalRestartCount() const {
+  return checkpointer_ ? checkpointer_->restarts() : 0;
 }
 
 size_t SqlitePrefs::salvage(const fs::path& damaged) {

@@ -8,9 +8,11 @@
 //   returns, so it survives the process being killed (SIGKILL, crash, abort) and is recovered on
 //   the next open. Only an OS crash or power cut can lose the last few commits (never corrupting
 //   the file); FULL would add a disk flush to every write on the game thread to cover that too.
-// - Commits never checkpoint the journal: a WalCheckpointer thread does it after a burst of
-//   writes (or a quiet moment), so a write costs the game thread one small commit. Only a write
-//   that fails for a full disk checkpoints on the spot, to make room, and is tried once more.
+// - Commits never checkpoint the journal nor sync anything: a WalCheckpointer thread folds the
+//   journal back after a burst of writes (or a quiet moment) and starts it over itself, so a
+//   write costs the game thread one small commit that appends to the journal. Only a write that
+//   fails for a full disk checkpoints on the spot, to make room, and is tried once more; and
+//   the close folds the journal back for the last time.
 // - One process at a time (StoreLock): a second copy of the game is refused the file (it keeps
 //   its values in memory and inUseBy() names the holder); the program refuses to start then.
 // - A damaged or unusable file (not a database, failed integrity check, foreign schema, a
@@ -65,6 +67,8 @@ class SqlitePrefs final : public Prefs {
   // Commits made, and journal checkpoints the checkpointer completed.
   uint64_t commitCount() const { return commits_; }
   uint64_t checkpointCount() const;
+  // Times the checkpointer started the journal over from its start (so the writer never does).
+  uint64_t journalRestartCount() const;
   // Waits for the checkpointer to catch up with every write so far (tests, tools).
   void drainCheckpoints();
 

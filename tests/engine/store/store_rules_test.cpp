@@ -121,7 +121,35 @@ int runRide(const fs::path& path) {
   return 0;
 }
 
+// Writes in bursts and single writes, each followed by the journal's folding back (which starts
+// it over), and reports the syncs the writing thread made meanwhile.
+int runSyncCount(const fs::path& path) {
+  dl::SqlitePrefs prefs(path);
+  if (!prefs.persistent()) return 2;
+  prefs.drainCheckpoints();  // the store is open and its journal made
+  const long before = mainThreadStoreSyncs();
+  if (before < 0) {
+    report("skip=the counting library is not loaded");
+    return 0;
+  }
+  for (int round = 0; round < 6; ++round) {
+    const int writes = round % 2 ? 1 : 2 * dl::WalCheckpointer::kBurst;
+    for (int i = 0; i < writes; ++i)
+      prefs.setInt("coins", round * 1000 + i);
+    prefs.transaction([&] {
+      prefs.setInt("Car1", round);
+      prefs.setInt("coins", round);
+    });
+    prefs.drainCheckpoints();
+  }
+  report("syncs=" + std::to_string(mainThreadStoreSyncs() - before));
+  report("restarts=" + std::to_string(prefs.journalRestartCount()));
+  report("unsaved=" + std::to_string(prefs.unsavedCount()));
+  return 0;
+}
+
 [[maybe_unused]] const bool kIsChild = runChildIfAsked({
+    {"sync-count", runSyncCount},
     {"write", [](const fs::path& p) { return runWrite(p, false); }},
     {"write-abandon", [](const fs::path& p) { return runWrite(p, true); }},
     {"count", runCount},
@@ -459,6 +487,26 @@ TEST_F(SqlitePrefsTest, TheJournalIsFoldedBackOffTheGameThread) {
   EXPECT_GE(sqlite3_column_int(s, 0), 2 * dl::WalCheckpointer::kBurst - 1);
   sqlite3_finalize(s);
   sqlite3_close(raw);
+}
+
+TEST_F(SqlitePrefsTest, TheWritingThreadNeverSyncs) {
+  // Every fsync and fdatasync is the checkpointer's, the one that starts the journal over too:
+  // the writer only appends.
+  Child c = spawn("sync-count", db_, false, killAtWrite(0));
+  ASSERT_GT(c.pid, 0);
+  std::map<std::string, std::string> r;
+  for (const auto& l : readLines(c.fd)) {
+    auto eq = l.find('=');
+    if (eq != std::string::npos) r[l.substr(0, eq)] = l.substr(eq + 1);
+  }
+  EXPECT_EQ(waitExit(c), 0);
+  if (r.count("skip")) GTEST_SKIP() << r["skip"];
+  EXPECT_EQ(r["syncs"], "0");
+  EXPECT_GE(std::stol(r["restarts"]), 6) << "the journal was not started over each time";
+  EXPECT_EQ(r["unsaved"], "0");
+  dl::SqlitePrefs p(db_);
+  EXPECT_EQ(p.getInt("coins"), 5);
+  EXPECT_EQ(p.getInt("Car1"), 5);
 }
 
 }  // namespace

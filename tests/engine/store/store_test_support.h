@@ -7,6 +7,7 @@
 // child runs before main() (from a static initialiser of the file that names its mode, see
 // runChildIfAsked), reports through a pipe on kReportFd, and exits. So every child is a fresh
 // process that never shares SQLite state with the parent.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sqlite3.h>  // only to build files a crash, a user or another program could leave behind
@@ -98,12 +99,21 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
 }
 
 // What makes a child die just before its n-th write to the store's files (from the main
-// thread): tests/support/kill_at_write.cpp, preloaded.
+// thread): tests/support/kill_at_write.cpp, preloaded. With n = 0 it only counts, and the child
+// may ask it for the main thread's syncs of those files (mainThreadStoreSyncs).
 inline std::vector<std::string> killAtWrite(long n) {
   std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";  // preloaded ahead of ASan
   if (const char* a = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + a;
   return {"LD_PRELOAD=" DIRTLINE_KILL_AT_WRITE_LIB, "DIRTLINE_KILL_AT_WRITE=" + std::to_string(n),
           asan};
+}
+
+// In a child started with killAtWrite: the main thread's fsync and fdatasync calls on the
+// store's files so far, or -1 when the counting library is not loaded.
+inline long mainThreadStoreSyncs() {
+  using Count = long (*)();
+  auto count = reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, "dirtline_store_syncs_on_main_thread"));
+  return count ? count() : -1;
 }
 
 // Starts this binary as a child in `mode` on `path`; as user nobody when asked; with `extra`
