@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/fnv_hash.h"
 #include "engine/core/plain_file.h"
 #include "engine/store/data_dir.h"
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 // Bumped when the cache's meaning changes in a way the program's build would not show.
 constexpr uint64_t kFormat = 2;
-
-uint64_t fnv(uint64_t h, const unsigned char* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    h ^= bytes[i];
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
 
 // The linker's build id of the running program (its GNU build-id note), which changes with
 // every change to the program's content; read from memory, no file involved.
@@ -50,7 +43,7 @@ std::optional<uint64_t> buildIdKey() {
             if (desc + note.n_descsz > end) break;
             if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
                 std::memcmp(name, "GNU", 4) == 0 && note.n_descsz > 0) {
-              f->key = fnv(0xcbf29ce484222325ull ^ kFormat, desc, note.n_descsz);
+              f->key = dl::fnv1a(desc, note.n_descsz, dl::kFnvOffset ^ kFormat);
               return 1;
             }
             p = desc + ((note.n_descsz + 3) & ~3u);
@@ -67,8 +60,7 @@ std::optional<uint64_t> programFileKey() {
   std::string why;
   auto bytes = readPlainFile("/proc/self/exe", size_t(1) << 30, why);
   if (!bytes) return std::nullopt;
-  return fnv(0xcbf29ce484222325ull ^ kFormat, reinterpret_cast<const unsigned char*>(bytes->data()),
-             bytes->size());
+  return dl::fnv1a(bytes->data(), bytes->size(), dl::kFnvOffset ^ kFormat);
 }
 
 std::optional<fs::path> cacheFolder(const AppOptions& o) {

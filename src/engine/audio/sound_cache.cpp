@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/fnv_hash.h"
 #include "engine/core/plain_file.h"
 
 namespace dl {
@@ -32,14 +33,7 @@ struct Header {
 };
 
 uint64_t checksum(const std::vector<float>& samples) {
-  // FNV-1a over the bytes.
-  uint64_t h = 0xcbf29ce484222325ull;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-  for (size_t i = 0; i < samples.size() * sizeof(float); ++i) {
-    h ^= bytes[i];
-    h *= 0x100000001b3ull;
-  }
-  return h;
+  return fnv1a(samples.data(), samples.size() * sizeof(float));
 }
 
 bool usableName(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 
+#include "engine/core/fnv_hash.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/dezov_avu_zaziruz.h"
@@ -40,23 +41,6 @@ void unmask(uint32_t m, std::array<bool, dl::KeyFrame::kKeys>& keys) {
     keys[static_cast<size_t>(kTapeKeys[i])] = (m >> i) & 1u;
 }
 
-// FNV-1a over the exact bits of each value.
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i)
-      h = (h ^ b[i]) * 1099511628211ull;
-  }
-  void f(float v) { bytes(&v, sizeof v); }
-  void vec(const dl::Vec3& v) {
-    f(v.x);
-    f(v.y);
-    f(v.z);
-  }
-  void i(int64_t v) { bytes(&v, sizeof v); }
-};
-
 }  // namespace
 
 dl::Key tapeKey(int bit) {
@@ -89,7 +73,7 @@ dl::KeyFrame toKeyFrame(const TapeFrame& frame) {
 }
 
 uint64_t rideTapeHash(dl::Engine& engine, uint32_t rideFrames) {
-  Hasher h;
+  dl::BitHasher h;
   if (auto* bike = engine.findObjectOfType<BikeControl>()) {
     const dl::Transform& t = bike->transform();
     h.vec(t.position());

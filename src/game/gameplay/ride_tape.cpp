@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/fnv_hash.h"
+
 namespace game {
 namespace {
 
@@ -270,10 +272,7 @@ bool decodeHeader(Reader& r, TapeHeader& h) {
 }  // namespace
 
 uint64_t contentHash(std::string_view bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes)
-    h = (h ^ c) * 1099511628211ull;
-  return h;
+  return dl::fnv1a(bytes.data(), bytes.size(), dl::kStateHashSeed);
 }
 
 std::string encodeTape(const RideTape& tape) {
