@@ -8,8 +8,6 @@
 #include <memory>
 
 #include "e2e/ride_support.h"
-#include "engine/services/ad_network_host.h"
-#include "engine/services/local_ad_network.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/autopilot/autopilot.h"
@@ -23,10 +21,7 @@ enum class Press { Up, Down, Left, Right, Confirm, Back };
 class KeysOnly : public GameRun {
  protected:
   void SetUp() override {
-    LocalAdNetworkSettings s;
-    s.deterministic = true;
-    s.viewer = AdViewer::Player;  // ads stay until the player closes them
-    engine().system<AdNetworkHost>().use(std::make_unique<LocalAdNetwork>(s));
+    useTestAds(AdViewer::Player);  // ads stay until the player closes them
   }
 
   void frame() { engine().step(kFrame); }

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "e2e/ride_support.h"
-#include "engine/services/ad_network_host.h"
-#include "engine/services/local_ad_network.h"
 #include "game/autopilot/autopilot.h"
-#include "game/autopilot/dialog_answerer.h"
 #include "game/gameplay/ride_recording.h"
 #include "game/scenes/replay_shelf.h"
 
@@ -158,14 +155,8 @@ using RecordedRide = GameRun;
 // A ride with a pause and a revive recorded here, played back by the program.
 TEST_F(RecordedRide, APauseAndAReviveReplayInAnotherProcess) {
   const fs::path dir = scratch("revive");
-  LocalAdNetworkSettings s;
-  s.deterministic = true;
-  s.viewer = AdViewer::Watch;
-  engine().system<AdNetworkHost>().use(std::make_unique<LocalAdNetwork>(s));
-  startRide(0, 1, true);
-  auto* answerer = engine().findObjectOfType<game::DialogAnswerer>();
-  ASSERT_NE(answerer, nullptr);
-  answerer->acceptVideos = true;
+  useTestAds(AdViewer::Watch);
+  startRideWith(0, 1, game::autopilotRider(/*acceptVideos=*/true));
   ASSERT_TRUE(runUntil([&] { return controller()->controls->activeSelf(); }, 30.0));
   runUntil([] { return false; }, 3.0);
   // A pause, held a second, by the buttons.

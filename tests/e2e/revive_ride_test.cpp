@@ -1,10 +1,7 @@
 // A revive earned with a watched video: the bike is back at the checkpoint and the finish then
 // shows two stars for the second attempt.
 #include "e2e/ride_support.h"
-#include "engine/services/ad_network_host.h"
-#include "engine/services/local_ad_network.h"
 #include "game/autopilot/autopilot.h"
-#include "game/autopilot/dialog_answerer.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/ui/star_fx_controller.h"
 
@@ -14,15 +11,9 @@ namespace {
 using ReviveRide = GameRun;
 
 TEST_F(ReviveRide, AWatchedReviveVideoPutsTheBikeBackAndTheFinishShowsTwoStars) {
-  LocalAdNetworkSettings s;
-  s.deterministic = true;
-  s.viewer = AdViewer::Watch;
-  engine().system<AdNetworkHost>().use(std::make_unique<LocalAdNetwork>(s));
-  startRide(0, 1, true);
+  useTestAds(AdViewer::Watch);
   // The autopilot's answerer asks for the offers' videos, as under --ads watch.
-  auto* answerer = engine().findObjectOfType<game::DialogAnswerer>();
-  ASSERT_NE(answerer, nullptr);
-  answerer->acceptVideos = true;
+  startRideWith(0, 1, game::autopilotRider(/*acceptVideos=*/true));
   // Too slow to clear the jump: it drops into the catch zone below.
   auto* pilot = engine().findObjectOfType<game::Autopilot>();
   ASSERT_NE(pilot, nullptr);

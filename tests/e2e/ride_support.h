@@ -10,6 +10,8 @@
 #include "app/state_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/ad_network_host.h"
+#include "engine/services/local_ad_network.h"
 #include "game/autopilot/autopilot_rider.h"
 #include "game/bike/bike_control.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -35,6 +37,13 @@ class GameRun : public ::testing::Test {
   // files in `levels`, or the shipped ones).
   void startRide(int mode, int level, bool autoplay, const std::filesystem::path& levels = {}) {
     startRideWith(mode, level, autoplay ? game::autopilotRider() : game::RideRider{}, levels);
+  }
+  // Test ads that load at once, on fixed frames, and end as `viewer` says.
+  void useTestAds(AdViewer viewer) {
+    LocalAdNetworkSettings s;
+    s.deterministic = true;
+    s.viewer = viewer;
+    engine().system<AdNetworkHost>().use(std::make_unique<LocalAdNetwork>(s));
   }
   // The same with a rider of the test's own (empty: nobody rides).
   void startRideWith(int mode, int level, game::RideRider rider,
