@@ -117,7 +117,7 @@ TEST_F(SecondCopy, NeverWritesBesideAnotherWhateverIsAtTheLocksPlace) {
       // A run as root left its lock; the player's copies may read it but never write it.
       {"a file of another user",
        [&](const fs::path& l) {
-         if (geteuid() != 0) return false;
+         if (geteuid() != 0 || !othersMayRunSelf()) return false;
          writeFile(l, "");
          fs::permissions(dir_.path(), fs::perms::all);
          return chown(db_.c_str(), kNobody, kNobody) == 0;
@@ -128,7 +128,7 @@ TEST_F(SecondCopy, NeverWritesBesideAnotherWhateverIsAtTheLocksPlace) {
     SCOPED_TRACE(c.what);
     fs::remove_all(lock_);
     if (!c.plant(lock_)) {
-      std::printf("skipped: %s (needs root)\n", c.what);
+      std::printf("skipped: %s (needs root and a binary user nobody can start)\n", c.what);
       continue;
     }
     const std::string second = twoCopies(c.asNobody);

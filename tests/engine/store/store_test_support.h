@@ -79,6 +79,19 @@ inline std::string selfExe() {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+// Whether user nobody can start this binary: every folder on its path must let others through
+// (a checkout inside a private folder, such as one made by mktemp -d, does not).
+inline bool othersMayRunSelf() {
+  fs::path p = selfExe();
+  if (p.empty()) return false;
+  for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    std::error_code ec;
+    const fs::perms perms = fs::status(p, ec).permissions();
+    if (ec || (perms & fs::perms::others_exec) == fs::perms::none) return false;
+  }
+  return true;
+}
+
 struct Child {
   pid_t pid = -1;
   int fd = -1;  // read end of the report pipe; EOF once the child is gone
