@@ -383,7 +383,8 @@ TEST_F(SqlitePrefsTest, SigkillDuringWritesKeepsTheLastCommittedValue) {
 }
 
 TEST_F(SqlitePrefsTest, AFailedWriteIsKeptAndRetriedWithTheNextWrite) {
-  dl::SqlitePrefs p(db_, std::chrono::milliseconds(0));
+  auto store = std::make_unique<dl::SqlitePrefs>(db_, std::chrono::milliseconds(0));
+  dl::SqlitePrefs& p = *store;
   ASSERT_TRUE(p.persistent());
   p.setInt("early", 1);
   p.setInt("doomed", 1);
@@ -404,6 +405,10 @@ TEST_F(SqlitePrefsTest, AFailedWriteIsKeptAndRetriedWithTheNextWrite) {
   p.setInt("gems", 3);
   EXPECT_EQ(p.unsavedCount(), 0u);
   EXPECT_EQ(logLinesWith("saved to"), 1u) << allLog();
+
+  // Closed before the next store opens: its checkpoint thread could otherwise hold the lock
+  // just when the next one's close retries, and that one waits 0 ms.
+  store.reset();
 
   // And at close, for a failure that nothing else retried.
   ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
