@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 #include "engine/store/sqlite_rows.h"
 #include "engine/store/store_lock.h"
 #include "engine/store/wal_checkpointer.h"
@@ -132,11 +133,13 @@ fs::path withSuffix(fs::path p, const std::string& suffix) {
 bool hasSqliteHeader(const fs::path& file) {
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return true;  // unreadable: reported by the caller or by SQLite
+  // Opened without blocking: a FIFO swapped in after the caller's check is refused, not waited on.
+  std::string error;
+  const int fd = openPlainFile(file, PlainFileMode::Read, error);
+  if (fd < 0) return true;  // unreadable: reported by the caller or by SQLite
   char head[sizeof kMagic];
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
   return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
 }
 
