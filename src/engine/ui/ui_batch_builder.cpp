@@ -1,6 +1,7 @@
 #include "engine/ui/ui_batch_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/font_face.h"
 #include "engine/ui/glyph_atlas.h"
@@ -70,12 +71,20 @@ void UiBatchBuilder::buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtla
     if (node.text && !node.text->text.empty()) addText(node, tint, fonts, atlas, out);
   }
   for (const UiNode& node : nodes)
-    if (focused && node.object == focused) addRing(node.screenRect(), atlas, out);
+    if (focused && node.object == focused) {
+      // The canvas's scale at this control: the ring keeps one look on every window size.
+      const Affine2& m = node.toScreen;
+      const float scale = std::sqrt(std::fabs(m.ex.x * m.ey.y - m.ey.x * m.ex.y));
+      addRing(node.screenRect(), scale, atlas, out);
+    }
 }
 
-void UiBatchBuilder::addRing(const UiRect& r, GlyphAtlas& atlas, UiBatch& out) {
-  // Four bars just outside the rect, thick enough to see at any window size.
-  const float w = std::max(3.0f, r.size.y * 0.05f), gap = w;
+void UiBatchBuilder::addRing(const UiRect& r, float scale, GlyphAtlas& atlas, UiBatch& out) {
+  // Four bars just outside the rect, thick enough to see at any window size. A tall card gets
+  // no thicker a ring than a button: a wide one would reach over its neighbours.
+  const float w =
+      std::clamp(r.size.y * 0.05f, std::max(2.0f, 4.0f * scale), std::max(3.0f, 8.0f * scale));
+  const float gap = w;
   Vec2 lo = r.min - Vec2{gap + w, gap + w}, hi = r.max() + Vec2{gap + w, gap + w};
   PackedColor c = UiBatch::pack(kFocusRing);
   auto quad = [&](Vec2 a, Vec2 b) {

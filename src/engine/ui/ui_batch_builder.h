@@ -31,7 +31,7 @@ class UiBatchBuilder {
   void buildOnce(const UiLayout& layout, FontSet& fonts, GlyphAtlas& atlas,
                  const std::vector<const GameObject*>& pressed, UiBatch& out,
                  const GameObject* focused);
-  void addRing(const UiRect& rect, GlyphAtlas& atlas, UiBatch& out);
+  void addRing(const UiRect& rect, float scale, GlyphAtlas& atlas, UiBatch& out);
   void addText(const UiNode& node, const Color& tint, FontSet& fonts, GlyphAtlas& atlas,
                UiBatch& out);
 
