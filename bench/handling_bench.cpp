@@ -58,7 +58,7 @@ void BM_SteeringTap(benchmark::State& state) {
   state.counters["turn_deg"] = t.turnDegrees;
 }
 BENCHMARK(BM_SteeringTap)
-    ->ArgsProduct({{40, 80, 120}, {10, 20, 40}})
+    ->ArgsProduct({{40, 80, 120, 150}, {10, 20, 30, 40}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "game/autopilot/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +55,25 @@ dl::Vec3 Autopilot::pointAhead(const dl::Vec3& from, float distance) {
   return centerLine.back().position;
 }
 
+float Autopilot::speedLimit(const dl::Vec3& at) const {
+  // The stretch it is on, and every slower stretch ahead that it could not brake for in time
+  // if it waited until it got there: each allows sqrt(v² + 2·a·d) at `d` m before it starts.
+  const CenterLinePoint& seg = centerLine[segment_];
+  float limit = seg.maxSpeed > 0 ? seg.maxSpeed : settings.targetSpeed;
+  constexpr float k = BikeControl::kSpeedFactor;  // speed units per m/s
+  const float decel = settings.brakingDecel * k * k;
+  dl::Vec3 from = at;
+  float distance = 0.0f;
+  for (size_t i = segment_ + 1; i < centerLine.size() && distance < settings.brakingLookAhead;
+       ++i) {
+    distance += glm::length(centerLine[i].position - from);
+    from = centerLine[i].position;
+    const float hint = centerLine[i].maxSpeed;
+    if (hint > 0) limit = std::min(limit, std::sqrt(hint * hint + 2.0f * decel * distance));
+  }
+  return limit;
+}
+
 void Autopilot::frameStep() {
   BikeControl* b = bike.get();
   dl::Input& input = engine().input();
@@ -78,7 +98,7 @@ void Autopilot::frameStep() {
   steering_ = dl::Mathf::Clamp(error / settings.fullSteerAngle, -1.0f, 1.0f);
 
   const CenterLinePoint& seg = centerLine[segment_];
-  float limit = seg.maxSpeed > 0 ? seg.maxSpeed : settings.targetSpeed;
+  const float limit = speedLimit(pos);
   throttle_ = b->speed > limit + 10.0f ? -1.0f : (b->speed > limit ? 0.0f : 1.0f);
   boosting_ = seg.boost && throttle_ > 0 && std::fabs(steering_) < 0.3f;
 

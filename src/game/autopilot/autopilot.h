@@ -1,7 +1,8 @@
 #pragma once
 // Rides the bike along a level's centre line the way a player would: through the input axes
 // (throttle, steering), the boost key on marked straights, and the brake where a segment asks
-// for a lower speed. It drives input only, so the bike's own rules do the rest.
+// for a lower speed, early enough to be down to it there. It drives input only, so the bike's own
+// rules do the rest.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,6 +18,8 @@ struct AutopilotSettings {
   float lookAheadPerSpeed = 0.12f;  // m of extra look-ahead per speed unit
   float fullSteerAngle = 25.0f;     // degrees of heading error that give full steering
   float targetSpeed = 200.0f;       // speed units to hold where the line sets no limit
+  float brakingDecel = 6.0f;        // m/s² it counts on when braking for a slower stretch ahead
+  float brakingLookAhead = 120.0f;  // m ahead over which slower stretches are braked for
 };
 
 class Autopilot : public dl::Component {
@@ -40,6 +43,7 @@ class Autopilot : public dl::Component {
 
  private:
   size_t nearestSegment(const dl::Vec3& at) const;
+  float speedLimit(const dl::Vec3& at) const;
   float throttle_ = 0, steering_ = 0;
   bool boosting_ = false;
   size_t segment_ = 0;

@@ -196,6 +196,9 @@ float BikeControl::steeringTarget(const dl::Input& in) const {
 }
 
 float BikeControl::steeringRate(const dl::Input& in) const {
+  // Let go (no key, the stick centred), the bar comes back at once, as a rider's hands do, so
+  // the turn ends with the tap instead of running on while the bar eases back.
+  if (steeringKeys(in) == 0.0f && in.axisRaw("Horizontal") == 0.0f) return bikeconst::kSteerRate;
   // And the slower the bar turns: gently for a key, a little less so for a stick.
   const bool keys = steeringKeys(in) != 0.0f || in.axis("Horizontal") == 0.0f;
   return Lerp(bikeconst::kSteerRate,
@@ -328,17 +331,15 @@ float BikeControl::steerAngleFor(const WheelComponent& w, const dl::WheelCollide
   const float grip = std::min(s.cornerGrip, 1.0f);
   const float alpha =
       glm::degrees(c.sidewaysFriction.extremumSlip * (1.0f - std::sqrt(1.0f - grip)));
-  // Where the tyre travels, degrees right of the bike's heading: from its slip on the ground,
-  // from the bike's motion in the air (so it lands pointing along the flight, not at full lock).
-  float travel;
-  dl::WheelHit hit;
-  if (c.getGroundHit(hit)) {
-    travel = c.steerAngle + glm::degrees(hit.sidewaysSlip);
-  } else {
-    const dl::Vec3 v = myRigidbody->velocity();
-    travel = glm::degrees(std::atan2(glm::dot(v, transform().right()),
-                                     std::max(glm::dot(v, transform().forward()), 0.1f)));
-  }
+  // Where the bike travels, degrees right of its heading, from its motion now (on the ground and
+  // in the air alike, so it lands pointing along the flight, not at full lock). The line of
+  // travel at the bike's centre rather than at the front tyre: the tyre's own line swings with
+  // the yaw rate, and a bar that followed it would leave the front tyre nothing to hold a swing
+  // with, so a tap at speed would weave on for seconds. Taken from the centre, a yaw swing meets
+  // the front tyre's grip and dies out within a few tenths of a second.
+  const dl::Vec3 v = myRigidbody->velocity();
+  const float travel = glm::degrees(std::atan2(glm::dot(v, transform().right()),
+                                               std::max(glm::dot(v, transform().forward()), 0.1f)));
   // The rider's input turns the bike only with the rear wheel down: a front wheel that lands
   // first, or one in the air, just follows the line of travel.
   const dl::WheelCollider* rear = wheels[1].collider.get();

@@ -271,6 +271,29 @@ TEST_F(BikeHandling, AKeyTapAtSpeedIsALaneChangeNotASwerve) {
   EXPECT_GT(slow, fast);
 }
 
+TEST_F(BikeHandling, AKeyTapTurnsByItsLengthAndSettlesWithoutAWeave) {
+  // Taps of 0.1 to 0.4 s at a steady speed: the heading answers within 0.15 s, the longer tap
+  // turns further, and the yaw rate is under 0.05 rad/s for good well within a second of the
+  // release (a bar that followed the front tyre's own line weaved on for seconds at 120).
+  const BikeTuning tuning = arcadeBikeTuning();
+  for (const float speed : {40.0f, 80.0f, 120.0f, 150.0f}) {
+    float shorter = 0.0f;
+    for (const double tap : {0.1, 0.2, 0.3, 0.4}) {
+      const telemetry::SteeringTap t = telemetry::measureTap(tuning, speed, tap);
+      figure("tap_" + std::to_string(static_cast<int>(speed)) + "_" +
+                 std::to_string(static_cast<int>(tap * 10.0 + 0.5)) + "_turn_deg",
+             t.turnDegrees);
+      SCOPED_TRACE(testing::Message() << "speed " << speed << ", tap " << tap << " s");
+      EXPECT_GE(t.respondSeconds, 0.0);
+      EXPECT_LE(t.respondSeconds, 0.15);
+      EXPECT_GE(t.settleSeconds, 0.0);
+      EXPECT_LE(t.settleSeconds, 0.6) << "s of yaw after the release";
+      EXPECT_GT(t.turnDegrees, shorter * 1.2f) << "degrees, against the shorter tap";
+      shorter = t.turnDegrees;
+    }
+  }
+}
+
 TEST_F(BikeHandling, AHeldBikeDoesNotWindItsWheelUp) {
   // Throttle held through the countdown, with the bike held still (kinematic).
   makeBikeOnPad();
