@@ -3,9 +3,14 @@
 // it) and presses and releases the real keys: the gas held, the brake dabbed, the steering in
 // taps of 0.1 to 0.4 s, reacting 15 times a second. It follows the ride rather than a timed
 // script, so it keeps finishing when the handling or the start-up timing moves.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/ride_support.h"
@@ -13,6 +18,8 @@
 #include "engine/math/mathf.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/dialog_answerer.h"
+#include "game/gameplay/ride_recording.h"
+#include "game/scenes/replay_shelf.h"
 
 namespace dl::test {
 namespace {
@@ -164,6 +171,45 @@ INSTANTIATE_TEST_SUITE_P(RacingAndMegaRamp, KeyRide,
                            return "mode" + std::to_string(info.param.first) + "_level" +
                                   std::to_string(info.param.second);
                          });
+
+// A ride by the keys alone, recorded, then played back by the program in a process of its own:
+// it ends in the state the ride ended in. The recording holds key presses only (no analogue
+// axis), so the keys' own path through the input really drives the playback.
+class KeyRideReplay : public GameRun {};
+
+TEST_F(KeyRideReplay, ARecordedKeyRideReplaysToItsStateInAnotherProcess) {
+  TapLog log;
+  startRideWith(0, 1, keyRider(log));
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/LevelComplete"); }, 200.0));
+  const auto& tape = engine().system<game::RideRecorder>().lastTape();
+  ASSERT_TRUE(tape);
+  EXPECT_EQ(tape->header.end, game::TapeEnd::Completed);
+  int steers = 0;
+  for (const game::TapeFrame& f : tape->frames) {
+    EXPECT_EQ(f.verticalBits, 0u);
+    EXPECT_EQ(f.horizontalBits, 0u);
+    steers += ((f.down >> 2) & 3u) != 0;  // left or right went down
+  }
+  EXPECT_GE(steers, 3);
+
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dirtline-keyride-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "keys.ride", out = dir / "out.txt";
+  ASSERT_TRUE(game::writeFileWhole(file, game::encodeTape(*tape)));
+  const std::string command =
+      std::string(DIRTLINE_BINARY_DIR "/src/dirtline --headless --replay ") + file.string() + " >" +
+      out.string() + " 2>&1";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(out);
+  const std::string said{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << said;
+  const std::string hash = hexHash(tape->header.finalHash);
+  EXPECT_NE(said.find("replay: state " + hash + ", recorded " + hash + ": same"), std::string::npos)
+      << said;
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace dl::test

@@ -239,11 +239,12 @@ void RideRecorder::finish() {
   tape_.header.finalHash = rideTapeHash(engine_, static_cast<uint32_t>(tape_.frames.size()));
   DezovAvuZaziruz::rewardRoute = nullptr;
   if (auto* ui = engine_.findSystem<dl::UiSystem>()) ui->actionObserver = nullptr;
-  last_ = tape_;
+  last_ = std::make_shared<const RideTape>(std::move(tape_));
+  tape_ = RideTape{};
   if (finished_) {
     auto done = std::move(finished_);
     finished_ = nullptr;
-    done(std::move(tape_), std::move(track_));
+    done(last_, std::move(track_));
   }
 }
 

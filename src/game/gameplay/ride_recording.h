@@ -5,6 +5,7 @@
 // frame it came in. Played back, the same frame times, keys, axes and events in the same
 // places give the same ride; no rider, dialog answerer or video service takes part.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,13 +36,14 @@ class RideRecorder : public dl::EngineSystem {
 
   // The ride scene, as it is built (in the frame that loads it): starts a recording of the
   // ride, this frame first. `finished` gets the tape once the ride ends or its scene goes,
-  // with the bike's track for a ghost.
-  using Finished = std::function<void(RideTape, GhostTrack)>;
+  // with the bike's track for a ghost. The tape is shared with lastTape(), never copied: the
+  // ride's end costs the game thread no copy of a long ride's frames.
+  using Finished = std::function<void(std::shared_ptr<const RideTape>, GhostTrack)>;
   void begin(const TapeHeader& who, Finished finished);
   bool recording() const { return recording_; }
   const RideTape& tape() const { return tape_; }
   // The tape of the ride that ended last (for the completion screen's replay and tests).
-  const std::optional<RideTape>& lastTape() const { return last_; }
+  const std::shared_ptr<const RideTape>& lastTape() const { return last_; }
 
   // The ride's first component calls this as the frame's steps begin: events from then on
   // are of the frame step.
@@ -60,7 +62,7 @@ class RideRecorder : public dl::EngineSystem {
   bool inFrameStep_ = false;  // the ride's own frame steps have begun
   int64_t firstFrame_ = 0;    // the engine's count of the ride's first frame
   RideTape tape_;
-  std::optional<RideTape> last_;
+  std::shared_ptr<const RideTape> last_;
   GhostTrack track_;
   const dl::GameObject* lastCheckpoint_ = nullptr;  // compared only, never followed
   Finished finished_;

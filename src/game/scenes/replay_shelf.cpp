@@ -59,7 +59,7 @@ std::filesystem::path ReplayShelf::bestFile(int mode, int level, int bike) const
                  std::to_string(bike) + ".ride");
 }
 
-void ReplayShelf::keep(RideTape tape, GhostTrack track) {
+void ReplayShelf::keep(std::shared_ptr<const RideTape> tape, GhostTrack track) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back({std::move(tape), std::move(track)});
@@ -102,7 +102,7 @@ std::optional<GhostTrack> ReplayShelf::ghostOf(int mode, int level, int bike, ui
 }
 
 void ReplayShelf::write(const Finished& ride) {
-  const RideTape& tape = ride.tape;
+  const RideTape& tape = *ride.tape;
   const std::string bytes = encodeTape(tape);
   if (bytes.size() > kTapeMaxBytes) {
     dl::log("replays: a ride of " + std::to_string(bytes.size()) + " bytes is too long to keep");

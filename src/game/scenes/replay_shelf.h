@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +33,10 @@ class ReplayShelf {
 
   // Hands a finished ride (and the bike's track, kept with a best run for its ghost) to the
   // writer; returns at once.
-  void keep(RideTape tape, GhostTrack track = {});
+  void keep(std::shared_ptr<const RideTape> tape, GhostTrack track = {});
+  void keep(RideTape tape, GhostTrack track = {}) {
+    keep(std::make_shared<const RideTape>(std::move(tape)), std::move(track));
+  }
   // The ghost of the best run of a level and bike: its track, when a best run recorded by
   // this build on this level file is kept (read here, on the caller's thread).
   std::optional<GhostTrack> ghostOf(int mode, int level, int bike, uint64_t levelHash,
@@ -46,7 +50,7 @@ class ReplayShelf {
  private:
   void run();
   struct Finished {
-    RideTape tape;
+    std::shared_ptr<const RideTape> tape;
     GhostTrack track;
   };
   void write(const Finished& ride);

@@ -278,9 +278,10 @@ void recordRide(dl::Engine& e, uint64_t levelHash, ReplayShelf* shelf) {
   who.rider = GameConstant::GorilaNo;
   who.boosts = GameConstant::nosCount;
   who.coins = e.prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
-  e.system<RideRecorder>().begin(who, [shelf](RideTape tape, GhostTrack track) {
-    if (shelf) shelf->keep(std::move(tape), std::move(track));
-  });
+  e.system<RideRecorder>().begin(who,
+                                 [shelf](std::shared_ptr<const RideTape> tape, GhostTrack track) {
+                                   if (shelf) shelf->keep(std::move(tape), std::move(track));
+                                 });
 }
 
 // The ghost of the best run kept for this level and bike, when there is one of this build.
