@@ -1,12 +1,12 @@
 // What the end of a ride costs the game thread for its recording: the recorder closes the tape,
-// keeps a copy as the last ride (for WATCH REPLAY) and hands the tape and the bike's track to the
-// replay shelf, whose own thread codes and writes them. Rides of 60 s, 5 min and the longest a
-// tape keeps (30 min), each frame with the keys and axes a rider changes. Reported: the end's
-// time on the game thread (median, slowest, how many over 1 ms), the tape's size, and the writer's coding of the
-// same tape for comparison (off the game thread). The end is timed by the wall clock and by the
-// thread's processor time (on a machine busier than its cores, the wall clock also counts the
-// time the thread waits for one). Files go to the system's temporary folder
-// (DIRTLINE_BENCH_DIR to choose another).
+// keeps it as the last ride (for WATCH REPLAY) and hands it and the bike's track to the replay
+// shelf, whose own thread codes and writes them. Rides of 60 s, 5 min and the longest a tape
+// keeps (30 min), each frame with the keys and axes a rider changes. Reported: the end's time on
+// the game thread by the wall clock and by the thread's processor time (median, slowest, how many
+// over 1 ms; on a machine busier than its cores the wall clock also counts the time the thread
+// waits for a core), the tape's size, and the writer's coding of the same tape for comparison
+// (off the game thread). Files go to the system's temporary folder (DIRTLINE_BENCH_DIR to choose
+// another).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,8 +52,7 @@ void recordRide(dl::Engine& engine, game::RideRecorder& recorder, game::ReplaySh
   game::TapeHeader who;
   who.mode = 0;
   who.level = 1;
-  recorder.begin(who, [&shelf](std::shared_ptr<const game::RideTape> tape,
-                               game::GhostTrack track) {
+  recorder.begin(who, [&shelf](std::shared_ptr<const game::RideTape> tape, game::GhostTrack track) {
     shelf.keep(std::move(tape), std::move(track));
   });
   for (int i = 1; i < frames; ++i) {
