@@ -77,6 +77,11 @@ TEST_F(RiderRide, WallAtFullThrottleThrowsTheRiderWhoIsSeatedAgainAfterTheRest) 
   // Seated again once the rest time is over (the last qualifying hit restarts it).
   ASSERT_TRUE(runUntil([&] { return !rider->BikeScript->crash; }, 20.0));
   EXPECT_GE(engine().time().time() - thrownAt, rider->RestTime - 0.05);
+  // A controller felt the crash once, at full strength, and nothing of the bike lying still.
+  auto& device = dynamic_cast<HeadlessDevice&>(engine().device());
+  ASSERT_FALSE(device.rumbles.empty());
+  EXPECT_EQ(device.rumbles.size(), 1u);
+  EXPECT_FLOAT_EQ(device.rumbles.front().strength, 1.0f);
   EXPECT_TRUE(seated());
   EXPECT_TRUE(rider->animator->enabled());
   EXPECT_TRUE(rider->player->getComponent<RigidBody>()->isKinematic());

@@ -11,6 +11,7 @@ namespace dl {
 
 struct Gamepads::Impl {
   bool initialised = false;
+  bool ownEvents = false;
   std::vector<SDL_GameController*> controllers;
   GamepadMapping mapping;
 
@@ -26,9 +27,31 @@ struct Gamepads::Impl {
     controllers.push_back(c);
     log(std::string("controller connected: ") + SDL_GameControllerName(c));
   }
+  void close(SDL_JoystickID instance) {
+    SDL_GameController* gone = SDL_GameControllerFromInstanceID(instance);
+    std::erase_if(controllers, [&](SDL_GameController* c) {
+      if (c != gone) return false;
+      SDL_GameControllerClose(c);
+      return true;
+    });
+  }
+  // No window pumps SDL: read the controllers, take their arrivals and departures from the
+  // queue, drop the rest of their events.
+  void pump() {
+    SDL_PumpEvents();
+    SDL_Event events[8];
+    int n = 0;
+    while ((n = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED,
+                               SDL_CONTROLLERDEVICEREMOVED)) > 0)
+      for (int i = 0; i < n; ++i)
+        events[i].type == SDL_CONTROLLERDEVICEADDED ? open(events[i].cdevice.which)
+                                                    : close(events[i].cdevice.which);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+  }
 };
 
-Gamepads::Gamepads() : impl_(std::make_unique<Impl>()) {
+Gamepads::Gamepads(EventSource source) : impl_(std::make_unique<Impl>()) {
+  impl_->ownEvents = source == EventSource::Own;
   impl_->initialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!impl_->initialised) {
     logWarning(std::string("no game controller support: ") + SDL_GetError());
@@ -49,19 +72,14 @@ Gamepads::~Gamepads() {
 void Gamepads::handleEvent(const void* sdlEvent) {
   if (!impl_->initialised) return;
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED)
     impl_->open(e.cdevice.which);
-  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
-    SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
-    std::erase_if(impl_->controllers, [&](SDL_GameController* c) {
-      if (c != gone) return false;
-      SDL_GameControllerClose(c);
-      return true;
-    });
-  }
+  else if (e.type == SDL_CONTROLLERDEVICEREMOVED)
+    impl_->close(e.cdevice.which);
 }
 
 void Gamepads::update(Input& input) {
+  if (impl_->initialised && impl_->ownEvents) impl_->pump();
   GamepadState s;
   if (!impl_->controllers.empty()) {
     SDL_GameController* c = impl_->controllers.front();
