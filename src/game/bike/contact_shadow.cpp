@@ -18,28 +18,36 @@ namespace {
 constexpr float kLift = 0.03f;      // m over the ground, so the blob never fights the track's faces
 constexpr float kAirProbe = 40.0f;  // m below the bike searched for ground in the air
 
-// Discs of one darkness stacked on the xz plane, each smaller than the last: seen together they
-// darken towards the middle in steps, a soft edge without a texture to fetch (software GL pays
-// for every fetch) and without vertex colours (a black disc whose alpha came from them left no
-// mark on the ground in the pictures, while a plain one did).
-constexpr float kLayerRadii[] = {0.5f, 0.4f, 0.3f, 0.2f};  // of a unit disc
-constexpr int kLayers = 4;
-
+// A unit disc on the xz plane, dark in the middle and clear at its rim, the falloff in its vertex
+// colours' alpha: rings spaced closer where the darkness changes fastest give a smooth edge
+// without a texture to fetch (software GL pays for every fetch).
 dl::MeshPtr softDisc() {
-  constexpr int kSides = 20;
+  constexpr int kSides = 24;
+  constexpr float kRings[] = {0.0f, 0.4f, 0.62f, 0.8f, 0.92f, 1.0f};  // of the radius (0.5)
+  constexpr int kRingCount = 6;
   auto m = std::make_shared<dl::Mesh>();
-  for (int layer = 0; layer < kLayers; ++layer) {
-    const auto centre = uint32_t(m->vertices.size());
-    m->vertices.push_back({0, 0, 0});
+  auto darknessAt = [](float r) {  // full to 0.4 of the radius, then a smooth fall to the rim
+    const float t = std::clamp((r - 0.4f) / 0.6f, 0.0f, 1.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+  };
+  m->vertices.push_back({0, 0, 0});
+  m->colors.push_back({1, 1, 1, 1});
+  for (int ring = 1; ring < kRingCount; ++ring)
     for (int i = 0; i < kSides; ++i) {
       const float a = 6.2831853f * float(i) / kSides;
-      const float r = kLayerRadii[layer];
-      m->vertices.push_back({r * std::sin(a), 0, r * std::cos(a)});
+      const float r = kRings[ring];
+      m->vertices.push_back({0.5f * r * std::sin(a), 0, 0.5f * r * std::cos(a)});
+      m->colors.push_back({1, 1, 1, darknessAt(r)});
     }
+  auto at = [](int ring, int i) {
+    return ring == 0 ? 0u : uint32_t(1 + (ring - 1) * kSides + i % kSides);
+  };
+  for (int i = 0; i < kSides; ++i)
+    m->triangles.insert(m->triangles.end(), {0, at(1, i), at(1, i + 1)});
+  for (int ring = 1; ring + 1 < kRingCount; ++ring)
     for (int i = 0; i < kSides; ++i)
-      m->triangles.insert(m->triangles.end(), {centre, centre + 1 + uint32_t(i),
-                                               centre + 1 + uint32_t((i + 1) % kSides)});
-  }
+      m->triangles.insert(m->triangles.end(), {at(ring, i), at(ring + 1, i), at(ring + 1, i + 1),
+                                               at(ring, i), at(ring + 1, i + 1), at(ring, i + 1)});
   m->normals.assign(m->vertices.size(), dl::Vec3(0, 1, 0));
   m->uv.assign(m->vertices.size(), dl::Vec2(0));
   m->recalculateBounds();
@@ -52,14 +60,11 @@ dl::MaterialPtr shadowMaterial() {
   m->color = dl::Color{0.0f, 0.0f, 0.0f, 1.0f};
   m->transparent = true;
   m->unlit = true;
+  m->vertexColors = true;
   return m;
 }
 
 }  // namespace
-
-float ContactShadow::layerAlpha(float middle) {
-  return 1.0f - std::pow(1.0f - std::clamp(middle, 0.0f, 0.99f), 1.0f / kLayers);
-}
 
 void ContactShadow::lateFrameStep() {
   if (!bike) return hide();
@@ -88,8 +93,7 @@ void ContactShadow::place(const dl::Vec3& point, const dl::Vec3& normal, float h
   const float fade = std::clamp(1.0f - height / fadeHeight, 0.0f, 1.0f);
   if (fade <= 0.0f) return hide();
   if (!renderer->enabled()) renderer->setEnabled(true);
-  // Each layer's alpha, so that all of them over one another give `darkness` in the middle.
-  renderer->material->color.a = layerAlpha(darkness * fade);
+  renderer->material->color.a = darkness * fade;
   // Lie on the ground, turned to the bike's heading as seen on that ground.
   dl::Vec3 ahead = bike->gameObject().transform().forward();
   ahead -= normal * glm::dot(ahead, normal);

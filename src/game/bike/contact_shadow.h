@@ -16,12 +16,9 @@ class ContactShadow : public dl::Component {
   dl::Ref<dl::MeshRenderer> blob;  // the blob's own renderer, on this object
   float length = 2.2f;             // m, along the bike on the ground
   float width = 1.1f;              // m, across it
-  float darkness = 0.55f;          // alpha at the ground
+  float darkness = 0.6f;           // alpha at the ground
   float fadeHeight = 6.0f;         // m above the ground where the blob has faded out
   unsigned groundMask = ~0u;       // layers the blob may lie on in the air (not the bike's own)
-
-  // The alpha of each of the blob's stacked layers that darkens its middle by `middle`.
-  static float layerAlpha(float middle);
 
  protected:
   void lateFrameStep() override;
@@ -32,8 +29,9 @@ class ContactShadow : public dl::Component {
 };
 
 // The blob as an object of its own (not under the bike, so it does not tilt with it), following
-// `bike` and its two wheels. Its mesh is stacked dark discs with its own material (its darkness
-// fades with height), drawn with the see-through pass and casting no shadow.
+// `bike` and its two wheels. Its mesh is a disc dark in the middle and clear at the rim, with its
+// own material (its darkness fades with height), drawn with the see-through pass and casting no
+// shadow.
 ContactShadow& addContactShadow(dl::GameObject& shadowObject, BikeControl& bike,
                                 unsigned groundMask);
 

@@ -156,6 +156,56 @@ TEST_F(RendererTest, DynamicMeshChangesReachThePicture) {
   EXPECT_COLOR_NEAR(at(second, {1, 0, 0}), (Color{0.5f, 0, 0, 1}), 0.03f);
 }
 
+// A black sheet at half alpha over a grey wall halves the grey, wherever the alpha comes from:
+// the material's colour, the mesh's vertex colours or the texture. Over a black background the
+// three are alike even when the blend is wrong, so the wall behind has to be lit.
+TEST_F(RendererTest, TransparentSheetsBlendOverWhatIsBehindThem) {
+  struct AlphaFrom {
+    const char* name;
+    std::function<void(Mesh&, Material&)> setup;
+  };
+  const AlphaFrom cases[] = {
+      {"material colour",
+       [](Mesh&, Material& m) {
+         m.color = {0, 0, 0, 0.5f};
+       }},
+      {"vertex colours",
+       [](Mesh& mesh, Material& m) {
+         mesh.colors.assign(mesh.vertices.size(), Color{1, 1, 1, 0.5f});
+         m.vertexColors = true;
+       }},
+      {"texture",
+       [](Mesh&, Material& m) {
+         auto t = std::make_shared<Texture>("half", 2, 2);
+         t->fill({1, 1, 1, 0.5f});
+         m.mainTexture = t;
+       }},
+  };
+  Camera& cam = addCamera({0, 0, -8}, {0, 0, 0});
+  cam.backgroundColor = Color::black();
+  addMesh("Wall", makeBox({40, 40, 0.1f}), {0, 0, 3}, {0.6f, 0.6f, 0.6f, 1}).material->unlit = true;
+  float x = -3;
+  for (const AlphaFrom& c : cases) {
+    auto sheet = std::make_shared<Mesh>();
+    sheet->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    sheet->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    sheet->triangles = {0, 1, 2, 0, 2, 3};
+    sheet->recalculateNormals();
+    MeshRenderer& r = addMesh(c.name, sheet, {x, 0, 0}, Color::black());
+    r.material->unlit = r.material->transparent = true;
+    c.setup(*sheet, *r.material);
+    x += 3;
+  }
+  PixelImage image = frame();
+  x = -3;
+  for (const AlphaFrom& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_COLOR_NEAR(at(image, {x, 0, 0}), (Color{0.3f, 0.3f, 0.3f, 1}), 0.04f);
+    EXPECT_COLOR_NEAR(at(image, {x + 1.5f, 0, 0}), (Color{0.6f, 0.6f, 0.6f, 1}), 0.03f);
+    x += 3;
+  }
+}
+
 TEST_F(RendererTest, SunShadowsOnlyInTheHighPresetAndOnlyFromACastingSun) {
   settings->ambientSkyColor = {0.3f, 0.3f, 0.3f, 1};
   addMesh("Ground", makePlane({40, 40}), {0, 0, 0}, {0.7f, 0.7f, 0.7f, 1});

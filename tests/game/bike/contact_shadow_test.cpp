@@ -52,15 +52,5 @@ TEST_F(ContactShadowTest, LiesUnderTheBikeOnTheGroundAndFadesInTheAir) {
   EXPECT_TRUE(blob().enabled());
 }
 
-TEST(ContactShadowLayers, StackedLayersAddUpToTheDarkness) {
-  for (float middle : {0.0f, 0.3f, 0.55f, 0.9f}) {
-    const float each = ContactShadow::layerAlpha(middle);
-    float through = 1.0f;  // share of the ground left showing under all four layers
-    for (int i = 0; i < 4; ++i)
-      through *= 1.0f - each;
-    EXPECT_NEAR(1.0f - through, middle, 1e-4f) << middle;
-  }
-}
-
 }  // namespace
 }  // namespace game::test
