@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "e2e/ride_support.h"
+#include "e2e/screen_fit.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/banner_layout.h"
@@ -50,6 +51,33 @@ TEST_F(MenuBannerRoom, NoScreenPutsItsTitleOrControlsUnderTheTopBanner) {
       GameObject* screen = engine().find(path, true);
       ASSERT_NE(screen, nullptr) << path;
       EXPECT_EQ(underTheBanner(*screen, bannerBottom), std::vector<std::string>{}) << path;
+    }
+  }
+}
+
+// Every screen and dialog of the menu, and the consent question over it, at every window shape:
+// texts inside their panels and clear of each other, controls apart, nothing under the banner.
+TEST_F(MenuBannerRoom, EveryScreenAndDialogFitsAtEveryWindowShape) {
+  game::GameSetup setup;
+  auto folder = game::registerGameScenes(engine(), setup);
+  engine().loadScene(game::kMenuScene);
+  ASSERT_TRUE(runUntil([&] { return engine().find("Consent/Dialog") != nullptr; }, 15.0));
+  GameObject* canvas = engine().find("MenuCanvas", true);
+  ASSERT_NE(canvas, nullptr);
+  std::vector<GameObject*> screens;
+  for (Transform* child : canvas->transform().children())
+    screens.push_back(&child->gameObject());
+  screens.push_back(engine().find("Consent/Dialog", true));
+  UiSystem& ui = engine().system<UiSystem>();
+  ScreenFit fit(ui);
+  for (const WindowShape& s : kWindowShapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    ui.setScreenSize(s.width, s.height);
+    const float bannerBottom = ui.rectOf(*engine().find("AdOverlay/Banner0", true)).max().y;
+    for (GameObject* screen : screens) {
+      EXPECT_EQ(fit.misfits(*screen), std::vector<std::string>{}) << screen->name();
+      EXPECT_EQ(underTheBanner(*screen, bannerBottom), std::vector<std::string>{})
+          << screen->name();
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "e2e/ride_support.h"
+#include "e2e/screen_fit.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/camera/bike_camera.h"
@@ -10,7 +11,7 @@ namespace dl::test {
 namespace {
 
 bool overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+  return overlaps(a, b, 0.0f);
 }
 
 class RideHudLayout : public GameRun {};
@@ -42,12 +43,6 @@ TEST_F(RideHudLayout, CheckpointNoteStunterAndControlsKeepApart) {
     visit(engine().find("RideCanvas/Controls", true)->transform());
     EXPECT_EQ(covered, std::vector<std::string>{});
   }
-}
-
-bool inside(const UiRect& inner, const UiRect& outer) {
-  const float e = 0.5f;
-  return inner.min.x >= outer.min.x - e && inner.min.y >= outer.min.y - e &&
-         inner.max().x <= outer.max().x + e && inner.max().y <= outer.max().y + e;
 }
 
 // Speed and gear read in the follow view, from the helmet and from the side; the pro clock
@@ -97,6 +92,23 @@ TEST_F(RideHudLayout, NoClockPanelWithoutAClock) {
   GameObject* panel = engine().find("RideCanvas/ClockPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->getComponent<Image>()->enabled());
+}
+
+// Every dialog and panel of the ride at every window shape: texts inside their panels and clear
+// of each other, controls apart.
+TEST_F(RideHudLayout, EveryDialogFitsAtEveryWindowShape) {
+  startRide(2, 1, false);
+  ASSERT_TRUE(runUntil([&] { return engine().find("RideCanvas") != nullptr; }, 10.0));
+  GameObject* canvas = engine().find("RideCanvas", true);
+  UiSystem& ui = engine().system<UiSystem>();
+  ScreenFit fit(ui);
+  for (const WindowShape& s : kWindowShapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    ui.setScreenSize(s.width, s.height);
+    for (Transform* child : canvas->transform().children())
+      EXPECT_EQ(fit.misfits(child->gameObject()), std::vector<std::string>{})
+          << child->gameObject().name();
+  }
 }
 
 }  // namespace

@@ -106,12 +106,13 @@ class GameRun : public ::testing::Test {
   std::optional<ScriptRunner> runner_;
 };
 
-// Window shapes a layout must hold on: 16:9 at two sizes, 4:3, and a long phone-like 20:9.
+// Window shapes a layout must hold on: 16:9 from a small window to full HD, 4:3, a wide 21:9
+// desktop and a square.
 struct WindowShape {
   int width, height;
 };
-inline constexpr WindowShape kWindowShapes[] = {
-    {1920, 1080}, {1280, 720}, {1024, 768}, {2400, 1080}};
+inline constexpr WindowShape kWindowShapes[] = {{480, 270},   {800, 600},   {1280, 720},
+                                                {1920, 1080}, {2560, 1080}, {1080, 1080}};
 
 // A whole ride in an engine of its own, for comparing two runs.
 class GameRunProbe : public GameRun {

@@ -49,7 +49,7 @@ DailyBonus& buildDailyBonusContent(ui::Kit& kit, dl::GameObject& host, dl::GameO
   dl::Ref<DailyBonus> ref(bonus);
   bonus.dailyBonusUIObject = panel;
   kit.label(box, "Hint", "Come back every day: the rewards grow!", Anchor::Center,
-            {0, rowY + kCardSize.y * 0.5f + 50}, {1100, 56}, 40, {1, 1, 1, 0.85f});
+            {0, rowY + kCardSize.y * 0.5f + 42}, {1100, 56}, 40, {1, 1, 1, 0.85f});
   dl::GameObject& row = kit.rect(box, "Entries", Anchor::Center, {0, rowY}, {1150, kCardSize.y});
   int count = static_cast<int>(entries.size());
   for (int i = 0; i < count; ++i) {
@@ -86,13 +86,12 @@ DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::Game
   const dl::Vec2 size{1240, 580};
   dl::GameObject& shade =
       kit.panel(canvas, "DailyBonus", Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
-  dl::Color boxColor = Palette::panel;
-  boxColor.a = 0.97f;  // it opens over the menu: hide what is below
-  dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, boxColor);
+  // Opaque: it opens over the menu, whose tagline must not show through its title.
+  dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, Palette::gold);
   kit.label(box, "HowTo", "Tap today's card to claim it.", Anchor::Bottom, {0, 40}, {1000, 50}, 34,
             {1, 1, 1, 0.6f});
-  kit.label(box, "Title", "DAILY BONUS", Anchor::Top, {0, -60}, {size.x - 60, 100}, 80,
+  kit.label(box, "Title", "DAILY BONUS", Anchor::Top, {0, -36}, {size.x - 60, 100}, 80,
             Palette::gold, true);
   fadeIn(shade, Palette::dim.a);
   popIn(box);

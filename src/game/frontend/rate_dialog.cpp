@@ -18,6 +18,19 @@ std::function<void()> then(const std::function<void()>& first, std::function<voi
   };
 }
 
+// NOT NOW stands alone in the middle until a star is picked, then steps aside for SUBMIT.
+class AnswerRow : public dl::Component {
+ public:
+  dl::Ref<dl::GameObject> submit;
+  dl::Ref<dl::RectTransform> notNow;
+
+ protected:
+  void frameStep() override {
+    if (!submit || !notNow) return;
+    notNow->anchoredPosition.x = submit->activeSelf() ? -150.0f : 0.0f;
+  }
+};
+
 }  // namespace
 
 RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject& box,
@@ -46,10 +59,12 @@ RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject&
                                       {260, 100}, Palette::go, then(a.submit, [ref] {
                                         if (ref) ref->RateUsSubmit();
                                       }));
-  kit.button(ask, "NotNow", "NOT NOW", Anchor::Bottom, {-150, 50}, {260, 100}, Palette::neutral,
-             a.notNow)
-      .getComponent<dl::Button>()
-      ->isCancel = true;
+  dl::GameObject& notNow = kit.button(ask, "NotNow", "NOT NOW", Anchor::Bottom, {-150, 50},
+                                      {260, 100}, Palette::neutral, a.notNow);
+  notNow.getComponent<dl::Button>()->isCancel = true;
+  auto& row = ask.addComponent<AnswerRow>();
+  row.submit = submit;
+  row.notNow = *notNow.getComponent<dl::RectTransform>();
 
   dl::GameObject& thanks = kit.rect(box, "ThanksBox", Anchor::Stretch, {0, 0}, {0, 0});
   kit.label(thanks, "Title", "THANK YOU!", Anchor::Center, {0, 90}, {900, 110}, 84, Palette::gold,

@@ -55,8 +55,9 @@ dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name) {
 
 dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
                    const std::string& caption, dl::Vec2 position) {
-  b.kit.label(parent, name + "Caption", caption, Anchor::Center, position + dl::Vec2{0, 60},
-              {700, 60}, 44, Palette::text, true);
+  // The caption clears the handle, which stands 18 units out of the track.
+  b.kit.label(parent, name + "Caption", caption, Anchor::Center, position + dl::Vec2{0, 70},
+              {700, 50}, 40, Palette::text, true);
   dl::GameObject& track =
       b.kit.panel(parent, name, Anchor::Center, position, {700, 44}, Palette::neutral);
   auto& s = track.addComponent<dl::Slider>();
@@ -113,10 +114,13 @@ void buildMainMenu(Build& b) {
                b.call(&Menus_Script_Handler::MoreGames));
   b.kit.button(main, "Privacy", "PRIVACY", Anchor::Bottom, {380, 50}, {340, 90}, kCard,
                b.call(&Menus_Script_Handler::PrivacyButton));
-  b.kit.button(main, "Exit", "EXIT", Anchor::BottomLeft, {30, 50}, {200, 90}, Palette::stop, [r] {
-    menuClick();
-    if (r && r->exitDialog) r->exitDialog->setActive(true);
-  });
+  // In the header's left corner, across from the coin bar: the bottom row needs the whole width
+  // of a square window.
+  b.kit.button(main, "Exit", "EXIT", Anchor::TopLeft, {30, -30 - kBannerRoom}, {200, 90},
+               Palette::stop, [r] {
+                 menuClick();
+                 if (r && r->exitDialog) r->exitDialog->setActive(true);
+               });
 }
 
 // The window's and the pads' settings: full screen (as F11 does) and when the ride shows its
@@ -138,13 +142,13 @@ class DisplaySettings : public dl::Component {
 void displaySettings(Build& b, dl::GameObject& settings) {
   auto& display = settings.addComponent<DisplaySettings>();
   dl::GameObject& full = b.kit.button(settings, "FullScreen", "FULL SCREEN: OFF", Anchor::Center,
-                                      {-215, -140}, {400, 90}, Palette::neutral, [] {
+                                      {-215, -85}, {400, 90}, Palette::neutral, [] {
                                         menuClick();
                                         if (dl::Engine* e = dl::Engine::current())
                                           e->device().requestFullscreen(!e->device().fullscreen());
                                       });
   dl::GameObject& pads = b.kit.button(
-      settings, "TouchPads", "PADS: AUTO", Anchor::Center, {215, -140}, {400, 90}, Palette::neutral,
+      settings, "TouchPads", "PADS: AUTO", Anchor::Center, {215, -85}, {400, 90}, Palette::neutral,
       [] {
         menuClick();
         if (dl::Engine* e = dl::Engine::current()) {
@@ -184,7 +188,7 @@ void ghostSwitch(Build& b, dl::GameObject& settings) {
   dl::Engine* e = &b.engine;
   dl::GameObject& button =
       b.kit.button(settings, "Ghost", caption(ghostSwitchedOn(e->prefs())), Anchor::Center,
-                   {0, -255}, {520, 80}, Palette::neutral, nullptr);
+                   {0, -190}, {520, 80}, Palette::neutral, nullptr);
   dl::Ref<dl::GameObject> self = button;
   button.getComponent<dl::Button>()->onClick = [e, self, caption] {
     const bool on = !ghostSwitchedOn(e->prefs());
@@ -199,10 +203,11 @@ void ghostSwitch(Build& b, dl::GameObject& settings) {
 void settingsDialog(Build& b) {
   dl::Ref<Menus_Script_Handler> r = b.ref;
   // Settings: the two volumes, handed to the sound manager at every menu start.
-  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 940}, "SETTINGS");
+  // Short enough to sit below the banner on a wide 21:9 window (935 units tall).
+  dl::GameObject& settings = modal(b, b.canvas, "Settings", {900, 790}, "SETTINGS");
   b.msh.settings_Dialoug = settings.transform().parent()->gameObject();
-  b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 190});
-  b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, 20});
+  b.msh.volumeSilder_ref = slider(b, settings, "Volume", "VOLUME", {0, 165});
+  b.msh.musicSilder_ref = slider(b, settings, "Music", "MUSIC", {0, 25});
   displaySettings(b, settings);
   ghostSwitch(b, settings);
   b.msh.volumeSilder_ref->onValueChanged = [](float) {
@@ -211,7 +216,7 @@ void settingsDialog(Build& b) {
   b.msh.musicSilder_ref->onValueChanged = [](float) {
     if (SoundManager_Script* s = SoundManager_Script::_instance.get()) s->changeMusic_Vol();
   };
-  b.kit.button(settings, "Close", "DONE", Anchor::Bottom, {0, 40}, {320, 100}, Palette::go, [r] {
+  b.kit.button(settings, "Close", "DONE", Anchor::Bottom, {0, 30}, {320, 90}, Palette::go, [r] {
     if (r) r->settingsDialoug(false);
   });
 }
@@ -238,7 +243,8 @@ void buildDialogs(Build& b) {
       ->isCancel = true;
 
   // Exit: asks before the game quits.
-  dl::GameObject& exit = modal(b, b.canvas, "ExitDialog", {860, 460}, "LEAVE THE GAME?");
+  // As wide as the row of SETTINGS and STORE below it, so no button edge peeks out beside it.
+  dl::GameObject& exit = modal(b, b.canvas, "ExitDialog", {960, 460}, "LEAVE THE GAME?");
   b.msh.exitDialog = exit.transform().parent()->gameObject();
   b.kit.label(exit, "Text", "Your progress is saved.", Anchor::Center, {0, 30}, {760, 70}, 44);
   b.kit.button(exit, "No", "NO", Anchor::Bottom, {-180, 40}, {300, 100}, Palette::neutral,

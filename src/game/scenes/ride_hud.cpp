@@ -216,6 +216,12 @@ void buildControls(ui::Kit& kit, dl::GameObject& canvas, Ctl& c, BikeCamera& cam
   pulse.setEnabled(false);
   c.boostText = kit.label(boost, "Count", "1", Anchor::TopRight, {-14, -10}, {60, 50}, 38,
                           Palette::gold, true);
+  // The word sits low on the pad, clear of the count in its top corner.
+  boost.transform()
+      .find("Label")
+      ->gameObject()
+      .getComponent<dl::RectTransform>()
+      ->anchoredPosition = {0, -24};
   c.boostButton = boost;
   modes.handBrakePad = handBrake.getComponent<dl::HoldControl>();
   modes.boostPad = boost.getComponent<dl::HoldControl>();

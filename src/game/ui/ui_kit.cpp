@@ -42,7 +42,50 @@ float fittingFontSize(const std::string& text, dl::Vec2 box, float fill) {
   return width > box.x * 0.85f ? size * box.x * 0.85f / width : size;
 }
 
+// Breaks `text` at spaces into lines no wider than `width` at `fontSize`; a line that has
+// a '\n' of its own keeps it.
+std::string wrapped(const std::string& text, float fontSize, bool bold, float width) {
+  std::string out, line;
+  auto flush = [&] {
+    if (!out.empty()) out += '\n';
+    out += line;
+    line.clear();
+  };
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    std::string tried = line.empty() ? word : line + " " + word;
+    if (!line.empty() && dl::measureText(tried, fontSize, bold).x > width)
+      flush(), line = word;
+    else
+      line = tried;
+    if (end < text.size() && text[end] == '\n') flush();
+    start = end + 1;
+  }
+  flush();
+  return out;
+}
+
 }  // namespace
+
+TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box) {
+  TextFit fit{text, fontSize};
+  if (box.x <= 0 || box.y <= 0) return fit;  // sized by its parent: nothing to go by
+  if (dl::measureText(text, fontSize, bold).x > box.x)
+    fit.text = wrapped(text, fontSize, bold, box.x);
+  // Still too wide (one long word) or too tall (many lines): the whole text at a smaller size.
+  dl::Vec2 size = dl::measureText(fit.text, fontSize, bold);
+  float k = std::min({1.0f, box.x / std::max(size.x, 1.0f), box.y / std::max(size.y, 1.0f)});
+  if (k < 1.0f) {
+    fit.text = wrapped(text, fontSize * k, bold, box.x);
+    fit.fontSize = fontSize * k;
+    size = dl::measureText(fit.text, fit.fontSize, bold);
+    fit.fontSize *= std::min({1.0f, box.x / size.x, box.y / size.y});
+  }
+  return fit;
+}
 
 dl::GameObject& Kit::canvas(const std::string& name, int sortingOrder) {
   dl::GameObject& o = engine_.createObject(name);
@@ -82,8 +125,11 @@ dl::Text& Kit::label(dl::GameObject& parent, const std::string& name, const std:
                      dl::Color color, bool bold, dl::TextAlign align) {
   dl::GameObject& o = rect(parent, name, anchor, position, size);
   auto& t = o.addComponent<dl::Text>();
-  t.text = text;
-  t.fontSize = fontSize;
+  // The text keeps within its box: wrapped at spaces, and smaller only when that is not enough.
+  TextFit fit =
+      anchor == Anchor::Stretch ? TextFit{text, fontSize} : fitText(text, fontSize, bold, size);
+  t.text = fit.text;
+  t.fontSize = fit.fontSize;
   t.color = color;
   t.bold = bold;
   t.alignment = align;

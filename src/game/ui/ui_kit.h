@@ -47,6 +47,14 @@ struct Palette {
   static constexpr dl::Color text{1, 1, 1, 1};
 };
 
+// A text made to fit a box of reference units: broken at spaces into lines no wider than the box,
+// and set smaller only as far as a word or the lines' height still need it.
+struct TextFit {
+  std::string text;
+  float fontSize;
+};
+TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box);
+
 class Kit {
  public:
   explicit Kit(dl::Engine& engine) : engine_(engine) {}
@@ -57,6 +65,7 @@ class Kit {
                        dl::Vec2 position, dl::Vec2 size);
   dl::GameObject& panel(dl::GameObject& parent, const std::string& name, Anchor anchor,
                         dl::Vec2 position, dl::Vec2 size, dl::Color color = Palette::panel);
+  // Fits its text to `size` (fitText) unless it is stretched over its parent.
   dl::Text& label(dl::GameObject& parent, const std::string& name, const std::string& text,
                   Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
                   dl::Color color = Palette::text, bool bold = false,
