@@ -63,7 +63,7 @@ class ScreenFit {
   struct Drawn {
     std::string path;
     UiRect box;
-    int control;  // index of the control it is part of, or -1
+    int control;                     // index of the control it is part of, or -1
     std::vector<GameObject*> chain;  // from the screen down to the object
     std::string text;
   };
@@ -138,8 +138,8 @@ class ScreenFit {
           out_.push_back(texts_[i].path + " " + box(texts_[i].box) + " runs into " +
                          texts_[j].path + " " + box(texts_[j].box));
       for (size_t c = 0; c < controls_.size(); ++c)
-        if (static_cast<int>(c) != texts_[i].control &&
-            overlaps(texts_[i].box, controls_[c].box) && !alternatives(texts_[i], controls_[c]))
+        if (static_cast<int>(c) != texts_[i].control && overlaps(texts_[i].box, controls_[c].box) &&
+            !alternatives(texts_[i], controls_[c]))
           out_.push_back(texts_[i].path + " " + box(texts_[i].box) + " lies under " +
                          controls_[c].path + " " + box(controls_[c].box));
     }
