@@ -154,9 +154,13 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        if (!engine.device().appFocused()) log("window: has the keyboard again");
         engine.device().setAppFocused(true);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                  e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (engine.device().appFocused())
+          log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "window: minimised"
+                                                          : "window: lost the keyboard");
         engine.device().setAppFocused(false);
         // Key-up events are lost with the focus: let go of every key, not of the axes the
         // on-screen controls hold.

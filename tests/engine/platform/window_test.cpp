@@ -13,7 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "support/engine_fixture.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 // The system's D-Bus library (SDL asks it to hold off the screensaver) keeps one buffer it never
 // frees; LeakSanitizer would report it at exit. Nothing else is suppressed.

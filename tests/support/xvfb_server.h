@@ -22,13 +22,13 @@ namespace dl::test {
 
 class XvfbServer {
  public:
-  // The Xvfb program on PATH, or "" when it is not installed.
-  static std::string findProgram() {
+  // The program `name` (Xvfb by default) on PATH, or "" when it is not installed.
+  static std::string findProgram(const std::string& name = "Xvfb") {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
-      std::string candidate = dir + "/Xvfb";
+      std::string candidate = dir + "/" + name;
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return "";
