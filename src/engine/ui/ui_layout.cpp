@@ -16,9 +16,7 @@ Affine2 canvasToScreen(const CanvasScale& scale) {
   return {{scale.factor, 0}, {0, -scale.factor}, {0, scale.screenSize.y}};
 }
 
-// The parts of an element, found in one pass over its components. Layout runs every frame over
-// every element, and a failed dynamic_cast per component and type was most of its cost; the
-// exact-type tests catch the usual case at the price of a pointer compare.
+// The parts of an element, found in one pass over its components.
 struct Parts {
   const RectTransform* rect = nullptr;
   Image* image = nullptr;
@@ -45,26 +43,42 @@ void take(Parts& p, Control* control) {
     if (!p.slider) p.slider = control;
 }
 
-// Takes `c` as a T if it is exactly one, or (with `derived`) one by inheritance.
-template <class T>
-bool takeAs(Parts& p, Component* c, const std::type_info& type, bool derived) {
-  T* t = derived ? dynamic_cast<T*>(c) : type == typeid(T) ? static_cast<T*>(c) : nullptr;
-  if (t) take(p, t);
-  return t != nullptr;
+// Which of the parts a component's class is (its index in kParts order), or -1 for none. A
+// class's answer never changes, so it is worked out once per class (a dynamic_cast per part
+// type for every other component on every element was half of a layout's cost) and kept in a
+// small table the layouts share; the layout runs on the main thread only.
+template <class... T>
+int kindOf(Component* c, const std::type_info& type) {
+  struct Known {
+    const std::type_info* type;
+    int kind;
+  };
+  static std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.type == &type) return k.kind;
+  int kind = -1, index = 0;
+  auto first = [&](bool is) {
+    if (is && kind < 0) kind = index;
+    ++index;
+  };
+  (first(dynamic_cast<T*>(c) != nullptr), ...);
+  known.push_back({&type, kind});
+  return kind;
 }
 
+// Takes `c` as the part its class is, if any.
 template <class... T>
-bool takeAny(Parts& p, Component* c, const std::type_info& type, bool derived) {
-  return (takeAs<T>(p, c, type, derived) || ...);
+void takeAny(Parts& p, Component* c, const std::type_info& type) {
+  const int kind = kindOf<T...>(c, type);
+  int index = 0;
+  ((kind == index++ ? take(p, static_cast<T*>(c)) : void()), ...);
 }
 
 Parts scan(const GameObject& object) {
   Parts p;
   for (const auto& owned : object.components()) {
     Component* c = owned.get();
-    const std::type_info& type = typeid(*c);
-    if (!takeAny<RectTransform, Image, Text, Button, HoldControl, Slider>(p, c, type, false))
-      takeAny<RectTransform, Image, Text, Button, HoldControl, Slider>(p, c, type, true);
+    takeAny<RectTransform, Image, Text, Button, HoldControl, Slider>(p, c, typeid(*c));
   }
   return p;
 }
