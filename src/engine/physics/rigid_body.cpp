@@ -175,13 +175,19 @@ void RigidBody::setMass(float kg) {
   if (impl_) Impl::applyMassProps(*this);
 }
 
+// Unchanged drag is not handed to Bullet again: the bike sets its drag every step, and working
+// out Bullet's damping from it takes a pow.
 void RigidBody::setDrag(float perSecond) {
-  drag_ = std::max(0.0f, perSecond);
+  const float drag = std::max(0.0f, perSecond);
+  if (drag == drag_) return;
+  drag_ = drag;
   if (impl_) Impl::applyDamping(*this);
 }
 
 void RigidBody::setAngularDrag(float perSecond) {
-  angularDrag_ = std::max(0.0f, perSecond);
+  const float drag = std::max(0.0f, perSecond);
+  if (drag == angularDrag_) return;
+  angularDrag_ = drag;
   if (impl_) Impl::applyDamping(*this);
 }
 

@@ -124,8 +124,15 @@ class BikeControl : public dl::Component {
   void airDrag();  // quadratic in speed, on the body
   void watchForStuck(float dt);
   void readInput();
-  float steeringTarget(const dl::Input& in) const;  // -1..1, where the bar is steered to
-  float steeringRate(const dl::Input& in) const;    // per step, how fast it gets there
+  // What the rider's hands ask of the bar: the steering keys held (-1 left, 1 right, 0 none or
+  // both) and the stick's raw axis.
+  struct SteeringHands {
+    float keys = 0.0f;
+    float stick = 0.0f;
+  };
+  float steeringTarget(const SteeringHands& hands) const;  // -1..1, where the bar is steered to
+  // Per step, how fast it gets there.
+  float steeringRate(const dl::Input& in, const SteeringHands& hands) const;
   void updateBrakeLights();
   void automaticGearbox();
   bool wantsKickDown() const;
@@ -148,6 +155,9 @@ class BikeControl : public dl::Component {
   void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).
   void surfaceEffects(int i, const dl::WheelHit& hit, float dt);
+  // The emitter of wheel i's surface effect (Particle[i]), or null while it has none: looked up
+  // on the effect once, not among its components every step.
+  dl::ParticleEmitter* effectEmitter(int i);
   // Engine sound layers (bike_engine_sound.cpp).
   void engineSound();
   // Frame step stages (bike_frame_step.cpp).
@@ -159,6 +169,8 @@ class BikeControl : public dl::Component {
   float loggedPowerShift_ = -1.0f;  // boost reserve last written to the log
   float stuckFor_ = 0.0f;           // s the bike has been unable to ride on
   bool standingUp_ = false;         // stood upright since the last physics step
+  std::array<dl::Ref<dl::ParticleEmitter>, 2> effectEmitters_;  // of Particle[0] and [1]
+  std::array<dl::Ref<dl::AudioSource>, 2> effectSounds_;
 };
 
 }  // namespace game

@@ -143,6 +143,17 @@ void BikeControl::airDrag() {
   body.addForce(-0.5f * bikeconst::kAirDensity * area * glm::length(v) * v);
 }
 
+namespace {
+
+// The steering keys held: -1 left, 1 right, 0 none (or both).
+float steeringKeys(const dl::Input& in) {
+  const bool right = in.key(dl::Key::RightArrow) || in.key(dl::Key::D);
+  const bool left = in.key(dl::Key::LeftArrow) || in.key(dl::Key::A);
+  return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
 void BikeControl::readInput() {
   if (!activeControl) {
     accel = 0.0f;
@@ -166,41 +177,30 @@ void BikeControl::readInput() {
       steer = 0.0f;
       return;
     }
-    steer = MoveTowards(steer, steeringTarget(in), steeringRate(in));
+    const SteeringHands hands{steeringKeys(in), in.axisRaw("Horizontal")};
+    steer = MoveTowards(steer, steeringTarget(hands), steeringRate(in, hands));
     accel = in.axis("Vertical");
     brake = in.button("Jump");
     shift = in.key(dl::Key::LeftShift) || in.key(dl::Key::RightShift);
   }
 }
 
-namespace {
-
-// The steering keys held: -1 left, 1 right, 0 none (or both).
-float steeringKeys(const dl::Input& in) {
-  const bool right = in.key(dl::Key::RightArrow) || in.key(dl::Key::D);
-  const bool left = in.key(dl::Key::LeftArrow) || in.key(dl::Key::A);
-  return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
-}
-
-}  // namespace
-
-float BikeControl::steeringTarget(const dl::Input& in) const {
+float BikeControl::steeringTarget(const SteeringHands& hands) const {
   // Keys are all or nothing: the faster the bike, the less of the bar a held key asks for, so a
   // tap at speed is a lane change rather than a swerve. A stick steers as far as it is pushed.
-  const float keys = steeringKeys(in);
   // No key held: the stick alone (the raw axis, without the keys' eased fall-back, which would
   // keep the bar turning for a moment after a key is let go).
-  if (keys == 0.0f) return in.axisRaw("Horizontal");
+  if (hands.keys == 0.0f) return hands.stick;
   const float t = speed / std::max(bikeSetting.fastSteerSpeed, 1.0f);
-  return keys * Lerp(1.0f, bikeSetting.fastSteerKey, t);
+  return hands.keys * Lerp(1.0f, bikeSetting.fastSteerKey, t);
 }
 
-float BikeControl::steeringRate(const dl::Input& in) const {
+float BikeControl::steeringRate(const dl::Input& in, const SteeringHands& hands) const {
   // Let go (no key, the stick centred), the bar comes back at once, as a rider's hands do, so
   // the turn ends with the tap instead of running on while the bar eases back.
-  if (steeringKeys(in) == 0.0f && in.axisRaw("Horizontal") == 0.0f) return bikeconst::kSteerRate;
+  if (hands.keys == 0.0f && hands.stick == 0.0f) return bikeconst::kSteerRate;
   // And the slower the bar turns: gently for a key, a little less so for a stick.
-  const bool keys = steeringKeys(in) != 0.0f || in.axis("Horizontal") == 0.0f;
+  const bool keys = hands.keys != 0.0f || in.axis("Horizontal") == 0.0f;
   return Lerp(bikeconst::kSteerRate,
               keys ? bikeSetting.fastSteerRate : bikeconst::kStickFastSteerRate,
               speed / std::max(bikeSetting.fastSteerSpeed, 1.0f));

@@ -43,6 +43,20 @@ dl::GameObject& copySurfaceEffect(dl::Engine& engine, const dl::ParticleEmitter&
 
 }  // namespace
 
+dl::ParticleEmitter* BikeControl::effectEmitter(int i) {
+  const size_t k = static_cast<size_t>(i);
+  dl::GameObject* effect = Particle[k].get();
+  if (!effect) return nullptr;
+  dl::ParticleEmitter* emitter = effectEmitters_[k].get();
+  dl::AudioSource* sound = effectSounds_[k].get();
+  if (!emitter || !sound || &emitter->gameObject() != effect || &sound->gameObject() != effect) {
+    emitter = effect->getComponent<dl::ParticleEmitter>();
+    effectEmitters_[k] = emitter;
+    effectSounds_[k] = effect->getComponent<dl::AudioSource>();
+  }
+  return emitter;
+}
+
 void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
   WheelComponent& w = wheels[static_cast<size_t>(i)];
   dl::Ref<dl::GameObject>& slot = Particle[static_cast<size_t>(i)];
@@ -51,8 +65,8 @@ void BikeControl::surfaceEffects(int i, const dl::WheelHit& hit, float dt) {
     auto& emitter = need(tmpl.getComponent<dl::ParticleEmitter>(), "a template particle emitter");
     slot = copySurfaceEffect(engine(), emitter, transform(), w.wheel->transform().position());
   }
-  dl::ParticleEmitter& P = need(slot->getComponent<dl::ParticleEmitter>(), "effect emitter");
-  dl::AudioSource& S = need(slot->getComponent<dl::AudioSource>(), "effect sound");
+  dl::ParticleEmitter& P = need(effectEmitter(i), "effect emitter");
+  dl::AudioSource& S = need(effectSounds_[static_cast<size_t>(i)].get(), "effect sound");
 
   const float sideSlip = std::fabs(hit.sidewaysSlip);
   bool dusty = false;

@@ -177,8 +177,11 @@ void BikeControl::boostBlock(float dt) {
     dl::log(std::to_string(powerShift));
     loggedPowerShift_ = powerShift;
   }
+  // Stopped once, when the fade reaches silence: stopping a silent source every step would walk
+  // the mixer's voices twice a step for nothing.
+  const bool fading = nitro.volume > 0.0f;
   nitro.volume = clampVolume(MoveTowards(nitro.volume, 0.0f, dt * 0.2f));
-  if (nitro.volume == 0.0f) nitro.stop();
+  if (fading && nitro.volume == 0.0f) nitro.stop();
   curTorque = bikeSetting.bikePower;
   exhaust1.rate = Lerp(exhaust1.rate, 0.0f, dt * 10.0f);
   exhaust2.rate = Lerp(exhaust2.rate, 0.0f, dt * 10.0f);
@@ -200,9 +203,8 @@ void BikeControl::groundContact(int i, float dt) {
   if (!onGround) {
     grounded = false;
     setSkidmarkEmitter(c.gameObject(), false);
-    if (dl::GameObject* effect = Particle[static_cast<size_t>(i)].get())
-      if (auto* emitter = effect->getComponent<dl::ParticleEmitter>())
-        emitter->emissionEnabled = false;
+    if (i < 2)
+      if (dl::ParticleEmitter* emitter = effectEmitter(i)) emitter->emissionEnabled = false;
     y = w.startPos.y - travel;  // suspension fully extended
     if (!wheels[0].collider->isGrounded() && !wheels[1].collider->isGrounded()) {
       // Airborne: a higher centre of mass and some spin damping keep jumps readable, and the
