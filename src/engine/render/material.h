@@ -19,6 +19,9 @@ struct Material {
   bool transparent = false;   // alpha-blended, drawn after opaque geometry
   bool vertexColors = false;  // multiply by the mesh's vertex colours (skid marks)
   float emission = 0.0f;      // adds colour × emission regardless of light
+  // Share of the scene's fog density this surface takes: below 1 for far scenery (mountains)
+  // that should fade into the haze without vanishing in it.
+  float haze = 1.0f;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

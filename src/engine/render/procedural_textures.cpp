@@ -164,6 +164,17 @@ TexturePtr makeMetalTexture(int size, uint32_t seed) {
   });
 }
 
+TexturePtr makeCloudTexture(int size, uint32_t seed) {
+  return generate("clouds", size, size, [&](float u, float v) {
+    // Big billows with fine edges; the light is the density a little toward the sun subtracted,
+    // so each billow has a bright side and a shaded side.
+    const float density = tileableFbm(u * 4, v * 4, 4, 5, seed);
+    const float behind = tileableFbm(u * 4 + 0.12f, v * 4 + 0.08f, 4, 5, seed);
+    const float light = std::clamp(0.75f + (density - behind) * 4.0f - density * 0.3f, 0.0f, 1.0f);
+    return Color{density, light, 0, 1};
+  });
+}
+
 TexturePtr makePuffTexture(int size) {
   auto t = generate("puff", size, size, [&](float u, float v) {
     float half = 0.5f / size;  // sample at pixel centres so the puff is symmetric

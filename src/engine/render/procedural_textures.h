@@ -32,6 +32,10 @@ TexturePtr makeAsphaltTexture(int size, uint32_t seed);
 TexturePtr makeWoodTexture(int size, uint32_t seed);
 TexturePtr makeMetalTexture(int size, uint32_t seed);
 
+// Clouds for the sky: red is the density (0 clear, 1 thick) and green how brightly the sun lights
+// that spot (thick cloud deeper in is darker). Tiles both ways, so it can scroll.
+TexturePtr makeCloudTexture(int size, uint32_t seed);
+
 // A soft round white puff with alpha falling to 0 at the rim (smoke, dust).
 TexturePtr makePuffTexture(int size = 64);
 

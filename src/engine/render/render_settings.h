@@ -37,6 +37,11 @@ class RenderSettings : public EngineSystem {
   Color ambientSkyColor{0.6f, 0.7f, 0.9f, 1};
   Color ambientEquatorColor{0.5f, 0.5f, 0.5f, 1};
   Color ambientGroundColor{0.25f, 0.22f, 0.2f, 1};
+  // Clouds in the sky: the share of it they cover (0: a clear sky), their colour in full light,
+  // and how fast they drift (m/s at the cloud layer, along +x and +z).
+  float cloudCover = 0.0f;
+  Color cloudColor{1, 1, 1, 1};
+  Vec2 cloudWind{6.0f, 2.5f};
   bool fog = false;
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
   float fogDensity = 0.002f;

@@ -55,6 +55,7 @@ struct Renderer::Impl {
   SkyPass skyPass;
   ParticlePass particlePass;
   TexturePtr puff = makePuffTexture(64);
+  TexturePtr clouds = makeCloudTexture(256, 41);
   Material defaultMaterial;
   unsigned instanceBuffer = 0;
   std::vector<DrawItem> opaque, transparent, casters;
@@ -78,7 +79,7 @@ struct Renderer::Impl {
   void drawShadowMap(FramePlan& plan, const QualityLevel& quality);
   void clearForWorld(const Color& background);
   void drawOpaque(const FramePlan& plan);
-  void drawSky(const FrameView& view, const RenderSettings& settings);
+  void drawSky(const FramePlan& plan, const RenderSettings& settings);
   void drawTransparent(const FramePlan& plan);
   void endFrame();
 };
@@ -174,7 +175,7 @@ void Renderer::Impl::gather(const FrameView& view, const Frustum& frustum, float
     item.instance.model = r->transform().localToWorld();
     const Material& m = *item.material;
     item.instance.color = m.color.vec();
-    item.instance.extra = Vec4(m.emission, 0, 0, 0);
+    item.instance.extra = Vec4(m.emission, m.haze, 0, 0);
     item.centre = Vec3(item.instance.model * Vec4(gpu->centre, 1));
     item.radius = gpu->radius * maxScale(item.instance.model);
     item.castShadows = r->castShadows;
@@ -273,7 +274,7 @@ void Renderer::Impl::frame() {
   drawShadowMap(plan, settings.quality());
   clearForWorld(camera->backgroundColor);
   drawOpaque(plan);
-  drawSky(plan.view, settings);
+  drawSky(plan, settings);
   drawTransparent(plan);
   scaled.resolve(target);
   drawOverlays();
@@ -352,14 +353,27 @@ void Renderer::Impl::drawOpaque(const FramePlan& plan) {
   drawRuns(opaque, 0, true);
 }
 
-void Renderer::Impl::drawSky(const FrameView& view, const RenderSettings& settings) {
+void Renderer::Impl::drawSky(const FramePlan& plan, const RenderSettings& settings) {
   if (!settings.skybox) return;
   SkyColors sky;
   sky.top = rgb(settings.skybox->color);
   sky.horizon = rgb(settings.ambientEquatorColor);
   sky.ground = rgb(settings.ambientGroundColor);
   if (settings.fog) sky.fog = Vec4(rgb(settings.fogColor), 1);
-  skyPass.draw(view, sky);
+  const SceneLights& lights = plan.lights;
+  if (lights.hasSun && glm::dot(lights.towardSun, lights.towardSun) > 0) {
+    sky.towardSun = lights.towardSun;
+    // The light's hue at a brightness the sky can show: a strong sun is no whiter than white.
+    const float peak = std::max({lights.sunColor.x, lights.sunColor.y, lights.sunColor.z, 1e-3f});
+    sky.sunColor = lights.sunColor / std::max(peak, 1.0f);
+  }
+  sky.cloudCover = std::clamp(settings.cloudCover, 0.0f, 1.0f);
+  sky.cloudColor = rgb(settings.cloudColor);
+  // The tile spans about 5.5 km of the layer overhead (uv = xz / height * 0.18 at ~1 km).
+  const auto seconds = static_cast<float>(std::fmod(engine.time().time(), 100000.0));
+  sky.cloudDrift = settings.cloudWind * (seconds / 5500.0f);
+  unsigned cloudTexture = sky.cloudCover > 0 ? textures.get(clouds) : 0;
+  skyPass.draw(plan.view, sky, cloudTexture);
   ++stats.drawCalls;
 }
 

@@ -23,6 +23,7 @@ struct BatchKey {
   float texST[4] = {};
   bool unlit = false;
   float emission = 0;
+  float haze = 1;
   bool castShadows = true;
   int layer = 0;
   // A colour outside 0..1 cannot ride in 8-bit vertex colours: it stays in the material.
@@ -32,9 +33,9 @@ struct BatchKey {
   bool large = false;  // bigger than a cell: batched apart from the small pieces around it
 
   auto tied() const {
-    return std::tie(texture, texST[0], texST[1], texST[2], texST[3], unlit, emission, castShadows,
-                    layer, colorInMaterial, color[0], color[1], color[2], color[3], cellX, cellZ,
-                    large);
+    return std::tie(texture, texST[0], texST[1], texST[2], texST[3], unlit, emission, haze,
+                    castShadows, layer, colorInMaterial, color[0], color[1], color[2], color[3],
+                    cellX, cellZ, large);
   }
   bool operator<(const BatchKey& o) const { return tied() < o.tied(); }
 };
@@ -134,6 +135,7 @@ class Merger {
     key.texST[2] = m.textureOffset.x, key.texST[3] = m.textureOffset.y;
     key.unlit = m.unlit;
     key.emission = m.emission;
+    key.haze = m.haze;
     key.castShadows = r.castShadows;
     key.layer = r.gameObject().layer();
     key.colorInMaterial = !inColorRange(m.color);

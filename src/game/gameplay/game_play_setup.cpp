@@ -140,6 +140,10 @@ void GamePlayScript_Handler::LightingModified() {
   settings.fog = true;
   settings.fogColor = currentArchitecture->equatorcolr;
   settings.fogDensity = 0.0022f;
+  settings.cloudCover = currentArchitecture->clouds;
+  // Rain clouds are grey and low over the whole sky; fair-weather ones white.
+  settings.cloudColor =
+      currentArchitecture->isRain ? dl::Color{0.62f, 0.64f, 0.68f, 1} : dl::Color{1, 1, 1, 1};
   if (currentArchitecture->isRain && mainCamera && mainCamera->transform().childCount() > 0)
     mainCamera->transform().child(0)->gameObject().setActive(true);
 }

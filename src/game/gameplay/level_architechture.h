@@ -18,6 +18,7 @@ class LevelArchitechture : public dl::Component {
   dl::Color groundcolor{0.25f, 0.22f, 0.2f, 1};
   dl::MaterialPtr skyBox;
   bool isRain = false;
+  float clouds = 0.0f;  // share of the sky under cloud
 
   // The cut scene: shows it for `delay` s of game time, then places the bike unless the player
   // skipped. Runs as a timed sequence of the ride controller.

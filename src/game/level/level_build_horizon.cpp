@@ -1,10 +1,12 @@
-// The world beyond the level: gentle green hills just outside the ground's edge and a ring of
-// blue-grey mountains far off, all one mesh without a collider, so no ride can touch it. Peaks
-// are placed by a fixed sequence of their own (not the game's random numbers), so every visit
-// of a level shows the same skyline.
+// The world beyond the level: rolling green hills just outside the ground's edge and a ring of
+// mountain ridges far off, all one mesh without a collider, so no ride can touch it. Each ring is
+// a rounded band around the level whose crest line is shaped by noise of its own (a fixed
+// sequence, not the game's random numbers), so every visit of a level shows the same skyline.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "game/level/fixed_sequence.h"
 #include "game/level/level_bounds.h"
@@ -13,60 +15,146 @@
 namespace game::level_build {
 namespace {
 
-constexpr int kPeakSides = 6;
+constexpr float kTwoPi = 6.2831853f;
 
 struct Band {
-  float margin;                // m, from the ground's edge to the peaks' bases
-  float spacing;               // m, between peaks along the band
-  float minRadius, maxRadius;  // m, of a peak's base
-  float minHeight, maxHeight;  // m
-  dl::Color foot, crown;       // vertex colours at the base and the top
+  float margin;                  // m, from the ground's edge to the band's foot
+  float depth;                   // m, from the foot to the crest, outward
+  float minHeight, maxHeight;    // m, of the crest
+  float ridged;                  // 0: rolling hills, 1: sharp mountain ridges
+  float spacing;                 // m, between samples along the band
+  dl::Color foot, flank, crown;  // vertex colours low on the slope, halfway up and at the top
+  float snowLine;                // share of maxHeight above which crests turn white (> 1: never)
 };
 
-// One peak: a few flat-shaded faces from a ring on the ground to a tip, each face lit by its
-// own normal, the tip in the crown's colour.
-void addPeak(dl::Mesh& m, const dl::Vec3& base, float radius, float height, float turn,
-             const Band& band) {
-  const dl::Vec3 tip = base + dl::Vec3(radius * 0.15f, height, -radius * 0.1f);
-  for (int i = 0; i < kPeakSides; ++i) {
-    const float a0 = turn + 6.2831853f * i / kPeakSides;
-    const float a1 = turn + 6.2831853f * (i + 1) / kPeakSides;
-    const dl::Vec3 p0 = base + dl::Vec3(std::cos(a0), 0, std::sin(a0)) * radius;
-    const dl::Vec3 p1 = base + dl::Vec3(std::cos(a1), 0, std::sin(a1)) * radius;
-    dl::Vec3 outward = glm::normalize(glm::cross(p1 - p0, tip - p0));
-    // Front faces wind clockwise as seen from outside.
-    const bool flip = glm::dot(outward, (p0 + p1) * 0.5f - base) < 0;
-    if (flip) outward = -outward;
-    const auto first = static_cast<uint32_t>(m.vertices.size());
-    m.vertices.insert(m.vertices.end(), {p0, tip, p1});
-    m.normals.insert(m.normals.end(), {outward, outward, outward});
-    m.colors.insert(m.colors.end(), {band.foot, band.crown, band.foot});
-    m.uv.insert(m.uv.end(), {dl::Vec2(0, 0), dl::Vec2(0.5f, 1), dl::Vec2(1, 0)});
-    if (flip)
-      m.triangles.insert(m.triangles.end(), {first, first + 2, first + 1});
-    else
-      m.triangles.insert(m.triangles.end(), {first, first + 1, first + 2});
+// Smooth noise in 0..1 around a closed loop: `cells` random values at even steps, eased between.
+class LoopNoise {
+ public:
+  LoopNoise(int cells, FixedSequence& s) : values_(static_cast<size_t>(cells)) {
+    for (float& v : values_)
+      v = s.next();
   }
+  float at(float t) const {  // t in turns; wraps
+    const float x = (t - std::floor(t)) * static_cast<float>(values_.size());
+    const auto i = static_cast<size_t>(x) % values_.size();
+    const float f = x - std::floor(x), e = f * f * (3.0f - 2.0f * f);
+    return values_[i] + (values_[(i + 1) % values_.size()] - values_[i]) * e;
+  }
+
+ private:
+  std::vector<float> values_;
+};
+
+// Crest height around the loop, 0..1: octaves of loop noise; ridged noise folds each octave
+// about its middle so the tops come to sharp peaks with saddles between them.
+class CrestShape {
+ public:
+  CrestShape(float ridged, FixedSequence& s) : ridged_(ridged) {
+    for (int cells : {9, 23, 57, 131})
+      octaves_.emplace_back(cells, s);
+  }
+  float at(float t) const {
+    float sum = 0, weight = 1, total = 0;
+    for (const LoopNoise& n : octaves_) {
+      const float v = n.at(t);
+      const float ridge = 1.0f - std::abs(2.0f * v - 1.0f);
+      sum += weight * (v + (ridge * ridge - v) * ridged_);
+      total += weight;
+      weight *= 0.5f;
+    }
+    return sum / total;
+  }
+
+ private:
+  float ridged_;
+  std::vector<LoopNoise> octaves_;
+};
+
+dl::Color mixColor(const dl::Color& a, const dl::Color& b, float t) {
+  return dl::Color::lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }
 
-// Peaks along the rectangle `margin` outside the ground, each kept clear of the ground itself.
+// A point of the rectangle `h` (half sizes about `centre`) grown by `r` with round corners,
+// `t` turns along it, and the way out there.
+struct RingPoint {
+  dl::Vec2 at, outward;
+};
+RingPoint roundedRectangle(const dl::Vec2& centre, const dl::Vec2& h, float r, float t) {
+  const float pi = kTwoPi * 0.5f;
+  const float lengths[] = {2 * h.y, pi * r * 0.5f, 2 * h.x, pi * r * 0.5f,
+                           2 * h.y, pi * r * 0.5f, 2 * h.x, pi * r * 0.5f};
+  float total = 0;
+  for (float l : lengths)
+    total += l;
+  float d = (t - std::floor(t)) * total;
+  // Side by side, anticlockwise from the +x side: +x, +z, -x, -z, each followed by its corner.
+  const dl::Vec2 sideOut[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int i = 0; i < 8; ++i) {
+    if (d > lengths[i] && i < 7) {
+      d -= lengths[i];
+      continue;
+    }
+    const int side = i / 2;
+    const dl::Vec2 out = sideOut[side], along(-out.y, out.x);
+    const dl::Vec2 edgeMid = centre + out * (side % 2 ? h.y : h.x);
+    const float half = side % 2 ? h.x : h.y;
+    if (i % 2 == 0) return {edgeMid + out * r + along * (d - half), out};
+    const dl::Vec2 corner = edgeMid + along * half;
+    const float a = d / std::max(r, 1e-3f);
+    const dl::Vec2 turned = out * std::cos(a) + along * std::sin(a);
+    return {corner + turned * r, turned};
+  }
+  return {centre, {1, 0}};
+}
+
+// One closed band around the ground's edge, `margin` outside it, rising in rows from the foot
+// to the noise-shaped crest `depth` farther out.
 void addBand(dl::Mesh& m, const LevelBounds& b, const Band& band, float floor, FixedSequence& s) {
-  const float x0 = b.minX - band.margin, x1 = b.maxX + band.margin;
-  const float z0 = b.minZ - band.margin, z1 = b.maxZ + band.margin;
-  const dl::Vec3 corners[] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-  for (int side = 0; side < 4; ++side) {
-    const dl::Vec3 from = corners[side], to = corners[(side + 1) % 4];
-    const float length = glm::length(to - from);
-    const dl::Vec3 along = (to - from) / length;
-    const dl::Vec3 out(along.z, 0, -along.x);  // away from the level for this winding
-    for (float t = s.next() * band.spacing; t < length;
-         t += band.spacing * (0.7f + 0.6f * s.next())) {
-      const float radius = band.minRadius + (band.maxRadius - band.minRadius) * s.next();
-      const float height = band.minHeight + (band.maxHeight - band.minHeight) * s.next();
-      const float push = radius + band.margin * (0.5f + s.next());  // base stays outside
-      dl::Vec3 at = from + along * t + out * push;
-      at.y = floor;
-      addPeak(m, at, radius, height, s.next() * 6.28f, band);
+  const dl::Vec2 centre((b.minX + b.maxX) * 0.5f, (b.minZ + b.maxZ) * 0.5f);
+  const dl::Vec2 half((b.maxX - b.minX) * 0.5f, (b.maxZ - b.minZ) * 0.5f);
+  const float around = 4 * (half.x + half.y) + kTwoPi * band.margin;
+  const int samples = std::clamp(static_cast<int>(around / band.spacing), 48, 480);
+  const CrestShape crest(band.ridged, s);
+  const LoopNoise lean(17, s);  // how far each stretch's crest leans in or out
+  constexpr int kRows = 5;      // foot to crest
+  const auto first = static_cast<uint32_t>(m.vertices.size());
+  for (int i = 0; i < samples; ++i) {
+    const float t = static_cast<float>(i) / samples;
+    const RingPoint ring = roundedRectangle(centre, half, band.margin, t);
+    const dl::Vec2 outward = ring.outward;
+    const float px = ring.at.x - centre.x, pz = ring.at.y - centre.y;
+    const float shape = crest.at(t);
+    const float height = band.minHeight + (band.maxHeight - band.minHeight) * shape;
+    const float reach = band.depth * (0.7f + 0.6f * lean.at(t));
+    for (int row = 0; row < kRows; ++row) {
+      const float k = static_cast<float>(row) / (kRows - 1);
+      // Steeper toward the top for mountains, a round shoulder for hills.
+      const float rise = 1.0f - std::pow(1.0f - k, 1.6f + band.ridged);
+      const dl::Vec2 at = centre + dl::Vec2(px, pz) + outward * (reach * k);
+      m.vertices.push_back({at.x, floor + height * rise, at.y});
+      const float snow =
+          std::clamp((height * rise / band.maxHeight - band.snowLine) * 6.0f, 0.f, 1.f);
+      dl::Color col = k < 0.5f ? mixColor(band.foot, band.flank, k * 2.0f)
+                               : mixColor(band.flank, band.crown, k * 2.0f - 1.0f);
+      m.colors.push_back(mixColor(col, {0.94f, 0.95f, 0.97f, 1}, snow));
+      m.uv.push_back({t * 40.0f, k});
+    }
+  }
+  // Rows joined into quads, faces turned toward the level (clockwise as seen from inside).
+  for (int i = 0; i < samples; ++i) {
+    const uint32_t here = first + static_cast<uint32_t>(i * kRows);
+    const uint32_t next = first + static_cast<uint32_t>(((i + 1) % samples) * kRows);
+    for (uint32_t row = 0; row + 1 < kRows; ++row) {
+      const uint32_t a = here + row, b2 = next + row, c = here + row + 1, d = next + row + 1;
+      for (auto [p, q, r] : {std::array{a, c, b2}, std::array{c, d, b2}}) {
+        const dl::Vec3 n = glm::cross(m.vertices[q] - m.vertices[p], m.vertices[r] - m.vertices[p]);
+        const dl::Vec3 mid = m.vertices[p];
+        const dl::Vec3 in(centre.x - mid.x, 0, centre.y - mid.z);
+        if (glm::dot(n, in) >= 0)
+          m.triangles.insert(m.triangles.end(), {p, q, r});
+        else
+          m.triangles.insert(m.triangles.end(), {p, r, q});
+      }
     }
   }
 }
@@ -78,24 +166,37 @@ void buildHorizon(Context& c) {
   if (!bounds) return;
   // Hills rise from below the lowest ground, so no gap shows under them.
   const float floor = std::min(bounds->bottom, 0.0f) - 2.0f;
-  const Band hills{
-      0.0f, 45.0f, 28.0f, 50.0f, 8.0f, 24.0f, {0.22f, 0.42f, 0.16f, 1}, {0.36f, 0.56f, 0.24f, 1}};
-  const Band mountains{60.0f,
-                       110.0f,
-                       80.0f,
-                       140.0f,
-                       60.0f,
-                       140.0f,
-                       {0.34f, 0.4f, 0.48f, 1},
-                       {0.82f, 0.85f, 0.9f, 1}};
+  const Band hills{2.0f,
+                   45.0f,
+                   4.0f,
+                   20.0f,
+                   0.0f,
+                   12.0f,
+                   {0.24f, 0.4f, 0.16f, 1},
+                   {0.3f, 0.5f, 0.2f, 1},
+                   {0.4f, 0.56f, 0.26f, 1},
+                   2.0f};
+  const Band mountains{50.0f,
+                       200.0f,
+                       40.0f,
+                       150.0f,
+                       0.85f,
+                       16.0f,
+                       {0.3f, 0.36f, 0.3f, 1},
+                       {0.42f, 0.46f, 0.52f, 1},
+                       {0.56f, 0.6f, 0.66f, 1},
+                       0.68f};
   auto mesh = std::make_shared<dl::Mesh>();
   FixedSequence scatter(static_cast<uint32_t>(static_cast<int>(c.level.mode) * 16 + c.level.level));
-  addBand(*mesh, *bounds, hills, floor, scatter);
   addBand(*mesh, *bounds, mountains, floor, scatter);
+  addBand(*mesh, *bounds, hills, floor, scatter);
+  mesh->recalculateNormals();
   mesh->recalculateBounds();
   auto paint = std::make_shared<dl::Material>();
   paint->name = "Horizon";
   paint->vertexColors = true;
+  // Far off, the haze takes only some of their colour: they stay a skyline, bluer and paler.
+  paint->haze = 0.5f;
   dl::GameObject& o = object(c, "Horizon", {0, 0, 0});
   look(o, mesh, paint, false);
 }

@@ -1,5 +1,7 @@
 #include "game/level/level_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "game/level/level_build_parts.h"
@@ -55,6 +57,7 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   record.groundcolor = level.look.ambientGround;
   record.skyBox = track_look::sky(level.look.sky);
   record.isRain = level.look.rain;
+  record.clouds = std::min(level.look.clouds, 1.0f);
   built.architecture = dl::Ref<LevelArchitechture>(record);
 
   level_build::buildTrack(c);

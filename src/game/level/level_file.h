@@ -25,13 +25,14 @@ struct CutScene {
   std::vector<CutSceneKey> path;
 };
 
-// The level's environment record: sky, three-colour ambient light, rain, intro.
+// The level's environment record: sky and clouds, three-colour ambient light, rain, intro.
 struct LevelLook {
   dl::Color sky{0.35f, 0.55f, 0.85f, 1};  // top of the sky gradient
   dl::Color ambientSky{0.6f, 0.7f, 0.9f, 1};
   dl::Color ambientEquator{0.5f, 0.5f, 0.5f, 1};
   dl::Color ambientGround{0.25f, 0.22f, 0.2f, 1};
   bool rain = false;
+  float clouds = 0.4f;  // share of the sky under cloud, 0 (clear) to 1 (overcast)
   std::optional<CutScene> cutScene;
 };
 

@@ -74,6 +74,7 @@ void readArchitecture(R& r, LevelLook& look) {
   take(look.ambientEquator, r.color("ambientEquator"));
   take(look.ambientGround, r.color("ambientGround"));
   take(look.rain, r.flag("rain"));
+  take(look.clouds, r.number("clouds", Range::NonNegative));
   r.object("cutScene", [&](R& c) {
     look.cutScene.emplace();
     readCutScene(c, *look.cutScene);

@@ -91,6 +91,51 @@ TEST_F(RendererTest, BoxInFrontOfTheCameraIsLitAndTheSkyIsAGradient) {
   EXPECT_COLOR_NEAR(horizonRow, horizon, 0.06f);
 }
 
+TEST_F(RendererTest, TheSkyShowsTheSunWhereItsLightComesFromAndCloudsWhenTheyCoverIt) {
+  setSky({0.1f, 0.3f, 0.9f, 1}, {0.7f, 0.8f, 0.9f, 1});
+  addSun({30, 0, 0});  // shines down along +z: it stands 30° up toward -z
+  Camera& cam =
+      addCamera({0, 0, 0}, {0, std::sin(glm::radians(30.0f)), -std::cos(glm::radians(30.0f))});
+  PixelImage image = frame();
+  const Color disc = image.pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(std::min({disc.r, disc.g, disc.b}), 0.9f);  // white hot in the middle
+  const Color glow = image.pixel(kWidth / 2 + 12, kHeight / 2), away = image.pixel(2, kHeight / 2);
+  EXPECT_GT(glow.r, away.r + 0.1f);  // the glow warms the sky around the disc
+
+  // Overhead, a full cover of red-lit clouds takes over the blue.
+  cam.transform().lookAt({0, 10, 5});
+  auto mean = [&](const PixelImage& image) {
+    Color sum{0, 0, 0, 0};
+    for (int y = 0; y < kHeight; y += 8)
+      for (int x = 0; x < kWidth; x += 8) {
+        const Color c = image.pixel(x, y);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+      }
+    return sum;
+  };
+  const Color clear = mean(frame());
+  EXPECT_GT(clear.b, clear.r * 2);
+  settings->cloudCover = 1;
+  settings->cloudColor = {1, 0.3f, 0.3f, 1};
+  const Color cloudy = mean(frame());
+  EXPECT_GT(cloudy.r, cloudy.b * 1.5f);
+}
+
+// A hazy surface takes only its share of the fog: far scenery stays a skyline in thick haze.
+TEST_F(RendererTest, HazeScalesTheFogASurfaceTakes) {
+  wallInView({0.2f, 0.8f, 0.2f, 1}).material->unlit = true;
+  settings->fog = true;
+  settings->fogColor = {0.8f, 0.8f, 0.8f, 1};
+  // Fog is worked out at the vertices, the wall's corners 28.7 m off: k = 1 there, a third of
+  // the colour left.
+  settings->fogDensity = 1.0f / 28.72f;
+  const Color fogged = frame().pixel(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(fogged.g - fogged.r, 0.6f * std::exp(-1.0f), 0.04f);
+  engine.find("Wall")->getComponent<MeshRenderer>()->material->haze = 0.5f;
+  const Color hazy = frame().pixel(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(hazy.g - hazy.r, 0.6f * std::exp(-0.25f), 0.04f);
+}
+
 TEST_F(RendererTest, WithoutSkyBoxTheCameraBackgroundShows) {
   Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
   cam.backgroundColor = {0.2f, 0.6f, 0.4f, 1};

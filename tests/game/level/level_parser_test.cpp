@@ -41,6 +41,7 @@ TEST(LevelParser, SoundFileGivesItsValues) {
   j["architecture"] = {
       {"sky", {0.1, 0.2, 0.3}},
       {"rain", true},
+      {"clouds", 0.8},
       {"cutScene",
        {{"length", 3},
         {"path", {{{"time", 0}, {"position", {0, 5, -20}}, {"lookAt", {0, 0, 0}}}}}}}};
@@ -63,6 +64,7 @@ TEST(LevelParser, SoundFileGivesItsValues) {
   EXPECT_TRUE(l.path[2].boost);
   EXPECT_FLOAT_EQ(l.path[2].maxSpeed, 60);
   EXPECT_TRUE(l.look.rain);
+  EXPECT_FLOAT_EQ(l.look.clouds, 0.8f);
   EXPECT_FLOAT_EQ(l.look.sky.b, 0.3f);
   ASSERT_TRUE(l.look.cutScene);
   EXPECT_EQ(l.look.cutScene->path.at(0).position, dl::Vec3(0, 5, -20));

@@ -15,7 +15,7 @@ namespace dl {
 struct InstanceData {
   Mat4 model;
   Vec4 color;
-  Vec4 extra;  // x: emission
+  Vec4 extra;  // x: emission, y: haze (the share of the fog density it takes)
 };
 
 struct GpuMesh {

@@ -47,7 +47,7 @@ void main() {
   vEmission = iExtra.x;
   // Fog per vertex: it changes slowly with distance, and per pixel it was a tenth of the cost of
   // a software-rendered frame.
-  float k = uFog.a * length(world.xyz - uCameraPos);
+  float k = uFog.a * iExtra.y * length(world.xyz - uCameraPos);
   vFog = exp(-k * k);
   gl_Position = uViewProjection * world;
 }
