@@ -103,30 +103,41 @@ TexturePtr makeGradientTexture(int width, int height, const Color& top, const Co
 }
 
 TexturePtr makeDirtTexture(int size, uint32_t seed) {
-  const Color dark{0.32f, 0.22f, 0.14f, 1}, light{0.58f, 0.44f, 0.3f, 1};
-  const Color pebble{0.66f, 0.6f, 0.52f, 1};
+  const Color dark{0.3f, 0.21f, 0.13f, 1}, light{0.55f, 0.41f, 0.27f, 1};
+  const Color stone{0.46f, 0.4f, 0.33f, 1};
   return generate("dirt", size, size, [&](float u, float v) {
     float base = tileableFbm(u * 6, v * 6, 6, 5, seed);
     float clumps = tileableNoise(u * 24, v * 24, 24, seed + 7);
     Color c = mix(dark, light, base * 1.3f - 0.15f);
-    c = scale(c, 0.85f + 0.3f * clumps);
-    // Scattered small stones: the brightest cells of a fine noise.
-    float stones = tileableNoise(u * 64, v * 64, 64, seed + 13);
-    if (stones > 0.86f) c = mix(c, pebble, (stones - 0.86f) * 7.0f);
+    c = scale(c, 0.88f + 0.24f * clumps);
+    // Ruts: long soft furrows along v (the length of most tracks), wandering a little.
+    float wander = tileableNoise(u * 2, v * 2, 2, seed + 3) * 0.35f;
+    float rut = std::sin((u * 5 + wander) * 6.2831853f) * 0.5f + 0.5f;
+    float along = tileableNoise(u * 4, v * 1, 4, 1, seed + 4);
+    c = scale(c, 1.0f - 0.1f * rut * rut * rut * along);
+    // Pebbles: the high cells of a fine noise, in a stone colour barely lighter than the
+    // dirt, each with a darker rim on one side so it reads as lying on the ground.
+    float stones = tileableNoise(u * 56, v * 56, 56, seed + 13);
+    float under = tileableNoise(u * 56 - 0.18f, v * 56 - 0.18f, 56, seed + 13);
+    if (under > 0.84f && stones <= 0.84f) c = scale(c, 0.8f);
+    if (stones > 0.84f) c = mix(c, scale(stone, 0.85f + 0.3f * base), (stones - 0.84f) * 9.0f);
     return c;
   });
 }
 
 TexturePtr makeGrassTexture(int size, uint32_t seed) {
-  const Color dark{0.13f, 0.28f, 0.07f, 1}, light{0.38f, 0.6f, 0.2f, 1};
-  const Color dry{0.55f, 0.55f, 0.25f, 1};
+  const Color dark{0.13f, 0.27f, 0.07f, 1}, light{0.36f, 0.57f, 0.19f, 1};
+  const Color dry{0.48f, 0.5f, 0.24f, 1}, deep{0.09f, 0.22f, 0.08f, 1};
   return generate("grass", size, size, [&](float u, float v) {
     float patches = tileableFbm(u * 4, v * 4, 4, 4, seed);
     // Tufts: fine noise in both directions, so the lawn has no grain that reads as motion.
     float tufts = tileableFbm(u * 48, v * 48, 48, 2, seed + 3);
     Color c = mix(dark, light, patches * 0.7f + tufts * 0.6f - 0.2f);
+    // Broad drier and lusher patches, so a field is not one green.
+    float hue = tileableFbm(u * 2, v * 2, 2, 3, seed + 9);
+    c = hue > 0.5f ? mix(c, dry, (hue - 0.5f) * 1.2f) : mix(c, deep, (0.5f - hue) * 1.0f);
     float straw = tileableNoise(u * 96, v * 96, 96, seed + 5);
-    if (straw > 0.85f) c = mix(c, dry, (straw - 0.85f) * 4.0f);
+    if (straw > 0.88f) c = mix(c, dry, (straw - 0.88f) * 3.0f);
     return c;
   });
 }
@@ -134,9 +145,26 @@ TexturePtr makeGrassTexture(int size, uint32_t seed) {
 TexturePtr makeAsphaltTexture(int size, uint32_t seed) {
   return generate("asphalt", size, size, [&](float u, float v) {
     float wear = tileableFbm(u * 4, v * 4, 4, 3, seed);
-    float grain = tileableNoise(u * 128, v * 128, 128, seed + 5);
-    float g = 0.16f + 0.08f * wear + (grain > 0.8f ? (grain - 0.8f) * 1.2f : 0.0f);
-    return Color{g, g, g * 1.05f, 1};
+    // Grain: fine aggregate a little lighter and darker than the binder, never white.
+    float grain = tileableFbm(u * 96, v * 96, 96, 2, seed + 5);
+    float patch = tileableFbm(u * 2, v * 2, 2, 3, seed + 8);  // darker repaired patches
+    float g = 0.17f + 0.06f * wear + (grain - 0.5f) * 0.09f - (patch > 0.62f ? 0.03f : 0.0f);
+    return Color{g, g, g * 1.04f, 1};
+  });
+}
+
+TexturePtr makeSandTexture(int size, uint32_t seed) {
+  const Color trough{0.6f, 0.49f, 0.34f, 1}, crest{0.76f, 0.64f, 0.46f, 1};
+  return generate("sand", size, size, [&](float u, float v) {
+    // Wind ripples: close bands across v, bent by a slow noise so they curve and fork.
+    float bend = tileableFbm(u * 3, v * 3, 3, 3, seed);
+    float ripple = std::sin((v * 14.0f + bend * 2.5f + u * 1.0f) * 6.2831853f);
+    // A ripple's lee side is shaded, its windward side lit: a sharp, uneven profile.
+    float lit = ripple > 0 ? ripple * ripple : -0.6f * ripple;
+    float drift = tileableFbm(u * 5, v * 5, 5, 4, seed + 2);
+    float grain = tileableNoise(u * 128, v * 128, 128, seed + 6);
+    Color c = mix(trough, crest, 0.25f + 0.45f * drift + 0.3f * lit);
+    return scale(c, 0.95f + 0.1f * grain);
   });
 }
 

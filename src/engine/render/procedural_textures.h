@@ -29,6 +29,8 @@ TexturePtr makeGradientTexture(int width, int height, const Color& top, const Co
 TexturePtr makeDirtTexture(int size, uint32_t seed);
 TexturePtr makeGrassTexture(int size, uint32_t seed);
 TexturePtr makeAsphaltTexture(int size, uint32_t seed);
+// Warm sand with wind ripples across v.
+TexturePtr makeSandTexture(int size, uint32_t seed);
 TexturePtr makeWoodTexture(int size, uint32_t seed);
 TexturePtr makeMetalTexture(int size, uint32_t seed);
 

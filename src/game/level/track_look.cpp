@@ -47,11 +47,7 @@ const std::map<std::string, LookRecipe, std::less<>>& recipes() {
       {"asphalt", {4, [] { return dl::makeAsphaltTexture(kSize, 13); }}},
       {"wood", {2, [] { return dl::makeWoodTexture(kSize, 14); }}},
       {"metal", {2, [] { return dl::makeMetalTexture(kSize, 15); }}},
-      {"sand",
-       {5,
-        [] {
-          return dl::makeNoiseTexture(kSize, 16, {0.86f, 0.76f, 0.52f, 1}, {0.74f, 0.62f, 0.4f, 1});
-        }}},
+      {"sand", {5, [] { return dl::makeSandTexture(kSize, 16); }}},
       {"concrete",
        {3,
         [] {

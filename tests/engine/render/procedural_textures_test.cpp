@@ -75,6 +75,8 @@ const Generator kSurfaces[] = {
      [](const Color& c) { return c.g > c.r && c.g > c.b; }},
     {"asphalt", [](uint32_t s) { return makeAsphaltTexture(64, s); },
      [](const Color& c) { return c.r < 0.35f && std::abs(c.r - c.g) < 0.03f; }},
+    {"sand", [](uint32_t s) { return makeSandTexture(64, s); },
+     [](const Color& c) { return c.r > c.g && c.g > c.b && c.r < 0.8f && c.b > 0.3f; }},
     {"wood", [](uint32_t s) { return makeWoodTexture(64, s); },
      [](const Color& c) { return c.r > c.g && c.g > c.b && c.r > 0.3f; }},
     {"metal", [](uint32_t s) { return makeMetalTexture(64, s); },
@@ -86,6 +88,22 @@ const Generator kSurfaces[] = {
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceTextureTest, ::testing::ValuesIn(kSurfaces),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ground seen from a bike: a speck much brighter than the ground around it reads as snow or
+// paper, so the riding surfaces keep their brightest pixels near their mean.
+TEST(SurfaceTextureTest, RidingSurfacesHaveNoBrightFlecks) {
+  for (auto make : {makeDirtTexture, makeAsphaltTexture, makeSandTexture}) {
+    TexturePtr t = make(128, 3);
+    const Color mean = meanColor(*t);
+    float brightest = 0;
+    for (int y = 0; y < t->height(); ++y)
+      for (int x = 0; x < t->width(); ++x) {
+        const Color c = t->pixel(x, y);
+        brightest = std::max(brightest, (c.r + c.g + c.b) / 3);
+      }
+    EXPECT_LT(brightest, (mean.r + mean.g + mean.b) / 3 + 0.2f) << t->name();
+  }
+}
 
 TEST(PatternTextureTest, CheckerStripesGradientAndPuff) {
   const Color a = Color::red(), b = Color::green();

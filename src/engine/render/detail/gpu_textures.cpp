@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/software_gl.h"
 #include "engine/render/texture_mips.h"
 
 namespace dl {
@@ -70,6 +71,8 @@ void GpuTextureCache::upload(Entry& entry, const Texture& texture) {
     // software GL for a difference hard to see on noisy ground textures.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (float a = anisotropy(); a > 1)
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -77,6 +80,23 @@ void GpuTextureCache::upload(Entry& entry, const Texture& texture) {
   }
   entry.version = texture.version();
   ++uploads_;
+}
+
+// Ground seen at a grazing angle stays sharp into the distance with anisotropic filtering, where
+// the driver has it. Not in software GL: there every filtered sample would take up to eight
+// fetches, on the cores that draw the whole picture.
+float GpuTextureCache::anisotropy() {
+  if (anisotropy_ >= 0) return anisotropy_;
+  anisotropy_ = 0;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = chooseSoftwareGlProfile(name ? name : "", 1, "").active;
+  if (!software &&
+      (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))) {
+    GLfloat most = 0;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    anisotropy_ = std::min(most, 8.0f);
+  }
+  return anisotropy_;
 }
 
 void GpuTextureCache::collect() {

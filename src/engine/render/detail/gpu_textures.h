@@ -28,10 +28,12 @@ class GpuTextureCache {
     uint64_t version = 0;
   };
   void upload(Entry& entry, const Texture& texture);
+  float anisotropy();
 
   std::unordered_map<const Texture*, Entry> entries_;
   unsigned white_ = 0;
   int uploads_ = 0;
+  float anisotropy_ = -1;  // not asked yet
   GlLifetime life_;
 };
 
