@@ -48,6 +48,22 @@ TEST_P(BikeFigures, ThePanelShowsWhatTheBikeDoes) {
   EXPECT_NEAR(m.zeroTo100, spec.figures.zeroTo100, 0.02) << spec.name;
 }
 
+TEST_P(BikeFigures, TheBoostGainsAThirdStraightAndStopsWithinASeventhOverTheTop) {
+  // From 60 in second gear or above, 3 s with the boost key against 3 s without, nobody
+  // steering; then boosting from the top speed.
+  ASSERT_LT(static_cast<size_t>(GetParam()), shipped().bikes.size());
+  const BikeSpec& spec = shipped().bikes[static_cast<size_t>(GetParam())];
+  telemetry::Figures f;
+  f.topSpeed = spec.figures.topSpeed;
+  telemetry::measureBoost(bikeTuningFor(spec), f);
+  std::printf("[ figures  ] %s: boost %.1f against %.1f in 3 s, yaw %.3f rad/s, top %.0f\n",
+              spec.name.c_str(), f.boostGain, f.plainGain, f.boostYawRate, f.boostOverTop);
+  EXPECT_GE(f.boostGain, 1.3f * f.plainGain) << spec.name;
+  EXPECT_LT(f.boostYawRate, 0.05f) << spec.name << ": the boost turned the bike";
+  EXPECT_GT(f.boostOverTop, spec.figures.topSpeed) << spec.name;
+  EXPECT_LE(f.boostOverTop, 1.15f * spec.figures.topSpeed) << spec.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedBikes, BikeFigures, ::testing::Range(0, 6));
 
 // Rewrites the figures of assets/garage.json from the measurement, when asked to.
