@@ -202,9 +202,11 @@ void GameRun::startScenes() {
   } else {
     engine.loadScene(game::kSplashScene);
   }
-  if (script_)
+  if (script_) {
     runner_.emplace(*script_,
                     [this](const std::string& file) { return view_->screenshot(*engine_, file); });
+    runner_->setWindowReadsPads(!o_.headless);
+  }
 }
 
 bool GameRun::cutOffNow(int64_t frames, std::optional<double> seconds) {

@@ -9,10 +9,42 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/gamepads.h"
+#include "engine/platform/virtual_gamepad.h"
 #include "engine/ui/widgets.h"
 
 namespace dl {
 namespace {
+
+// The controller's buttons by their script names.
+std::optional<GamepadState::Button> padButton(const std::string& name) {
+  static const std::pair<const char*, GamepadState::Button> kNames[] = {
+      {"a", GamepadState::A},
+      {"b", GamepadState::B},
+      {"x", GamepadState::X},
+      {"y", GamepadState::Y},
+      {"back", GamepadState::Back},
+      {"start", GamepadState::Start},
+      {"lb", GamepadState::LeftShoulder},
+      {"rb", GamepadState::RightShoulder},
+      {"rs", GamepadState::RightStick},
+      {"up", GamepadState::DpadUp},
+      {"down", GamepadState::DpadDown},
+      {"left", GamepadState::DpadLeft},
+      {"right", GamepadState::DpadRight}};
+  for (const auto& [n, b] : kNames)
+    if (name == n) return b;
+  return std::nullopt;
+}
+
+std::optional<VirtualGamepad::Axis> padAxis(const std::string& name) {
+  using A = VirtualGamepad::Axis;
+  if (name == "leftx") return A::LeftX;
+  if (name == "lefty") return A::LeftY;
+  if (name == "lt") return A::LeftTrigger;
+  if (name == "rt") return A::RightTrigger;
+  return std::nullopt;
+}
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
   size_t i = 0;
@@ -83,6 +115,13 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
       errors.push_back({number, "unknown key: " + c.words[2]});
       continue;
     }
+    if (c.words[0] == "pad" &&
+        (c.words[1] == "axis" ? !padAxis(c.words[2]) : !padButton(c.words[2]))) {
+      errors.push_back({number, "unknown controller " +
+                                    std::string(c.words[1] == "axis" ? "axis: " : "button: ") +
+                                    c.words[2]});
+      continue;
+    }
     script.commands.push_back(std::move(c));
   }
   if (errors.size() != before) return std::nullopt;
@@ -91,6 +130,8 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
 
 ScriptRunner::ScriptRunner(Script script, ScreenshotFn screenshot)
     : script_(std::move(script)), screenshot_(std::move(screenshot)) {}
+ScriptRunner::ScriptRunner(ScriptRunner&&) noexcept = default;
+ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
   failures_.push_back({c.line, message});
@@ -151,13 +192,32 @@ void ScriptRunner::releaseDueKeys(Engine& engine) {
 
 bool ScriptRunner::beforeFrame(Engine& engine) {
   releaseDueKeys(engine);
-  if (waiting_) {
-    if (!waitOver(engine)) return true;
-    waiting_ = false;
-  }
-  while (next_ < script_.commands.size() && !waiting_)
+  for (int b : padTaps_)
+    pad_->setButton(static_cast<GamepadState::Button>(b), false);
+  padTaps_.clear();
+  if (waiting_ && waitOver(engine)) waiting_ = false;
+  while (!waiting_ && next_ < script_.commands.size())
     run(engine, script_.commands[next_++]);
+  if (padReader_) padReader_->update(engine.input());
   return !finished();
+}
+
+void ScriptRunner::pad(Engine&, const ScriptCommand& c) {
+  const auto& w = c.words;
+  if (!pad_) {
+    pad_ = std::make_unique<VirtualGamepad>();
+    if (!pad_->attached()) fail(c, "no software controller could be plugged in");
+    if (!windowReadsPads_) padReader_ = std::make_unique<Gamepads>(Gamepads::EventSource::Own);
+  }
+  if (w[1] == "axis") {
+    double v = 0;
+    if (!parseNumber(w[3], v)) return fail(c, "not a number: " + w[3]);
+    pad_->setAxis(*padAxis(w[2]), static_cast<float>(v));
+    return;
+  }
+  GamepadState::Button b = *padButton(w[2]);
+  pad_->setButton(b, w[1] != "up");
+  if (w[1] == "tap") padTaps_.push_back(b);
 }
 
 GameObject* ScriptRunner::object(Engine& engine, const ScriptCommand& c, const std::string& path) {
@@ -385,6 +445,10 @@ const ScriptRunner::Form* ScriptRunner::formOf(const std::vector<std::string>& w
       {"key", "down", 3, &R::key},
       {"key", "up", 3, &R::key},
       {"key", "tap", 3, &R::key},
+      {"pad", "down", 3, &R::pad},
+      {"pad", "up", 3, &R::pad},
+      {"pad", "tap", 3, &R::pad},
+      {"pad", "axis", 4, &R::pad},
       {"expect", "active", 3, &R::expectActive},
       {"expect", "inactive", 3, &R::expectActive},
       {"expect", "interactable", 3, &R::expectInteractable},

@@ -15,6 +15,11 @@
 // - key down NAME | key up NAME: a keyboard key ("g", "escape", "left shift", "up")
 // - key tap NAME [S]: down and up in the same frame, or held for S real seconds while the
 //   script goes on (so taps of several keys can overlap, as a person's do)
+// - pad down NAME | pad up NAME | pad tap NAME: a button of a game controller made in software
+//   (a b x y back start lb rb rs, the d-pad's up down left right), plugged in at the first pad
+//   command; a tap is held for one frame
+// - pad axis NAME VALUE: its stick (leftx, lefty: -1..1, y positive downward) or a trigger
+//   (lt, rt: 0..1)
 // - expect active PATH | expect inactive PATH | expect text PATH "TEXT"
 // - expect interactable PATH | expect notinteractable PATH: a button that can (cannot) be
 //   clicked
@@ -28,6 +33,7 @@
 // A failed expectation is reported with its line and the script goes on; the run fails at the
 // end when any expectation failed.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +42,8 @@ namespace dl {
 
 class Engine;
 class GameObject;
+class Gamepads;
+class VirtualGamepad;
 
 struct ScriptCommand {
   int line = 0;
@@ -61,6 +69,11 @@ class ScriptRunner {
   using ScreenshotFn = std::function<bool(const std::string& file)>;
 
   ScriptRunner(Script script, ScreenshotFn screenshot);
+  ScriptRunner(ScriptRunner&&) noexcept;
+  ~ScriptRunner();
+  // With a window, its event pump reads the script's controller like any other; without one
+  // (the default) the runner reads it into the input itself.
+  void setWindowReadsPads(bool window) { windowReadsPads_ = window; }
   // Runs commands up to the next wait; call once before every frame. False when finished.
   bool beforeFrame(Engine& engine);
   bool finished() const { return next_ >= script_.commands.size() && !waiting_; }
@@ -77,6 +90,7 @@ class ScriptRunner {
   void click(Engine& engine, const ScriptCommand& c);
   void holdOrRelease(Engine& engine, const ScriptCommand& c);
   void key(Engine& engine, const ScriptCommand& c);
+  void pad(Engine& engine, const ScriptCommand& c);
   void expectActive(Engine& engine, const ScriptCommand& c);
   void expectLog(Engine& engine, const ScriptCommand& c);
   void expectNoPref(Engine& engine, const ScriptCommand& c);
@@ -113,6 +127,12 @@ class ScriptRunner {
   };
   std::vector<HeldKey> heldKeys_;
   void releaseDueKeys(Engine& engine);
+
+  // The script's controller, from its first pad command on; its taps let go at the next frame.
+  std::unique_ptr<VirtualGamepad> pad_;
+  std::unique_ptr<Gamepads> padReader_;  // without a window
+  bool windowReadsPads_ = false;
+  std::vector<int> padTaps_;
 };
 
 }  // namespace dl

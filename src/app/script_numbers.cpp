@@ -50,6 +50,9 @@ std::optional<std::string> checkScriptNumbers(const ScriptCommand& c) {
     }
   } else if (w[0] == "key" && w[1] == "tap" && w.size() > 3) {
     return seconds(w[3]);  // how long the tap holds the key
+  } else if (w[0] == "pad" && w[1] == "axis") {
+    auto v = finiteNumber(w[3]);
+    if (!v || *v < -1 || *v > 1) return "a controller axis goes from -1 to 1: " + w[3];
   } else if (w[0] == "set" && w[2] == "int") {
     if (!scriptInt(w[4])) return "not a whole number in the range of a 32-bit int: " + w[4];
   } else if (w[0] == "set" && w[2] == "float") {

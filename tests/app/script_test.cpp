@@ -19,6 +19,9 @@ TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
       {"expect text A/B \"open", 1, "unclosed quote"},
       {"\n\nwait game soon", 3, "not a number"},
       {"key tap nokey", 1, "unknown key"},
+      {"pad tap z", 1, "unknown controller button"},
+      {"pad axis rightx 0.5", 1, "unknown controller axis"},
+      {"pad axis lt 2", 1, "from -1 to 1"},
       // Numbers that would never end a wait or would overflow.
       {"wait frames 1e300", 1, "whole number from 0"},
       {"wait frames nan", 1, "whole number from 0"},
@@ -124,6 +127,32 @@ TEST_F(ScriptRun, TimedTapsOverlapWhileTheScriptGoesOn) {
   EXPECT_NEAR(rightFor, 0.2, 1.5 * test::kFrame);
   EXPECT_FALSE(engine.input().key(Key::UpArrow));
   EXPECT_TRUE(r.failures().empty());
+}
+
+TEST_F(ScriptRun, AControllerOfItsOwnPressesTapsAndPulls) {
+  ScriptRunner r = start(
+      "pad down a\n"
+      "pad axis rt 1\n"
+      "wait frames 2\n"
+      "pad up a\n"
+      "pad axis rt 0\n"
+      "pad tap b\n"
+      "wait frames 3\n");
+  int jumpFrames = 0, escapeDowns = 0, escapeHeld = 0;
+  float throttle = 0;
+  while (r.beforeFrame(engine)) {
+    engine.step(test::kFrame);
+    jumpFrames += engine.input().button("Jump");
+    throttle = std::max(throttle, engine.input().axisRaw("Vertical"));
+    escapeDowns += engine.input().keyDown(Key::Escape);
+    escapeHeld += engine.input().key(Key::Escape);
+  }
+  EXPECT_TRUE(r.failures().empty());
+  EXPECT_EQ(jumpFrames, 2);
+  EXPECT_FLOAT_EQ(throttle, 1.0f);
+  EXPECT_EQ(escapeDowns, 1) << "B, tapped: one press";
+  EXPECT_EQ(escapeHeld, 1) << "held for one frame";
+  EXPECT_FLOAT_EQ(engine.input().axisRaw("Vertical"), 0.0f);
 }
 
 }  // namespace

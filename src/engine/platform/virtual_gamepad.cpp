@@ -55,6 +55,15 @@ SDL_GameControllerButton sdlButton(GamepadState::Button b) {
   }
 }
 
+// SDL reads a trigger from the axis's whole range (its lowest value is let go, its highest
+// pulled all the way); a stick from the middle out.
+Sint16 rawAxis(VirtualGamepad::Axis axis, float value) {
+  using A = VirtualGamepad::Axis;
+  if (axis == A::LeftTrigger || axis == A::RightTrigger)
+    return static_cast<Sint16>(-32768.0f + std::clamp(value, 0.0f, 1.0f) * 65535.0f);
+  return static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+}
+
 }  // namespace
 
 VirtualGamepad::VirtualGamepad() : impl_(std::make_unique<Impl>()) {
@@ -77,7 +86,13 @@ VirtualGamepad::VirtualGamepad() : impl_(std::make_unique<Impl>()) {
   desc.Rumble = &Impl::rumble;
   impl_->deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
   if (impl_->deviceIndex >= 0) impl_->joystick = SDL_JoystickOpen(impl_->deviceIndex);
-  if (!impl_->joystick) logWarning(std::string("virtual controller: ") + SDL_GetError());
+  if (!impl_->joystick) {
+    logWarning(std::string("virtual controller: ") + SDL_GetError());
+    return;
+  }
+  // A virtual joystick's axes start in the middle, which for a trigger is half pulled.
+  setAxis(Axis::LeftTrigger, 0.0f);
+  setAxis(Axis::RightTrigger, 0.0f);
 }
 
 VirtualGamepad::~VirtualGamepad() {
@@ -117,8 +132,7 @@ void VirtualGamepad::setAxis(Axis axis, float value) {
       a = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
       break;
   }
-  auto raw = static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
-  SDL_JoystickSetVirtualAxis(impl_->joystick, a, raw);
+  SDL_JoystickSetVirtualAxis(impl_->joystick, a, rawAxis(axis, value));
 }
 
 const std::vector<VirtualGamepad::Rumble>& VirtualGamepad::rumbles() const {

@@ -38,10 +38,11 @@ TEST_F(GamepadsTest, APadPluggedInAfterTheStartDrivesTheInputAndLetsGoWhenPulled
   pad->setButton(GamepadState::A, true);
   pad->setButton(GamepadState::DpadLeft, true);
   pad->setAxis(VirtualGamepad::Axis::RightTrigger, 1.0f);
+  pad->setAxis(VirtualGamepad::Axis::LeftTrigger, 0.25f);
   frame();
   EXPECT_TRUE(engine.input().buttonDown("Jump"));
   EXPECT_FLOAT_EQ(engine.input().axisRaw("Horizontal"), -1.0f);
-  EXPECT_FLOAT_EQ(engine.input().axisRaw("Vertical"), 1.0f);
+  EXPECT_NEAR(engine.input().axisRaw("Vertical"), 0.75f, 1e-3f);
 
   pad->setButton(GamepadState::A, false);
   pad->setButton(GamepadState::B, true);
