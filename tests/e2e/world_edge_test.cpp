@@ -1,5 +1,6 @@
 // The edge of the world on the shipped levels: a bike ridden over the level's edge is caught
-// and offered a revive, and declining fails the ride; guard rails hold a bike ridden into them.
+// and offered a revive, and declining fails the ride with "You left the track" (the rider never
+// came off); guard rails hold a bike ridden into them.
 #include "e2e/ride_support.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/rigid_body.h"
@@ -50,12 +51,14 @@ TEST_P(OverTheEdge, IsCaughtWithinThreeSecondsAndDecliningFails) {
   EXPECT_LT(engine().time().realtimeSinceStartup() - t0, 10.0 / 12.0 + 3.0);
   EXPECT_TRUE(bike()->getComponent<RigidBody>()->isKinematic()) << "held where it was caught";
   EXPECT_FALSE(controller()->IsGameStarted);
+  EXPECT_EQ(controller()->reviveTitle->text, "OFF THE TRACK!");
   runScript(
       "click RideCanvas/ReviveOffer/Panel/Decline\n"
       "wait frames 2\n"
       "expect active RideCanvas/FailDialog\n");
   runUntil([&] { return scriptDone(); }, 2.0);
   EXPECT_TRUE(scriptFailures().empty()) << scriptFailures()[0].message;
+  EXPECT_EQ(controller()->failMessage->text, "You left the track.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OverTheEdge,
@@ -96,6 +99,9 @@ TEST_F(WorldEdge, TheFloorIsALastNetEvenForABikeItsTriggersNeverSaw) {
       << "falling for ever; the bike is at " << bike()->transform().position().y << " m";
   EXPECT_GT(bike()->transform().position().y, -520.0f);
   EXPECT_TRUE(bike()->getComponent<RigidBody>()->isKinematic()) << "held where it was caught";
+  EXPECT_EQ(controller()->reviveTitle->text, "CRASHED!") << "a fall, not a ride off the edge";
+  controller()->WatchVideoSkiped();
+  EXPECT_EQ(controller()->failMessage->text, "You came off the bike.");
 }
 
 struct IntoTheRail : WorldEdge, ::testing::WithParamInterface<float> {};

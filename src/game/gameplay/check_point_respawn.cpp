@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/widgets.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/bike/bike_animation.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -13,6 +14,9 @@ namespace game {
 namespace {
 constexpr float kReleaseSeconds = 0.1f;     // game time the revived bike hangs before it falls
 constexpr float kProReviveSeconds = 20.0f;  // added to the pro clock by a revive
+constexpr const char* kFallTitle = "CRASHED!";
+constexpr const char* kEdgeTitle = "OFF THE TRACK!";
+constexpr const char* kReviveLine = "Watch a video to ride on from the last checkpoint.";
 
 dl::RigidBody* bodyOf(dl::GameObject& bike) {
   return bike.getComponent<dl::RigidBody>();
@@ -54,6 +58,8 @@ void CheckPoint_Respawn::catchBike(dl::GameObject& bike) {
   gcp = this;
 
   if (auto& gph = GamePlayScript_Handler::gph) {
+    if (gph->reviveTitle) gph->reviveTitle->text = levelEdge_ ? kEdgeTitle : kFallTitle;
+    if (gph->reviveMessage) gph->reviveMessage->text = kReviveLine;
     gph->openOffer(gph->WatchVideoDialogue_Revive);
     gph->IsGameStarted = false;  // the clock stops; the world keeps running behind the offer
   }
@@ -100,7 +106,7 @@ void CheckPoint_Respawn::watchvideo() {
 void CheckPoint_Respawn::SkipReward() {
   auto& gph = GamePlayScript_Handler::gph;
   if (!gph) return;
-  gph->failReason = FailReason::Declined;
+  gph->failReason = levelEdge_ ? FailReason::Track : FailReason::Declined;
   gph->level_fail_dailoug();
   if (gph->WatchVideoDialogue_Revive) gph->WatchVideoDialogue_Revive->setActive(false);
   if (gph->WatchVideoDialogue_Time) gph->WatchVideoDialogue_Time->setActive(false);

@@ -33,6 +33,10 @@ class CheckPoint_Respawn : public dl::Component {
   static dl::GameObject* bikeOf(dl::Collider& collider);
   // Makes this zone the last net: a bike below `topY` (m) is caught in any fixed step.
   void holdEverythingBelow(float topY) { netTop_ = topY; }
+  // Makes this zone part of the level's edge: a bike caught here rode off the level rather than
+  // fell, so its offer and a declined revive say that the rider left the track.
+  void markLevelEdge() { levelEdge_ = true; }
+  bool levelEdge() const { return levelEdge_; }
 
  protected:
   void start() override;
@@ -45,6 +49,7 @@ class CheckPoint_Respawn : public dl::Component {
   dl::Ref<dl::GameObject> vehicle;   // the bike that entered this zone last
   std::optional<float> netTop_;      // m; set on the world's floor
   dl::Ref<dl::GameObject> watched_;  // the bike the net looks after
+  bool levelEdge_ = false;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ namespace game {
 // Why a ride failed: each cause has its own dialog text.
 enum class FailReason {
   Track,      // a fail zone of the track
-  Declined,   // the revive was declined
+  Declined,   // the revive was declined after a fall
   OutOfTime,  // the extra time was declined with the clock at 0
 };
 
@@ -88,7 +88,9 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   bool offerBoostBeforeStart = false;
   // The "ready" dialog shown at the start: the countdown waits until it is answered.
   ObjectRef objective_dailoug;
-  dl::Ref<dl::Text> failMessage;              // message line of `level_fail`, written by the cause
+  dl::Ref<dl::Text> failMessage;  // message line of `level_fail`, written by the cause
+  // The revive offer's title and line, written by the catch zone that opens it.
+  dl::Ref<dl::Text> reviveTitle, reviveMessage;
   FailReason failReason = FailReason::Track;  // set by whoever raises a fail
   // Riding time: s of game time from the end of the countdown to the level end, not counting
   // the frames that a dialog (pause, offers, and the videos they play) holds the ride.

@@ -51,10 +51,12 @@ void boundaryMarks(Context& c, size_t index, const EdgeStretch& e) {
 }
 
 CheckPoint_Respawn& catchVolume(Context& c, const std::string& name, const dl::Vec3& center,
-                                const dl::Vec3& size) {
+                                const dl::Vec3& size, bool levelEdge) {
   dl::GameObject& v = object(c, name, center);
   trigger(v, size);
-  return v.addComponent<CheckPoint_Respawn>();
+  CheckPoint_Respawn& zone = v.addComponent<CheckPoint_Respawn>();
+  if (levelEdge) zone.markLevelEdge();
+  return zone;
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ void buildEdge(Context& c) {
   for (size_t i = 0; i < edges.size(); ++i)
     boundaryMarks(c, i, edges[i]);
 
-  // Walls of catch volume just beyond the edge, and a floor below the lowest ground.
+  // Walls of catch volume just beyond the edge, and a floor below the lowest ground. A bike in a
+  // wall rode off the level; one that reaches the floor fell through a gap in it.
   const float floorTop = b.bottom - kCatchBelow;
   const float low = floorTop - kCatchDepth, high = b.top + kCatchAbove;
   const float midY = (low + high) * 0.5f, tall = high - low;
@@ -76,16 +79,16 @@ void buildEdge(Context& c) {
   const float spanX = x1 - x0 + 2 * kCatchDepth, spanZ = z1 - z0 + 2 * kCatchDepth;
   const float midX = (x0 + x1) * 0.5f, midZ = (z0 + z1) * 0.5f;
   catchVolume(c, "WorldEdge West", {x0 - kCatchDepth * 0.5f, midY, midZ},
-              {kCatchDepth, tall, spanZ});
+              {kCatchDepth, tall, spanZ}, true);
   catchVolume(c, "WorldEdge East", {x1 + kCatchDepth * 0.5f, midY, midZ},
-              {kCatchDepth, tall, spanZ});
+              {kCatchDepth, tall, spanZ}, true);
   catchVolume(c, "WorldEdge South", {midX, midY, z0 - kCatchDepth * 0.5f},
-              {spanX, tall, kCatchDepth});
+              {spanX, tall, kCatchDepth}, true);
   catchVolume(c, "WorldEdge North", {midX, midY, z1 + kCatchDepth * 0.5f},
-              {spanX, tall, kCatchDepth});
+              {spanX, tall, kCatchDepth}, true);
   // The floor is also the last net: a bike below its top is caught whatever its triggers saw.
   catchVolume(c, "WorldEdge Below", {midX, floorTop - kCatchDepth * 0.5f, midZ},
-              {spanX, kCatchDepth, spanZ})
+              {spanX, kCatchDepth, spanZ}, false)
       .holdEverythingBelow(floorTop);
 }
 

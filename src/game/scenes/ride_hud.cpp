@@ -93,6 +93,7 @@ struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
   dl::GameObject* box;    // where its buttons go
   dl::Text* message;      // its line of text, when it has one
+  dl::Text* title;
 };
 
 // A centred dialog panel over a dimmed screen, with a title and a line of message text.
@@ -102,14 +103,15 @@ Dialog dialog(ui::Kit& kit, dl::GameObject& parent, const std::string& name,
   dl::GameObject& shade = kit.panel(parent, name, Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
   dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, titleColor);
-  kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76, titleColor, true);
+  dl::Text& heading = kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76,
+                                titleColor, true);
   dl::Text* line = nullptr;
   if (!message.empty())
     line = &kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
   fadeIn(shade, Palette::dim.a);
   popIn(box);
   shade.setActive(false);
-  return {&shade, &box, line};
+  return {&shade, &box, line, &heading};
 }
 
 // Buttons in a row along the bottom of a dialog box.
@@ -406,6 +408,8 @@ void buildOffers(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
              {"Decline", "NO THANKS", Palette::neutral, call(&Ctl::WatchVideoSkiped)}});
   keyRoles(*revive.box, "Watch", "Decline");
   c.WatchVideoDialogue_Revive = *revive.shade;
+  c.reviveTitle = revive.title;
+  c.reviveMessage = revive.message;
   Dialog time =
       dialog(kit, canvas, "TimeOffer", "OUT OF TIME!", "Watch a video for 40 more seconds.");
   buttonRow(kit, *time.box,
