@@ -166,6 +166,7 @@ std::optional<int> GameRun::setUp() {
   setup.progressNote = progressNote(o_, engine_->prefs());
   if (o_.autoplay) setup.rider = game::autopilotRider(autopilotAcceptsVideos(o_));
   if (dataDir_) setup.replaysDir = *dataDir_ / "replays";
+  if (dataDir_) setup.playerLevelsDir = *dataDir_ / "levels";
   folder_ = game::registerGameScenes(*engine_, setup);
   if (auto refused = refuseUnplayableRun(o_, *folder_)) return refused;
   if (!o_.replay.empty()) return startReplay(*engine_, o_.replay, *folder_);

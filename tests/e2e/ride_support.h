@@ -47,10 +47,12 @@ class GameRun : public ::testing::Test {
   }
   // The same with a rider of the test's own (empty: nobody rides).
   void startRideWith(int mode, int level, game::RideRider rider,
-                     const std::filesystem::path& levels = {}) {
+                     const std::filesystem::path& levels = {},
+                     const std::filesystem::path& playerLevels = {}) {
     game::GameSetup setup;
     setup.rider = std::move(rider);
     setup.levelsDir = levels;
+    setup.playerLevelsDir = playerLevels;
     setup.replaysDir = replaysDir;
     folder_ = game::registerGameScenes(engine(), setup);
     game::GameConstant::selectedMode = mode;

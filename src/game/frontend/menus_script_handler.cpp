@@ -162,7 +162,10 @@ void Menus_Script_Handler::backButton() {
 void Menus_Script_Handler::PlayLevel(int levelNumber) {
   const int mode = GameConstant::selectedMode;
   // A closed card starts nothing, whatever reached it (a tap through its lock, a script).
-  if (levelNumber < 1 || !GameConstant::GetLevelStatus(mode, levelNumber - 1)) {
+  // The player's own levels are always open.
+  const bool open = GameConstant::isPlayerLevel(levelNumber) ||
+                    (levelNumber >= 1 && GameConstant::GetLevelStatus(mode, levelNumber - 1));
+  if (!open) {
     dl::log("menu: level " + std::to_string(levelNumber) + " of mode " + std::to_string(mode) +
             " is closed");
     return;

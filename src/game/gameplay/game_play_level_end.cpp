@@ -55,7 +55,10 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   setActive(timeTicker, false);
   closeDialogsForEnd();
 
-  GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
+  // The player's own levels open nothing and pay nothing: a level of one's own making is no way
+  // to the shipped levels or to coins.
+  const bool own = GameConstant::isPlayerLevel(selectedLevel_Prefs);
+  if (!own) GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
   keepFinishRecord();
 
   setBikeKinematic(true);
@@ -103,12 +106,13 @@ void GamePlayScript_Handler::CompleteHandler() {
 
   auto& wallet = MyStoreHandler::myStoreInstance;
   int start = wallet ? wallet->getTotalCoins() : 0;
+  const int reward = GameConstant::isPlayerLevel(selectedLevel_Prefs) ? 0 : kCoinsPerLevel;
   // The reward is stored at once; the count-up only animates the figure, so leaving the
   // screen early loses nothing.
-  if (wallet) wallet->setTotalCoins(coinSum(start, kCoinsPerLevel));
+  if (wallet) wallet->setTotalCoins(coinSum(start, reward));
   engine()
       .tweens()
-      .tweenInt([this](int coins) { Calculete(coins); }, start, coinSum(start, kCoinsPerLevel),
+      .tweenInt([this](int coins) { Calculete(coins); }, start, coinSum(start, reward),
                 kCountUpSeconds)
       .owner(*this)
       .target(this);

@@ -6,6 +6,7 @@
 
 #include "engine/core/asset_dir.h"
 #include "game/level/level_parser.h"
+#include "game/state/game_constant.h"
 
 namespace game {
 
@@ -43,6 +44,36 @@ LevelFolder loadLevelFolder(const std::filesystem::path& dir) {
     return std::make_pair(a.mode, a.level) < std::make_pair(b.mode, b.level);
   });
   return out;
+}
+
+void addPlayerLevels(LevelFolder& folder, const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int next = GameConstant::kFirstPlayerLevel;
+  for (const auto& path : files) {
+    PlayerLevelEntry entry;
+    entry.fileName = path.filename().string();
+    entry.name = entry.fileName;
+    LevelResult r = parseLevel(path);
+    if (!r.level) {
+      LevelIssue first =
+          r.issues.empty() ? LevelIssue{"", "", 0, 0, "cannot be read"} : r.issues.front();
+      first.file = entry.fileName;
+      entry.error = formatIssue(first);
+      folder.playerLevels.push_back(std::move(entry));
+      continue;
+    }
+    if (!r.level->name.empty()) entry.name = r.level->name;
+    entry.mode = static_cast<int>(r.level->mode);
+    entry.number = next++;
+    r.level->level = entry.number;
+    folder.levels.push_back(std::move(*r.level));
+    folder.playerLevels.push_back(std::move(entry));
+  }
 }
 
 LevelIssues checkLevelFolder(const std::filesystem::path& dir) {

@@ -3,6 +3,7 @@
 // same mode and level) and loading the good ones for the ride scene.
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "game/level/level_file.h"
@@ -10,15 +11,32 @@
 
 namespace game {
 
+// A file of the player's own levels folder as the level lists show it: a sound file rides as
+// level `number` of its mode; a bad one is listed with its first problem.
+struct PlayerLevelEntry {
+  std::string fileName;
+  std::string name;   // the level's own name; the file name when it has none
+  int mode = -1;      // of a sound file; -1 for a bad one
+  int number = 0;     // kFirstPlayerLevel and on, across all modes
+  std::string error;  // the first problem of a bad file; empty for a sound one
+};
+
 struct LevelFolder {
-  std::vector<LevelFile> levels;  // the sound ones, by mode then level number
-  LevelIssues issues;             // of every file, in file-name order
+  std::vector<LevelFile> levels;               // the sound ones, by mode then level number
+  LevelIssues issues;                          // of every file, in file-name order
+  std::vector<PlayerLevelEntry> playerLevels;  // in file-name order
 };
 
 // Every *.json in `dir` (not its subfolders), in file-name order. A file that repeats the mode
 // and level of an earlier one is reported and left out.
 LevelFolder loadLevelFolder(const std::filesystem::path& dir);
 LevelIssues checkLevelFolder(const std::filesystem::path& dir);
+
+// Adds the player's own level files of `dir` (a missing folder adds nothing): each sound one
+// joins `folder.levels` under a number of its own from kFirstPlayerLevel on, so that it never
+// takes the place of a shipped level whatever its file name or level number. Its problems stay
+// out of `folder.issues`, which judge the shipped levels.
+void addPlayerLevels(LevelFolder& folder, const std::filesystem::path& dir);
 
 // The level check of the command line: prints each issue on a line of `out` and a summary;
 // returns the exit status (0 when every file is sound).

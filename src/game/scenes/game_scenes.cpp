@@ -34,11 +34,14 @@ std::shared_ptr<const LevelFolder> registerGameScenes(dl::Engine& engine, const 
       loadLevelFolder(setup.levelsDir.empty() ? defaultLevelFolder() : setup.levelsDir));
   for (const LevelIssue& issue : folder->issues)
     dl::logWarning("level files: " + formatIssue(issue));
+  addPlayerLevels(*folder, setup.playerLevelsDir);
+  for (const PlayerLevelEntry& entry : folder->playerLevels)
+    if (!entry.error.empty()) dl::logWarning("your levels: " + entry.error);
   auto garage = std::make_shared<const Garage>(
       loadGarageOrFallback(setup.garageFile.empty() ? defaultGarageFile() : setup.garageFile));
   engine.registerScene(kSplashScene, [garage](dl::Engine& e) { buildSplash(e, *garage); });
-  engine.registerScene(kMenuScene, [garage, note = setup.progressNote](dl::Engine& e) {
-    buildMenuScene(e, *garage, note);
+  engine.registerScene(kMenuScene, [garage, folder, note = setup.progressNote](dl::Engine& e) {
+    buildMenuScene(e, *garage, note, folder->playerLevels);
     addRideGpuWarmup(e);
   });
   loadServiceConfig(setup.servicesFile.empty() ? defaultServiceConfigFile() : setup.servicesFile);

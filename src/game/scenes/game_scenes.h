@@ -16,7 +16,9 @@ class Engine;
 namespace game {
 
 struct GameSetup {
-  std::filesystem::path levelsDir;   // empty: the shipped levels
+  std::filesystem::path levelsDir;  // empty: the shipped levels
+  // The player's own level files, offered after the shipped ones; empty: none.
+  std::filesystem::path playerLevelsDir;
   std::filesystem::path garageFile;  // empty: the shipped bikes and riders
   RideRider rider;                   // empty: the player rides
   // The links and ad unit identifiers; empty: the shipped assets/services.json.

@@ -292,7 +292,8 @@ void buildDialogs(Build& b) {
 
 }  // namespace menu
 
-void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string& progressNote) {
+void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string& progressNote,
+                    const std::vector<PlayerLevelEntry>& playerLevels) {
   buildPersistentManagers(engine, &garage);
   engine.build([&](dl::Engine& e) {
     ui::Kit kit(e);
@@ -301,7 +302,14 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string&
     auto& msh = controller.addComponent<Menus_Script_Handler>();
     controller.addComponent<menu::MusicWhileAway>();
     msh.currentPrivacyLink = ServiceConfig::current().links.privacyPolicy;
-    menu::Build b{e, kit, garage, canvas, msh, dl::Ref<Menus_Script_Handler>(msh), progressNote};
+    menu::Build b{e,
+                  kit,
+                  garage,
+                  canvas,
+                  msh,
+                  dl::Ref<Menus_Script_Handler>(msh),
+                  progressNote,
+                  &playerLevels};
 
     Showroom bikes = buildBikeShowroom(e, garage, "BikeShowroom");
     Showroom riders = buildRiderShowroom(e, garage, "RiderShowroom");

@@ -96,6 +96,7 @@ dl::GameObject& levelList(Build& b, const std::string& name, const Tier& tier, i
     dl::Transform* only = list.transform().find("Card0");
     only->gameObject().getComponent<dl::RectTransform>()->anchoredPosition = {0, 10};
   }
+  playerLevelRow(b, list, mode);
   // Each time the list opens its cards rise into place one after another.
   for (size_t k = 0; k < built.size(); ++k)
     riseIn(*built[k], 500).positionDelay = 0.06f * float(k);

@@ -3,6 +3,7 @@
 // fills in the fields of the controllers it wires.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "game/ads/banner_layout.h"
@@ -10,6 +11,7 @@
 #include "game/frontend/menus_script_handler.h"
 #include "game/frontend/vehicle_selection_handler.h"
 #include "game/garage/garage.h"
+#include "game/level/level_folder.h"
 #include "game/ui/ui_kit.h"
 
 namespace dl {
@@ -26,6 +28,7 @@ struct Build {
   Menus_Script_Handler& msh;
   dl::Ref<Menus_Script_Handler> ref;  // what the controls call through
   std::string progressNote;           // shown on the main menu when not empty
+  const std::vector<PlayerLevelEntry>* playerLevels = nullptr;  // listed after the shipped ones
 
   // A control calling `action` on the menu's controller while it lives.
   std::function<void()> call(void (Menus_Script_Handler::*action)()) const {
@@ -57,6 +60,8 @@ dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
 
 void buildMainMenu(Build& b);
 void buildLevelScreens(Build& b);
+// The player's own levels of `mode` (and the bad files) at the foot of a level list.
+void playerLevelRow(Build& b, dl::GameObject& list, int mode);
 void buildDialogs(Build& b);
 void buildBikeScreen(Build& b, dl::GameObject& showroom, dl::GameObject& riderShowroom);
 

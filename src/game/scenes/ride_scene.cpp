@@ -114,7 +114,8 @@ BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
                               const std::vector<LevelFile>& levels, uint64_t& levelHash) {
   const int mode = GameConstant::selectedMode;
   const int number = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
-  const LevelFile* file = findLevel(levels, mode, mode == 2 ? 1 : number);
+  const bool own = GameConstant::isPlayerLevel(number);
+  const LevelFile* file = findLevel(levels, mode, mode == 2 && !own ? 1 : number);
   bool preset = mode == 2 || !file;
   if (!file) {
     file = findLevel(levels, mode, 1);

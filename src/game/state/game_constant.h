@@ -16,6 +16,10 @@ class GameConstant {
   // Attempts of the current ride: 1 at set-up, +1 per revive.
   static inline int respawnCount = 1;
   static inline int nosCount = 1;
+  // Level numbers from this one on are the player's own levels (files in the data folder's
+  // levels/): numbered in the order they were read, always open, and they pay no coins.
+  static constexpr int kFirstPlayerLevel = 101;
+  static bool isPlayerLevel(int level) { return level >= kFirstPlayerLevel; }
 
   // Puts every value back to its initial value: called once at program start (and by tests).
   static void ResetForNewRun();

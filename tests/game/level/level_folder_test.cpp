@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/level/level_folder.h"
+#include "game/state/game_constant.h"
 
 namespace game {
 namespace {
@@ -97,6 +98,51 @@ TEST_F(LevelFolderTest, ThingsNamedLikeLevelsThatAreNotFilesAreToldApart) {
   EXPECT_NE(byFile["folder.json"].find("a folder"), std::string::npos) << byFile["folder.json"];
   EXPECT_NE(byFile["pipe.json"].find("not a plain file"), std::string::npos);
   EXPECT_NE(byFile["dangling.json"].find("a link to nothing"), std::string::npos);
+}
+
+TEST_F(LevelFolderTest, PlayerLevelsJoinTheShippedOnesUnderNumbersOfTheirOwn) {
+  fs::create_directories(dir_ / "shipped");
+  fs::create_directories(dir_ / "own");
+  std::ofstream(dir_ / "shipped" / "race_1.json") << levelText(0, 1);
+  std::ofstream(dir_ / "shipped" / "pro_1.json") << levelText(2, 1);
+  // A copy of a shipped level under the shipped name, with its own ground: a level of its own.
+  std::string copy = levelText(0, 1);
+  copy.replace(copy.find("\"width\": 12"), 12, "\"width\": 30");
+  std::ofstream(dir_ / "own" / "race_1.json") << copy;
+  std::ofstream(dir_ / "own" / "b_broken.json") << "{ \"mode\": 0,\n  oops }";
+  std::ofstream(dir_ / "own" / "c_pro.json") << levelText(2, 1);
+
+  LevelFolder folder = loadLevelFolder(dir_ / "shipped");
+  addPlayerLevels(folder, dir_ / "own");
+  EXPECT_TRUE(folder.issues.empty()) << "the player's files are not the shipped levels' issues";
+  ASSERT_EQ(folder.playerLevels.size(), 3u);
+  const PlayerLevelEntry &broken = folder.playerLevels[0], &pro = folder.playerLevels[1],
+                         &copied = folder.playerLevels[2];
+  EXPECT_EQ(broken.fileName, "b_broken.json");
+  EXPECT_EQ(broken.mode, -1);
+  EXPECT_EQ(broken.error.rfind("b_broken.json:2:3:", 0), 0u) << broken.error;
+  EXPECT_EQ(pro.mode, 2);
+  EXPECT_EQ(copied.mode, 0);
+  EXPECT_TRUE(copied.error.empty());
+  EXPECT_EQ(pro.number, GameConstant::kFirstPlayerLevel);
+  EXPECT_EQ(copied.number, GameConstant::kFirstPlayerLevel + 1);
+
+  // The shipped racing level 1 is still the shipped file; the copy rides under its own number.
+  std::map<std::pair<LevelMode, int>, std::string> byNumber;
+  for (const LevelFile& l : folder.levels)
+    byNumber[{l.mode, l.level}] = fs::path(l.file).parent_path().filename().string();
+  auto from = [&](LevelMode mode, int number) { return byNumber[{mode, number}]; };
+  EXPECT_EQ(folder.levels.size(), 4u);
+  EXPECT_EQ(from(LevelMode::Racing, 1), "shipped");
+  EXPECT_EQ(from(LevelMode::Pro, 1), "shipped");
+  EXPECT_EQ(from(LevelMode::Racing, copied.number), "own");
+  EXPECT_EQ(from(LevelMode::Pro, pro.number), "own");
+
+  // No folder of one's own is no problem.
+  LevelFolder plain = loadLevelFolder(dir_ / "shipped");
+  addPlayerLevels(plain, dir_ / "nowhere");
+  EXPECT_TRUE(plain.playerLevels.empty());
+  EXPECT_TRUE(plain.issues.empty());
 }
 
 TEST(ShippedLevels, EveryFilePassesTheCheck) {
