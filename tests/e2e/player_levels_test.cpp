@@ -60,7 +60,8 @@ TEST_F(PlayerLevels, AreListedAfterTheShippedOnesAndABadFileShowsItsProblem) {
   ASSERT_TRUE(active(row));
   EXPECT_EQ(text(row + "/Heading"), "YOUR LEVELS");
   // In file-name order: the bad file first, then the level.
-  EXPECT_EQ(text(row + "/Level0/Error").rfind("broken.json:1:", 0), 0u) << text(row + "/Level0/Error");
+  EXPECT_EQ(text(row + "/Level0/Error").rfind("broken.json:1:", 0), 0u)
+      << text(row + "/Level0/Error");
   EXPECT_EQ(engine().find(row + "/Level0")->getComponent<Button>(), nullptr) << "nothing to ride";
   EXPECT_NE(text(row + "/Level1/Label").find("Back Yard"), std::string::npos)
       << text(row + "/Level1/Label");

@@ -40,17 +40,16 @@ void playerLevelRow(Build& b, dl::GameObject& list, int mode) {
     const std::string name = "Level" + std::to_string(k);
     if (!entry.error.empty()) {
       // A bad file is not a card: nothing to press, only what is wrong with it.
-      dl::GameObject& bad = b.kit.panel(row, name, Anchor::Center, at, kCardSize,
-                                        {0.35f, 0.1f, 0.1f, 0.9f});
+      dl::GameObject& bad =
+          b.kit.panel(row, name, Anchor::Center, at, kCardSize, {0.35f, 0.1f, 0.1f, 0.9f});
       b.kit.label(bad, "Error", entry.error, Anchor::Stretch, {0, 0}, {0, 0}, 20, Palette::text);
       continue;
     }
     const int number = entry.number;
     dl::Ref<Menus_Script_Handler> r = b.ref;
-    b.kit.button(row, name, entry.name, Anchor::Center, at, kCardSize,
-                                        kCard, [r, number] {
-                                          if (r) r->PlayLevel(number);
-                                        });
+    b.kit.button(row, name, entry.name, Anchor::Center, at, kCardSize, kCard, [r, number] {
+      if (r) r->PlayLevel(number);
+    });
   }
 }
 
