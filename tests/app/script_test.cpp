@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/prefs.h"
 #include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"
 
@@ -56,14 +59,14 @@ struct ScriptRun : test::EngineFixture {
   }
   void run(ScriptRunner& r, int maxFrames = 10000) {
     while (r.beforeFrame(engine) && maxFrames-- > 0)
-      engine.step(test::kFrame);
+      step(test::kFrame);
   }
 };
 
 TEST_F(ScriptRun, ClicksWaitsAndExpectations) {
-  GameObject& panel = engine.createObject("Panel");
-  GameObject& ok = engine.createObject("Ok", &panel.transform());
-  Text& label = engine.createObject("Label", &panel.transform()).addComponent<Text>();
+  GameObject& panel = createObject("Panel");
+  GameObject& ok = createObject("Ok", &panel.transform());
+  Text& label = createObject("Label", &panel.transform()).addComponent<Text>();
   int clicks = 0;
   ok.addComponent<Button>().onClick = [&] {
     ++clicks;
@@ -80,7 +83,7 @@ TEST_F(ScriptRun, ClicksWaitsAndExpectations) {
       "expect active Panel\n");
   run(r);
   EXPECT_EQ(clicks, 1);
-  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 1.0, test::kFrame);
+  EXPECT_NEAR(time().realtimeSinceStartup(), 1.0, test::kFrame);
   ASSERT_EQ(r.failures().size(), 1u);
   EXPECT_EQ(r.failures()[0].line, 7);
 }
@@ -94,17 +97,17 @@ TEST_F(ScriptRun, NumbersAtTheEdgesOfTheirRangesAreKept) {
       "set pref float v 0.25\n");
   run(r, 10);
   EXPECT_TRUE(r.finished());
-  EXPECT_EQ(engine.prefs().getInt("high"), 2147483647);
-  EXPECT_EQ(engine.prefs().getInt("low"), -2147483647 - 1);
-  EXPECT_FLOAT_EQ(engine.prefs().getFloat("v"), 0.25f);
+  EXPECT_EQ(prefs().getInt("high"), 2147483647);
+  EXPECT_EQ(prefs().getInt("low"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(prefs().getFloat("v"), 0.25f);
 }
 
 TEST_F(ScriptRun, WaitActiveTimesOutWithAFailure) {
-  engine.createObject("Dialog").setActive(false);
+  createObject("Dialog").setActive(false);
   ScriptRunner r = start("wait active Dialog 2\n");
   run(r);
   ASSERT_EQ(r.failures().size(), 1u);
-  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 2.0, 2 * test::kFrame);
+  EXPECT_NEAR(time().realtimeSinceStartup(), 2.0, 2 * test::kFrame);
 }
 
 TEST_F(ScriptRun, TimedTapsOverlapWhileTheScriptGoesOn) {
@@ -116,16 +119,16 @@ TEST_F(ScriptRun, TimedTapsOverlapWhileTheScriptGoesOn) {
       "wait real 1\n");
   double upFor = 0, rightFor = 0;
   while (r.beforeFrame(engine)) {
-    engine.step(test::kFrame);
-    if (engine.input().key(Key::UpArrow)) upFor += test::kFrame;
-    if (engine.input().key(Key::RightArrow)) {
+    step(test::kFrame);
+    if (input().key(Key::UpArrow)) upFor += test::kFrame;
+    if (input().key(Key::RightArrow)) {
       rightFor += test::kFrame;
-      EXPECT_TRUE(engine.input().key(Key::UpArrow)) << "both held at once";
+      EXPECT_TRUE(input().key(Key::UpArrow)) << "both held at once";
     }
   }
   EXPECT_NEAR(upFor, 0.5, 1.5 * test::kFrame);
   EXPECT_NEAR(rightFor, 0.2, 1.5 * test::kFrame);
-  EXPECT_FALSE(engine.input().key(Key::UpArrow));
+  EXPECT_FALSE(input().key(Key::UpArrow));
   EXPECT_TRUE(r.failures().empty());
 }
 

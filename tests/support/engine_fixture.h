@@ -1,13 +1,29 @@
 #pragma once
 // An engine stepped with an exact clock, and tolerance helpers for vectors and rotations.
+// The fixture reaches its engine through its own calls (objects, the clock, the services), so a
+// test that needs nothing more does not include the engine's header.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/rotation.h"
+
+namespace dl {
+class Component;
+class Device;
+class Engine;
+class GameObject;
+class Input;
+class Prefs;
+class Transform;
+}  // namespace dl
 
 namespace dl::test {
 
@@ -15,33 +31,46 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 class EngineFixture : public ::testing::Test {
  protected:
-  EngineFixture() {
-    setLogEcho(false);
-    clearLog();
-  }
-  ~EngineFixture() override { setLogEcho(true); }
+  EngineFixture();
+  ~EngineFixture() override;
   // The engine goes first, while whatever the test's components point at still exists.
-  void TearDown() override { engine_.reset(); }
+  void TearDown() override;
+  // A fresh engine in the place of the old one (`engine` refers to the new one).
+  void restartEngine();
 
-  void stepFrames(int frames, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i)
-      engine.step(dt);
-  }
+  void step(float dt = kFrame);
+  void stepFrames(int frames, float dt = kFrame);
   // Steps whole frames of `dt` until at least `seconds` of real time have passed.
-  void stepRealSeconds(double seconds, float dt = kFrame) {
-    double end = engine.time().realtimeSinceStartup() + seconds - 1e-9;
-    while (engine.time().realtimeSinceStartup() < end)
-      engine.step(dt);
-  }
+  void stepRealSeconds(double seconds, float dt = kFrame);
   // Steps until at least `seconds` of game time have passed (the time scale must be above 0).
-  void stepGameSeconds(double seconds, float dt = kFrame) {
-    double end = engine.time().time() + seconds - 1e-9;
-    while (engine.time().time() < end)
-      engine.step(dt);
+  void stepGameSeconds(double seconds, float dt = kFrame);
+
+  // The engine's calls most tests make.
+  GameObject& createObject(const std::string& name, Transform* parent = nullptr);
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  // "Name" or "Root/Child"; active objects only unless includeInactive.
+  GameObject* find(const std::string& path, bool includeInactive = false) const;
+  void build(const std::function<void(Engine&)>& build);
+  Time& time();
+  Input& input();
+  Prefs& prefs();
+  Device& device();
+  template <class T>
+  T& system() {
+    return systemOf<T>(engine);
+  }
+  template <class T>
+  T* findSystem() const {
+    return findSystemOf<T>(engine);
   }
 
-  std::optional<Engine> engine_{std::in_place};
-  Engine& engine = *engine_;
+ private:
+  std::unique_ptr<std::optional<Engine>> storage_;
+
+ protected:
+  std::optional<Engine>& engine_;
+  Engine& engine;
 };
 
 inline ::testing::AssertionResult vecNear(const Vec3& a, const Vec3& b, float tol) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"

@@ -3,8 +3,12 @@
 // a ramp, a wall. All boxes are static colliders (no rigid body).
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/math/vec.h"
+
+namespace dl {
+class Engine;
+class GameObject;
+}  // namespace dl
 
 namespace game {
 

@@ -282,4 +282,17 @@ void Engine::step(float realDt) {
   framePart_ = FramePart::Between;
 }
 
+EngineSystem* findSystem(const Engine& engine, std::type_index type) {
+  auto it = engine.systems_.find(type);
+  return it == engine.systems_.end() ? nullptr : it->second.get();
+}
+
+EngineSystem& addSystem(Engine& engine, std::type_index type,
+                        std::unique_ptr<EngineSystem> system) {
+  EngineSystem& ref = *system;
+  engine.systems_.emplace(type, std::move(system));
+  engine.systemOrder_.push_back(&ref);
+  return ref;
+}
+
 }  // namespace dl

@@ -113,23 +113,19 @@ class Engine {
   // --- systems
   template <class T>
   T& system() {
-    auto it = systems_.find(typeid(T));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
-    auto created = std::make_unique<T>(*this);
-    T& ref = *created;
-    systems_.emplace(typeid(T), std::move(created));
-    systemOrder_.push_back(&ref);
-    return ref;
+    return systemOf<T>(*this);
   }
   template <class T>
   T* findSystem() const {
-    auto it = systems_.find(typeid(T));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return findSystemOf<T>(*this);
   }
 
  private:
   friend class GameObject;
   friend class Component;
+  friend EngineSystem* findSystem(const Engine& engine, std::type_index type);
+  friend EngineSystem& addSystem(Engine& engine, std::type_index type,
+                                 std::unique_ptr<EngineSystem> system);
 
   void registerComponent(Component& c);
   // Calls one step on every live, started component of `list` in order, and drops from the list

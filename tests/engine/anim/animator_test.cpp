@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "support/engine_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mix_bridge.h"
 #include "engine/audio/voice.h"
+#include "engine/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace dl::test {
@@ -28,10 +29,10 @@ inline std::shared_ptr<AudioClip> constantClip(float value, int frames) {
 class AudioFixture : public EngineFixture {
  protected:
   AudioFixture() {
-    listener = &engine.createObject("Listener").addComponent<AudioListener>();
-    source = &engine.createObject("Speaker").addComponent<AudioSource>();
+    listener = &createObject("Listener").addComponent<AudioListener>();
+    source = &createObject("Speaker").addComponent<AudioSource>();
   }
-  AudioMixer& mixer() { return engine.system<AudioMixer>(); }
+  AudioMixer& mixer() { return system<AudioMixer>(); }
   // Mixes `frames` stereo frames offline and returns them.
   std::vector<float> mix(int frames) {
     std::vector<float> out(size_t(frames) * 2, -99.0f);

@@ -113,7 +113,7 @@ TEST_F(MasterBus, TheSoundCardsThreadIsRecordedToo) {
   ASSERT_TRUE(mixer().startRecording(wav));
   const uint64_t target = mixer().framesMixed() + 4096;
   while (mixer().framesMixed() < target) {
-    engine.step(kFrame);
+    step(kFrame);
     std::this_thread::yield();
   }
   const uint64_t before = mixer().framesMixed();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "engine/core/game_object.h"
 
 namespace dl::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(MixerOutput, NonLoopingClipStopsPlayingAfterItsLastFrameIsMixed) {
     mix(1);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(source->time(), 0.0f);
-    engine.step(kFrame);
+    step(kFrame);
     EXPECT_EQ(mixer().voicesInUse(), 0) << "an ended voice gives its slot back";
   }
 }
@@ -160,7 +161,7 @@ TEST_F(MixerOutput, NothingIsHeardWithoutAnEnabledListener) {
     ASSERT_EQ(s, 0.0f);
   EXPECT_TRUE(source->isPlaying()) << "sources keep playing unheard";
 
-  auto& second = engine.createObject("Second").addComponent<AudioListener>();
+  auto& second = createObject("Second").addComponent<AudioListener>();
   EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.5f, 1e-6f);
   second.gameObject().setActive(false);
   out = mix(kGainRampFrames + 4);
@@ -196,7 +197,7 @@ TEST_F(MixerOutput, OneShotsOverlapEachOtherAndTheSourceClip) {
 }
 
 TEST_F(MixerOutput, OnlyTheSourcesHeardSoundTheirOneShotsIncluded) {
-  auto& other = engine.createObject("Other").addComponent<AudioSource>();
+  auto& other = createObject("Other").addComponent<AudioSource>();
   other.clip = constantClip(0.2f, 1000);
   source->clip = constantClip(0.125f, 1000);
   mixer().setHeard([&](const AudioSource& s) { return &s == source; });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "engine/core/engine.h"
 
 namespace dl::test {
 namespace {

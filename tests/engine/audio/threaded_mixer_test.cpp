@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio_test_support.h"
+#include "engine/core/game_object.h"
 
 namespace dl::test {
 namespace {
@@ -17,7 +18,7 @@ class ThreadedMixer : public AudioFixture {
   void stepUntilMixed(uint64_t frames) {
     const uint64_t target = mixer().framesMixed() + frames;
     while (mixer().framesMixed() < target) {
-      engine.step(kFrame);
+      step(kFrame);
       std::this_thread::yield();
     }
   }
@@ -31,7 +32,7 @@ TEST_F(ThreadedMixer, MainThreadDrivesVoicesWhileTheAudioThreadMixes) {
   EXPECT_FALSE(mixer().renderOffline(scratch.data(), 4)) << "one mixing thread at a time";
 
   std::vector<std::weak_ptr<AudioClip>> clips;
-  auto& other = engine.createObject("Other").addComponent<AudioSource>();
+  auto& other = createObject("Other").addComponent<AudioSource>();
   for (int round = 0; round < 40; ++round) {
     // Fresh clips every round, dropped by the test at once: only the mixer keeps them alive.
     auto loopClip = constantClip(0.01f * float(round % 7), 300 + round);
@@ -94,7 +95,7 @@ TEST_F(ThreadedMixer, ADeviceOpenedInTheBackgroundIsTakenByAFrameAndMixes) {
   source->loop = true;
   source->play();  // voices started before the card is open keep playing once it is
   while (!mixer().deviceOpen()) {
-    engine.step(kFrame);
+    step(kFrame);
     std::this_thread::yield();
   }
   stepUntilMixed(1024);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "support/engine_fixture.h"
 

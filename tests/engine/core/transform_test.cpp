@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "support/engine_fixture.h"
 
 namespace dl {
@@ -11,8 +13,8 @@ namespace {
 using TransformTest = test::EngineFixture;
 
 TEST_F(TransformTest, WorldPoseComposesThroughParents) {
-  GameObject& parent = engine.createObject("parent");
-  GameObject& child = engine.createObject("child", &parent.transform());
+  GameObject& parent = createObject("parent");
+  GameObject& child = createObject("child", &parent.transform());
   parent.transform().setPosition({10, 0, 0});
   parent.transform().setRotation(Euler(0, 90, 0));
   child.transform().setLocalPosition({0, 0, 2});
@@ -24,9 +26,9 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPose) {
-  GameObject& a = engine.createObject("a");
-  GameObject& b = engine.createObject("b");
-  GameObject& c = engine.createObject("c");
+  GameObject& a = createObject("a");
+  GameObject& b = createObject("b");
+  GameObject& c = createObject("c");
   a.transform().setPositionAndRotation({1, 2, 3}, Euler(0, 45, 0));
   a.transform().setLocalScale({2, 2, 2});
   c.transform().setPositionAndRotation({5, 0, 0}, Euler(10, 20, 30));
@@ -45,18 +47,18 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPose) {
 TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
   // Each world value is read (and kept) before every change, then compared with a fresh chain
   // built to the same local poses.
-  GameObject& top = engine.createObject("top");
-  GameObject& mid = engine.createObject("mid", &top.transform());
-  GameObject& leaf = engine.createObject("leaf", &mid.transform());
-  GameObject& other = engine.createObject("other");
+  GameObject& top = createObject("top");
+  GameObject& mid = createObject("mid", &top.transform());
+  GameObject& leaf = createObject("leaf", &mid.transform());
+  GameObject& other = createObject("other");
   leaf.transform().setLocalPosition({0, 0, 1});
   const auto expectFresh = [&](const char* after) {
     SCOPED_TRACE(after);
-    GameObject& fresh = engine.createObject("fresh");
+    GameObject& fresh = createObject("fresh");
     fresh.transform().setLocalPosition(leaf.transform().localPosition());
     fresh.transform().setLocalRotation(leaf.transform().localRotation());
     for (Transform* t = leaf.transform().parent(); t; t = t->parent()) {
-      GameObject& up = engine.createObject("up");
+      GameObject& up = createObject("up");
       up.transform().setLocalPosition(t->localPosition());
       up.transform().setLocalRotation(t->localRotation());
       up.transform().setLocalScale(t->localScale());
@@ -64,7 +66,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
     }
     EXPECT_VEC3_NEAR(leaf.transform().position(), fresh.transform().position(), 1e-5f);
     EXPECT_VEC3_NEAR(leaf.transform().forward(), fresh.transform().forward(), 1e-5f);
-    engine.destroy(fresh.transform().root().gameObject());
+    destroy(fresh.transform().root().gameObject());
   };
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"top moved",
@@ -102,22 +104,22 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
 }
 
 TEST_F(TransformTest, LookAtAndPaths) {
-  GameObject& cam = engine.createObject("cam");
+  GameObject& cam = createObject("cam");
   cam.transform().setPosition({0, 5, -10});
   cam.transform().lookAt({0, 0, 0});
   EXPECT_VEC3_NEAR(cam.transform().forward(), glm::normalize(Vec3(0, -5, 10)), 1e-5f);
-  GameObject& ui = engine.createObject("Canvas");
-  GameObject& panel = engine.createObject("Pause", &ui.transform());
-  GameObject& button = engine.createObject("Resume", &panel.transform());
-  EXPECT_EQ(engine.find("Canvas/Pause/Resume"), &button);
-  EXPECT_EQ(engine.find("Resume"), &button);
+  GameObject& ui = createObject("Canvas");
+  GameObject& panel = createObject("Pause", &ui.transform());
+  GameObject& button = createObject("Resume", &panel.transform());
+  EXPECT_EQ(find("Canvas/Pause/Resume"), &button);
+  EXPECT_EQ(find("Resume"), &button);
   EXPECT_EQ(ui.transform().find("Pause/Resume"), &button.transform());
-  EXPECT_EQ(engine.find("Canvas/Nope"), nullptr);
+  EXPECT_EQ(find("Canvas/Nope"), nullptr);
 }
 
 TEST_F(TransformTest, ChangeCountSeesChangesOfAncestors) {
-  GameObject& a = engine.createObject("a");
-  GameObject& b = engine.createObject("b", &a.transform());
+  GameObject& a = createObject("a");
+  GameObject& b = createObject("b", &a.transform());
   uint64_t before = b.transform().changeCount();
   a.transform().setPosition({1, 0, 0});
   EXPECT_NE(b.transform().changeCount(), before);

@@ -13,7 +13,7 @@ constexpr float kStep = Time::kFixedDeltaTime;
 
 class ColliderTest : public EngineFixture {
  protected:
-  PhysicsWorld& world() { return engine.system<PhysicsWorld>(); }
+  PhysicsWorld& world() { return system<PhysicsWorld>(); }
   void steps(int n) { stepFrames(n, kStep); }
 };
 
@@ -57,7 +57,7 @@ TEST_F(ColliderTest, RaysHitOnlyTheLayersInTheMask) {
 TEST_F(ColliderTest, RayNamesTheBodysColliderItHit) {
   RigidBody& rb = dynamicBox(engine, {0, 0, 0}, Vec3(1), 1, "Body");
   rb.setUseGravity(false);
-  GameObject& side = engine.createObject("Side", &rb.transform());
+  GameObject& side = createObject("Side", &rb.transform());
   side.transform().setLocalPosition({3, 0, 0});
   side.setLayer(9);
   SphereCollider& ball = side.addComponent<SphereCollider>();
@@ -77,7 +77,7 @@ TEST_F(ColliderTest, RayNamesTheBodysColliderItHit) {
 
 TEST_F(ColliderTest, DisabledColliderLetsThingsThroughAndMeshGroundHolds) {
   // A square of two triangles, 20 m wide, at y = 0.
-  GameObject& mesh = engine.createObject("Mesh");
+  GameObject& mesh = createObject("Mesh");
   auto& ground = mesh.addComponent<MeshCollider>();
   ground.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   ground.triangles = {0, 2, 1, 0, 3, 2};
@@ -122,7 +122,7 @@ TEST_F(ColliderTest, LayerMatrixFiltersContactsAndWheelRays) {
 
 TEST_F(ColliderTest, BodyAdoptsAndReleasesColliders) {
   // Colliders made before their body join it; removing the body leaves them static.
-  GameObject& o = engine.createObject("Crate");
+  GameObject& o = createObject("Crate");
   o.transform().setPosition({0, 5, 0});
   BoxCollider& box = o.addComponent<BoxCollider>();
   EXPECT_EQ(box.attachedRigidbody(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(ColliderTest, BodyAdoptsAndReleasesColliders) {
   EXPECT_EQ(box.attachedRigidbody(), &rb);
   steps(10);
   EXPECT_LT(o.transform().position().y, 5);
-  engine.destroy(rb);
+  destroy(rb);
   steps(1);
   EXPECT_EQ(box.attachedRigidbody(), nullptr);
   const float y = o.transform().position().y;

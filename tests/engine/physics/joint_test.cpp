@@ -18,7 +18,7 @@ class JointTest : public test::EngineFixture {
   template <class J>
   J& rod(const Vec3& push = {3, 0, 2}) {
     J* joint = nullptr;
-    engine.build([&](Engine& e) {
+    build([&](Engine& e) {
       anchor = &e.createObject("Anchor");
       anchor->transform().setPosition({0, 3, 0});
       anchorBody = &anchor->addComponent<RigidBody>();
@@ -78,10 +78,10 @@ TEST_F(JointTest, LimitsHoldARodPressedAgainstThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_.emplace();
-    engine.system<PhysicsWorld>().setGravity({c.gravityX, 0, 0});
+    restartEngine();
+    system<PhysicsWorld>().setGravity({c.gravityX, 0, 0});
     Joint* j = nullptr;
-    engine.build([&](Engine& e) {
+    build([&](Engine& e) {
       GameObject& a = e.createObject("Anchor");
       a.transform().setPosition({0, 3, 0});
       auto& ab = a.addComponent<RigidBody>();
@@ -144,7 +144,7 @@ TEST_F(JointTest, KinematicBodiesFollowTheirObjectsUnderAMovingParent) {
   GameObject* parent = nullptr;
   GameObject* bone = nullptr;
   RigidBody* body = nullptr;
-  engine.build([&](Engine& e) {
+  build([&](Engine& e) {
     parent = &e.createObject("Pelvis");
     bone = &e.createObject("Thigh", &parent->transform());
     bone->transform().setLocalPosition({0.1f, -0.2f, 0});
@@ -159,8 +159,8 @@ TEST_F(JointTest, KinematicBodiesFollowTheirObjectsUnderAMovingParent) {
     EXPECT_VEC3_NEAR(body->position(), bone->transform().position(), 1e-4f);
     EXPECT_ROT_NEAR(body->rotation(), bone->transform().rotation(), 0.01f);
     // A ray meets it where the bone is now.
-    auto hit = engine.system<PhysicsWorld>().raycast(bone->transform().position() + Vec3(0, 2, 0),
-                                                     {0, -1, 0}, 3);
+    auto hit =
+        system<PhysicsWorld>().raycast(bone->transform().position() + Vec3(0, 2, 0), {0, -1, 0}, 3);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->point.y, bone->transform().position().y + 0.1f, 1e-3f);
   }

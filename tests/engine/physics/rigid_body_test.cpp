@@ -17,11 +17,11 @@ class RigidBodyTest : public EngineFixture {
   void stepFor(double seconds) {
     stepFrames(static_cast<int>(std::lround(seconds / kStep)), kStep);
   }
-  PhysicsWorld& world() { return engine.system<PhysicsWorld>(); }
+  PhysicsWorld& world() { return system<PhysicsWorld>(); }
 };
 
 TEST_F(RigidBodyTest, WorldIsSharedAndPullsDown) {
-  EXPECT_EQ(&engine.system<PhysicsWorld>(), &world());
+  EXPECT_EQ(&system<PhysicsWorld>(), &world());
   EXPECT_VEC3_NEAR(world().gravity(), Vec3(0, -kG, 0), 1e-6f);
   RigidBody& rb = dynamicBox(engine, {0, 10, 0}, Vec3(1), 1);
   stepFor(1.0);  // 50 steps of semi-implicit Euler: v = g t, y = y0 - g h^2 n (n + 1) / 2
@@ -33,7 +33,7 @@ TEST_F(RigidBodyTest, WorldIsSharedAndPullsDown) {
 TEST_F(RigidBodyTest, DroppedShapesSettleOnTheGround) {
   flatGround(engine);
   RigidBody& box = dynamicBox(engine, {0, 2, 0}, {1, 0.6f, 1}, 5);
-  GameObject& ball = engine.createObject("Ball");
+  GameObject& ball = createObject("Ball");
   ball.transform().setPosition({3, 1.5f, 0});
   ball.addComponent<SphereCollider>().radius = 0.25f;
   RigidBody& ballBody = ball.addComponent<RigidBody>();
@@ -62,10 +62,10 @@ TEST_F(RigidBodyTest, KinematicHoldsStillAndReleasesWhereItIs) {
   EXPECT_VEC3_NEAR(rb.position(), Vec3(2, 5, 0), 1e-5f);
   // A move request glides it there in one step, with the velocity of the move.
   rb.movePosition({2, 5.1f, 0});
-  engine.step(kStep);
+  step(kStep);
   EXPECT_VEC3_NEAR(rb.transform().position(), Vec3(2, 5.1f, 0), 1e-5f);
   EXPECT_VEC3_NEAR(rb.velocity(), Vec3(0, 0.1f / kStep, 0), 1e-3f);
-  engine.step(kStep);
+  step(kStep);
   EXPECT_VEC3_NEAR(rb.velocity(), Vec3(0), 1e-5f);
   rb.setKinematic(false);
   stepFor(0.5);
@@ -80,15 +80,15 @@ TEST_F(RigidBodyTest, TeleportByTransformMovesTheBodyAndKeepsItsMotion) {
   rb.setVelocity({1, 0, 0});
   stepFor(0.2);
   rb.transform().setPositionAndRotation({10, 4, -3}, Euler(0, 90, 0));
-  engine.step(kStep);
+  step(kStep);
   EXPECT_VEC3_NEAR(rb.position(), Vec3(10 + kStep, 4, -3), 1e-4f);
   EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 90, 0), 0.01f);
   EXPECT_VEC3_NEAR(rb.velocity(), Vec3(1, 0, 0), 1e-4f);
   // A moved parent carries its child body along too.
-  GameObject& holder = engine.createObject("Holder");
+  GameObject& holder = createObject("Holder");
   rb.transform().setParent(&holder.transform());
   holder.transform().setPosition({0, 20, 0});
-  engine.step(kStep);
+  step(kStep);
   EXPECT_NEAR(rb.position().y, 24, 1e-3f);
 }
 
@@ -127,11 +127,11 @@ TEST_F(RigidBodyTest, DragDecaysVelocityPerStep) {
   rb.setVelocity({10, 0, 0});
   rb.setAngularVelocity({0, 3, 0});
   for (int i = 0; i < 25; ++i)
-    engine.step(kStep);
+    step(kStep);
   EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 - 2 * kStep, 25.0f), 1e-3f);
   EXPECT_NEAR(rb.angularVelocity().y, 3 * std::pow(1 - 5 * kStep, 25.0f), 1e-3f);
   rb.setDrag(1000);  // more than one step can take: stops dead
-  engine.step(kStep);
+  step(kStep);
   EXPECT_NEAR(rb.velocity().x, 0, 1e-6f);
 }
 
@@ -162,10 +162,10 @@ TEST_F(RigidBodyTest, RollLockAboutOwnZKeepsRollWhilePitchAndYawTurn) {
   rb.setUseGravity(false);
   rb.transform().setRotation(Euler(0, 60, 0));
   rb.setConstraints(kFreezeRotationZ);
-  engine.step(kStep);
+  step(kStep);
   rb.addTorque(rb.rotation() * Vec3(0, 0, 50), ForceMode::Impulse);
   rb.setAngularVelocity(rb.angularVelocity() + rb.rotation() * Vec3(0, 0, 2));
-  engine.step(kStep);
+  step(kStep);
   EXPECT_VEC3_NEAR(rb.angularVelocity(), Vec3(0), 1e-5f);
 }
 
@@ -174,7 +174,7 @@ TEST_F(RigidBodyTest, MoveRotationAndCenterOfMass) {
   rb.setUseGravity(false);
   rb.moveRotation(Euler(0, 0, 30));
   EXPECT_ROT_NEAR(rb.rotation(), Quat(1, 0, 0, 0), 1e-3f);  // applied at the next step
-  engine.step(kStep);
+  step(kStep);
   EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 0, 30), 0.01f);
   EXPECT_ROT_NEAR(rb.transform().rotation(), Euler(0, 0, 30), 0.01f);
   EXPECT_VEC3_NEAR(rb.position(), Vec3(0), 1e-5f);  // about the object's origin
@@ -197,19 +197,19 @@ TEST_F(RigidBodyTest, APoseSetAfterAMoveRequestWinsAndOneSetBeforeItDoesNot) {
   // teleport holds.
   rb.moveRotation(Euler(0, 10, 0));
   rb.transform().setPositionAndRotation({5, 0, 0}, Euler(0, 180, 0));
-  engine.step(kStep);
+  step(kStep);
   EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 180, 0), 0.01f);
   EXPECT_VEC3_NEAR(rb.position(), Vec3(5, 0, 0), 1e-4f);
   // Asked after the teleport: the request is applied from the new pose.
   rb.transform().setPositionAndRotation({8, 0, 0}, Euler(0, 90, 0));
   rb.moveRotation(Euler(0, 100, 0));
-  engine.step(kStep);
+  step(kStep);
   EXPECT_ROT_NEAR(rb.rotation(), Euler(0, 100, 0), 0.01f);
   EXPECT_VEC3_NEAR(rb.position(), Vec3(8, 0, 0), 1e-4f);
 }
 
 TEST_F(RigidBodyTest, ConstantForcePushesWhileEnabled) {
-  GameObject& o = engine.createObject("Pushed");
+  GameObject& o = createObject("Pushed");
   o.addComponent<BoxCollider>();
   RigidBody& rb = o.addComponent<RigidBody>();
   rb.setMass(2);

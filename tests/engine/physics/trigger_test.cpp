@@ -28,7 +28,7 @@ class Recorder : public Component {
 
 class TriggerTest : public EngineFixture {
  protected:
-  TriggerTest() { engine.system<PhysicsWorld>().setGravity(Vec3(0)); }
+  TriggerTest() { system<PhysicsWorld>().setGravity(Vec3(0)); }
 
   Recorder& zone(const Vec3& at, const std::string& tag = "Zone") {
     BoxCollider& box = staticBox(engine, at, {2, 2, 2}, Quat(1, 0, 0, 0), "Zone");
@@ -40,7 +40,7 @@ class TriggerTest : public EngineFixture {
   Recorder& player(const Vec3& at) {
     RigidBody& rb = dynamicBox(engine, at, {0.5f, 0.5f, 0.5f}, 1, "Player");
     rb.gameObject().setTag("Player");
-    GameObject& tail = engine.createObject("Tail", &rb.transform());
+    GameObject& tail = createObject("Tail", &rb.transform());
     tail.setTag("Tail");
     tail.transform().setLocalPosition({-0.6f, 0, 0});
     tail.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
@@ -108,7 +108,7 @@ TEST_F(TriggerTest, ABodysColliderDestroyedInsideLeavesInTheSameFrame) {
   Recorder& bike = player({1.5f, 0, 0});
   steps(1);
   ASSERT_EQ(trigger.events, Events{"enter:Tail"});
-  engine.destroy(body->transform().child(0)->gameObject());
+  destroy(body->transform().child(0)->gameObject());
   stepFrames(1);  // the destroy takes effect at the end of this frame
   EXPECT_EQ(trigger.events, (Events{"enter:Tail", "exit:Tail"}));
   EXPECT_EQ(bike.events, (Events{"enter:Zone", "exit:Zone"}));
@@ -126,7 +126,7 @@ TEST_F(TriggerTest, AnObjectDestroyedInACallbackHearsNoMoreEventsOfThatStep) {
   Events heard;  // outlives the bike
   bike.onEnter = [&](Collider& other) {
     heard.push_back(other.tag());
-    if (heard.size() == 1) engine.destroy(bike.gameObject());
+    if (heard.size() == 1) destroy(bike.gameObject());
   };
   steps(1);
   EXPECT_EQ(heard.size(), 1u);

@@ -84,7 +84,7 @@ TEST_F(WheelGripTest, SteeredFrontWheelTurnsTheBodyLikeABicycle) {
 }
 
 TEST_F(WheelGripTest, DynamicGroundTakesTheReaction) {
-  engine.system<PhysicsWorld>().setGravity(Vec3(0));
+  system<PhysicsWorld>().setGravity(Vec3(0));
   RigidBody& raft = dynamicBox(engine, {0, -0.5f, 0}, {4, 1, 4}, 300, "Raft");
   TwoWheeler bike(engine, {0, TwoWheeler::heightAt(0.0f) + 0.05f, 0});
   bike.body->setVelocity({0, -2, 0});

@@ -112,7 +112,7 @@ TEST_F(WheelTest, LoadedBodyAtRestNeitherCreepsNorJitters) {
   const float compression = bike.front->compression();
   float maxSpeed = 0, maxSpin = 0, maxCompressionChange = 0;
   for (int i = 0; i < 500; ++i) {  // 10 s
-    engine.step(kStep);
+    step(kStep);
     maxSpeed = std::max(maxSpeed, bike.speed());
     maxSpin = std::max(maxSpin, glm::length(bike.body->angularVelocity()));
     maxCompressionChange =
@@ -175,7 +175,7 @@ TEST_F(WheelTest, BrakeStopsTheBodyWithoutReversingTheSpin) {
     bool reversed = false;
     int steps = 0;
     while (bike.body->velocity().z > 1e-3f && steps < 500) {
-      engine.step(kStep);
+      step(kStep);
       ++steps;
       reversed |= bike.front->rpm() < -1e-3f || bike.rear->rpm() < -1e-3f;
     }
@@ -221,7 +221,7 @@ TEST_F(WheelTest, GroundHitReportsContactColliderDirectionsAndSlip) {
   stepFor(1.0);
   bike.front->steerAngle = 90;  // now rolls along +x
   bike.body->setVelocity({1.5f, 0, 0});
-  engine.step(kStep);
+  step(kStep);
   WheelHit front, rear;
   ASSERT_TRUE(bike.front->getGroundHit(front));
   ASSERT_TRUE(bike.rear->getGroundHit(rear));
@@ -266,8 +266,8 @@ TEST_F(WheelTest, DestroyedGroundIsForgottenAtOnce) {
   TwoWheeler bike(engine, {0, TwoWheeler::heightAt(0.021f), 0});
   stepFor(0.5);
   ASSERT_TRUE(bike.rear->isGrounded());
-  engine.destroy(ground.gameObject());
-  engine.step(kStep);  // freed at the end of this frame
+  destroy(ground.gameObject());
+  step(kStep);  // freed at the end of this frame
   WheelHit hit;
   EXPECT_FALSE(bike.rear->getGroundHit(hit));  // no hit naming the freed collider
   EXPECT_FALSE(bike.front->isGrounded());

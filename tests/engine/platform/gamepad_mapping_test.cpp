@@ -13,8 +13,8 @@ using test::kFrame;
 class GamepadMappingTest : public EngineFixture {
  protected:
   void apply(const GamepadState& s) {
-    mapping.apply(s, engine.input());
-    engine.step(kFrame);
+    mapping.apply(s, input());
+    step(kFrame);
   }
   static GamepadState pad() {
     GamepadState s;
@@ -42,14 +42,14 @@ TEST_F(GamepadMappingTest, SticksAndTriggersDriveTheAxes) {
     GamepadState s = pad();
     s.leftX = r.leftX, s.leftY = r.leftY, s.leftTrigger = r.lt, s.rightTrigger = r.rt;
     apply(s);
-    EXPECT_NEAR(engine.input().axisRaw("Horizontal"), r.horizontal, 1e-5f) << r.leftX;
-    EXPECT_NEAR(engine.input().axisRaw("Vertical"), r.vertical, 1e-5f) << r.leftY << " " << r.rt;
+    EXPECT_NEAR(input().axisRaw("Horizontal"), r.horizontal, 1e-5f) << r.leftX;
+    EXPECT_NEAR(input().axisRaw("Vertical"), r.vertical, 1e-5f) << r.leftY << " " << r.rt;
   }
   GamepadState dpad = pad();
   dpad.buttons[GamepadState::DpadLeft] = dpad.buttons[GamepadState::DpadUp] = true;
   apply(dpad);
-  EXPECT_NEAR(engine.input().axisRaw("Horizontal"), -1, 1e-5f);
-  EXPECT_NEAR(engine.input().axisRaw("Vertical"), 1, 1e-5f);
+  EXPECT_NEAR(input().axisRaw("Horizontal"), -1, 1e-5f);
+  EXPECT_NEAR(input().axisRaw("Vertical"), 1, 1e-5f);
 }
 
 TEST_F(GamepadMappingTest, ButtonsPressTheGamesKeys) {
@@ -70,17 +70,17 @@ TEST_F(GamepadMappingTest, ButtonsPressTheGamesKeys) {
     GamepadState s = pad();
     s.buttons[r.button] = true;
     apply(s);
-    EXPECT_TRUE(engine.input().keyDown(r.key)) << keyName(r.key);
+    EXPECT_TRUE(input().keyDown(r.key)) << keyName(r.key);
     apply(s);
-    EXPECT_TRUE(engine.input().key(r.key));
-    EXPECT_FALSE(engine.input().keyDown(r.key));  // held, not pressed again
+    EXPECT_TRUE(input().key(r.key));
+    EXPECT_FALSE(input().keyDown(r.key));  // held, not pressed again
     apply(pad());
-    EXPECT_TRUE(engine.input().keyUp(r.key)) << keyName(r.key);
+    EXPECT_TRUE(input().keyUp(r.key)) << keyName(r.key);
   }
   GamepadState a = pad();
   a.buttons[GamepadState::A] = true;
   apply(a);
-  EXPECT_TRUE(engine.input().button("Jump"));
+  EXPECT_TRUE(input().button("Jump"));
 }
 
 TEST_F(GamepadMappingTest, RestingPadLeavesOnScreenControlsAloneAndUnplugLetsGo) {
@@ -88,23 +88,23 @@ TEST_F(GamepadMappingTest, RestingPadLeavesOnScreenControlsAloneAndUnplugLetsGo)
   s.leftX = 1;
   s.buttons[GamepadState::X] = true;
   apply(s);
-  apply(pad());                                         // back to rest: writes 0 once
-  engine.input().setAxisOverride("Horizontal", -0.4f);  // an on-screen steering button
+  apply(pad());                                  // back to rest: writes 0 once
+  input().setAxisOverride("Horizontal", -0.4f);  // an on-screen steering button
   apply(pad());
   apply(pad());
-  EXPECT_NEAR(engine.input().axisRaw("Horizontal"), -0.4f, 1e-6f);
+  EXPECT_NEAR(input().axisRaw("Horizontal"), -0.4f, 1e-6f);
 
   s = pad();
   s.leftY = -1;
   s.buttons[GamepadState::A] = true;
   s.buttons[GamepadState::Y] = true;
   apply(s);
-  ASSERT_TRUE(engine.input().key(Key::C));
+  ASSERT_TRUE(input().key(Key::C));
   GamepadState gone;  // unplugged
   apply(gone);
-  EXPECT_FALSE(engine.input().key(Key::C));
-  EXPECT_FALSE(engine.input().button("Jump"));
-  EXPECT_NEAR(engine.input().axisRaw("Vertical"), 0, 1e-6f);
+  EXPECT_FALSE(input().key(Key::C));
+  EXPECT_FALSE(input().button("Jump"));
+  EXPECT_NEAR(input().axisRaw("Vertical"), 0, 1e-6f);
 }
 
 TEST_F(GamepadMappingTest, EscapeStaysHeldWhileEitherOfItsButtonsIs) {
@@ -113,9 +113,9 @@ TEST_F(GamepadMappingTest, EscapeStaysHeldWhileEitherOfItsButtonsIs) {
   apply(s);
   s.buttons[GamepadState::B] = false;
   apply(s);
-  EXPECT_TRUE(engine.input().key(Key::Escape));
+  EXPECT_TRUE(input().key(Key::Escape));
   apply(pad());
-  EXPECT_FALSE(engine.input().key(Key::Escape));
+  EXPECT_FALSE(input().key(Key::Escape));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // through Gamepads pumping SDL itself, arrives after the start as well as before it, lets go of
 // everything when pulled out, and the device's rumble reaches it.
 #include "engine/platform/gamepads.h"
+#include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/render/primitives.h"
 #include "support/engine_fixture.h"
 
@@ -55,8 +56,8 @@ class MeshRendererTest : public EngineFixture {};
 TEST_F(MeshRendererTest, OwnMaterialCopiesOnceAndKeepsChangesLocal) {
   auto shared = std::make_shared<Material>();
   shared->color = Color::red();
-  auto& a = engine.createObject("A").addComponent<MeshRenderer>();
-  auto& b = engine.createObject("B").addComponent<MeshRenderer>();
+  auto& a = createObject("A").addComponent<MeshRenderer>();
+  auto& b = createObject("B").addComponent<MeshRenderer>();
   a.material = b.material = shared;
 
   Material& own = a.ownMaterial();
@@ -71,7 +72,7 @@ TEST_F(MeshRendererTest, OwnMaterialCopiesOnceAndKeepsChangesLocal) {
   EXPECT_NE(&a.ownMaterial(), shared.get());
   EXPECT_EQ(a.material->color, Color::red());
 
-  auto& c = engine.createObject("C").addComponent<MeshRenderer>();
+  auto& c = createObject("C").addComponent<MeshRenderer>();
   EXPECT_EQ(c.ownMaterial().color, Color::white());  // none yet: a fresh default
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
@@ -25,20 +26,20 @@ class OffscreenFixture : public EngineFixture {
     std::string error;
     context_ = OffscreenContext::create(width_, height_, &error);
     ASSERT_TRUE(context_) << "no off-screen GL context: " << error;
-    renderer = &engine.system<Renderer>();
+    renderer = &system<Renderer>();
     renderer->setTarget(context_->target());
     ASSERT_TRUE(renderer->ready());
-    settings = &engine.system<RenderSettings>();
+    settings = &system<RenderSettings>();
   }
 
   // Steps one frame (which renders it) and reads the picture back.
   PixelImage frame() {
-    engine.step(kFrame);
+    step(kFrame);
     return renderer->readPixels();
   }
 
   Camera& addCamera(const Vec3& position, const Vec3& target, float fov = 60.0f) {
-    GameObject& o = engine.createObject("Camera");
+    GameObject& o = createObject("Camera");
     o.transform().setPosition(position);
     o.transform().lookAt(target);
     Camera& c = o.addComponent<Camera>();
@@ -48,7 +49,7 @@ class OffscreenFixture : public EngineFixture {
 
   MeshRenderer& addMesh(const std::string& name, MeshPtr mesh, const Vec3& position,
                         const Color& color) {
-    GameObject& o = engine.createObject(name);
+    GameObject& o = createObject(name);
     o.transform().setPosition(position);
     MeshRenderer& r = o.addComponent<MeshRenderer>();
     r.mesh = std::move(mesh);
@@ -58,7 +59,7 @@ class OffscreenFixture : public EngineFixture {
   }
 
   Light& addSun(const Vec3& eulerDegrees, float intensity = 1.0f, bool shadows = false) {
-    GameObject& o = engine.createObject("Sun");
+    GameObject& o = createObject("Sun");
     o.transform().setEulerAngles(eulerDegrees);
     Light& l = o.addComponent<Light>();
     l.type = LightType::Directional;

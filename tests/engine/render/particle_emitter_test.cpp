@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/render/detail/particle_pass.h"
 #include "support/engine_fixture.h"
 

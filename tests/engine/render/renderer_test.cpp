@@ -1,5 +1,7 @@
 // Pictures drawn off-screen (software GL) and checked pixel by pixel.
 #include "engine/render/renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +288,7 @@ TEST_F(RendererTest, PointLightsLightWhatIsWithinTheirRange) {
   darkWorld();
   addMesh("Ground", makePlane({40, 40}), {0, 0, 0}, Color::white());
   addCamera({0, 6, -6}, {0, 0, 0});
-  GameObject& lamp = engine.createObject("BrakeLight");
+  GameObject& lamp = createObject("BrakeLight");
   lamp.transform().setPosition({0, 1, 0});
   Light& light = lamp.addComponent<Light>();
   light.color = Color::red();
@@ -306,7 +308,7 @@ TEST_F(RendererTest, PointLightsLightWhatIsWithinTheirRange) {
   EXPECT_COLOR_NEAR(at(frame(), {0, 0, 0}), Color::black(), 0.01f);
 
   for (int i = 0; i < 11; ++i) {
-    GameObject& o = engine.createObject("Police");
+    GameObject& o = createObject("Police");
     o.transform().setPosition({i - 5.0f, 0.5f, 1});
     o.addComponent<Light>().range = 2;
   }
@@ -514,7 +516,7 @@ TEST_F(RendererTest, QuadBatchTexturesClipAndBatches) {
 TEST_F(RendererTest, ParticlesDrawAsSoftBlendedPuffs) {
   Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
   cam.backgroundColor = Color::black();
-  GameObject& o = engine.createObject("Dust");
+  GameObject& o = createObject("Dust");
   auto& dust = o.addComponent<ParticleEmitter>();
   dust.rate = 0;
   dust.startSpeed = 0;
@@ -555,9 +557,9 @@ TEST_F(RendererTest, NothingBreaksWhenMeshesMaterialsOrTexturesGoAway) {
   for (int i = 0; i < 130; ++i) {  // long enough for the caches to collect
     r.mesh = makeBox();
     r.material->mainTexture = makeCheckerTexture(8, 2, Color::white(), Color::black());
-    engine.step(kFrame);
+    step(kFrame);
   }
-  engine.destroy(r.gameObject());
+  destroy(r.gameObject());
   stepFrames(2);
   EXPECT_EQ(renderer->stats().meshesDrawn, 1);
 }

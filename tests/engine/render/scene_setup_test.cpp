@@ -1,6 +1,7 @@
 // Camera choice, quality presets, light selection and draw batching: the CPU side of a frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail/draw_list.h"
 #include "engine/render/detail/frame_view.h"
@@ -17,12 +18,12 @@ using test::EngineFixture;
 class SceneSetupTest : public EngineFixture {
  protected:
   Camera& camera(const char* name, float depth) {
-    auto& c = engine.createObject(name).addComponent<Camera>();
+    auto& c = createObject(name).addComponent<Camera>();
     c.depth = depth;
     return c;
   }
   Light& pointLight(const Vec3& at, float range) {
-    GameObject& o = engine.createObject("Lamp");
+    GameObject& o = createObject("Lamp");
     o.transform().setPosition(at);
     auto& l = o.addComponent<Light>();
     l.range = range;
@@ -43,8 +44,8 @@ TEST_F(SceneSetupTest, MainCameraIsTheLiveOneWithHighestDepth) {
   c.setEnabled(true);
   b.gameObject().setActive(true);  // back after c, still first made: the tie is b's again
   EXPECT_EQ(Camera::main(engine), &b);
-  engine.destroy(b.gameObject());
-  engine.step(0.02f);
+  destroy(b.gameObject());
+  step(0.02f);
   EXPECT_EQ(Camera::main(engine), &c);
 }
 
@@ -53,7 +54,7 @@ TEST_F(SceneSetupTest, QualityPresetsAndDeferredAntiAliasing) {
     int asked, index;
     bool shadows;
   };
-  RenderSettings& s = engine.system<RenderSettings>();
+  RenderSettings& s = system<RenderSettings>();
   for (Row r :
        {Row{-1, 0, false}, Row{0, 0, false}, Row{1, 1, false}, Row{7, 2, true}, Row{2, 2, true}}) {
     s.setQualityLevel(r.asked, true);
@@ -83,7 +84,7 @@ TEST_F(SceneSetupTest, LightsKeepTheStrongestSunAndTheNearestVisiblePointLights)
   Light& off = pointLight({0, 1, 3}, 2);
   off.intensity = 0;
   for (float intensity : {0.5f, 1.2f, 0.8f}) {
-    GameObject& o = engine.createObject("Sun");
+    GameObject& o = createObject("Sun");
     o.transform().setEulerAngles({50, intensity * 100, 0});
     auto& l = o.addComponent<Light>();
     l.type = LightType::Directional;

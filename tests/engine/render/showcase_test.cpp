@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/procedural_textures.h"
 #include "offscreen_fixture.h"
@@ -83,7 +85,7 @@ class ShowcaseTest : public OffscreenFixture {
     marks.material->vertexColors = marks.material->transparent = true;
     marks.castShadows = false;
 
-    GameObject& dustObject = engine.createObject("Dust");
+    GameObject& dustObject = createObject("Dust");
     dustObject.transform().setPosition({0.4f, 0.3f, 3});
     dustObject.transform().setEulerAngles({-20, 180, 0});
     auto& dust = dustObject.addComponent<ParticleEmitter>();
@@ -95,7 +97,7 @@ class ShowcaseTest : public OffscreenFixture {
     dust.startSize = 0.3f;
     dust.endSize = 1.8f;
 
-    GameObject& lamp = engine.createObject("BrakeLight");
+    GameObject& lamp = createObject("BrakeLight");
     lamp.transform().setPosition({-1.2f, 0.6f, 4});
     Light& brake = lamp.addComponent<Light>();
     brake.color = {1, 0.1f, 0.05f, 1};

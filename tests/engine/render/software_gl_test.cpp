@@ -2,6 +2,7 @@
 // force it drops the shadow map and draws the world smaller, stretched under a full-size HUD.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/render/render_overlay.h"
 #include "engine/render/software_gl.h"
 #include "offscreen_fixture.h"

@@ -31,7 +31,7 @@ class StaticMergeTest : public EngineFixture {
  protected:
   GameObject& piece(const std::string& name, Transform* parent, const Vec3& at, MeshPtr mesh,
                     MaterialPtr material) {
-    GameObject& o = engine.createObject(name, parent);
+    GameObject& o = createObject(name, parent);
     o.transform().setLocalPosition(at);
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = std::move(mesh);
@@ -47,7 +47,7 @@ class StaticMergeTest : public EngineFixture {
 };
 
 TEST_F(StaticMergeTest, JoinedPiecesDrawTheSameTrianglesAndTheRestIsLeftAlone) {
-  GameObject& root = engine.createObject("Level");
+  GameObject& root = createObject("Level");
   root.transform().setPosition({5, 1, -3});
   root.transform().setRotation(Euler(0, 30, 0));
   Transform* r = &root.transform();
@@ -107,12 +107,12 @@ TEST_F(StaticMergeTest, JoinedPiecesDrawTheSameTrianglesAndTheRestIsLeftAlone) {
   for (GameObject* o : {&moving, &rider, &shown, &pickup, &window, &marks})
     EXPECT_TRUE(o->getComponent<MeshRenderer>()) << o->name();
   EXPECT_FALSE(a.getComponent<MeshRenderer>());
-  EXPECT_TRUE(engine.find("Level/Wall")->getComponent<Inert>());  // only the look moved
-  EXPECT_TRUE(engine.find("Level/B/Child"));
+  EXPECT_TRUE(find("Level/Wall")->getComponent<Inert>());  // only the look moved
+  EXPECT_TRUE(find("Level/B/Child"));
 }
 
 TEST_F(StaticMergeTest, BatchesStayWithinTheirCellSoTheyCanBeCulled) {
-  GameObject& root = engine.createObject("Level");
+  GameObject& root = createObject("Level");
   MaterialPtr grey = paint({0.5f, 0.5f, 0.5f, 1});
   // Two clusters 300 m apart, and a slab longer than a cell under the first.
   for (float x : {0.0f, 300.0f})
@@ -136,7 +136,7 @@ TEST_F(StaticMergeTest, BatchesStayWithinTheirCellSoTheyCanBeCulled) {
 }
 
 TEST_F(StaticMergeTest, FarMeshesJoinIntoTheBatchesFarMesh) {
-  GameObject& root = engine.createObject("Level");
+  GameObject& root = createObject("Level");
   MeshPtr fine = makeSphere(1, 16, 10), coarse = makeSphere(1, 8, 6);
   auto green = paint({0.2f, 0.6f, 0.2f, 1});
   for (float x : {10.0f, 14.0f})
@@ -159,7 +159,7 @@ TEST_F(StaticMergeTest, FarMeshesJoinIntoTheBatchesFarMesh) {
 }
 
 TEST_F(StaticMergeTest, AFenceRoundTheLevelIsCutAlongTheCells) {
-  GameObject& root = engine.createObject("Level");
+  GameObject& root = createObject("Level");
   // One mesh of posts from x -300 to 300, as a level's boundary fence is built.
   MeshPtr post = makeBox({0.2f, 1, 0.2f});
   std::vector<MeshPiece> posts;

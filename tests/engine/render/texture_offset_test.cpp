@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "support/engine_fixture.h"
 
@@ -31,8 +32,8 @@ struct TextureOffsetScene : test::EngineFixture {};
 
 TEST_F(TextureOffsetScene, WritesTheRenderersOwnMaterialCopy) {
   auto shared = std::make_shared<Material>();
-  MeshRenderer& a = engine.createObject("A").addComponent<MeshRenderer>();
-  MeshRenderer& b = engine.createObject("B").addComponent<MeshRenderer>();
+  MeshRenderer& a = createObject("A").addComponent<MeshRenderer>();
+  MeshRenderer& b = createObject("B").addComponent<MeshRenderer>();
   a.material = b.material = shared;
   setMainTextureOffset(a, -2.3, 0.5);
   EXPECT_NEAR(a.material->textureOffset.x, 0.7f, 1e-6);

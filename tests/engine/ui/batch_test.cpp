@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/ui_batch_builder.h"
 #include "ui_fixture.h"
 

@@ -1,5 +1,6 @@
 // Moving between controls with keys: which control a direction reaches, what Enter does, and that
 // a dialog's cover keeps the focus inside the dialog.
+#include "engine/core/engine.h"
 #include "ui_fixture.h"
 
 namespace dl::test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/math/rotation.h"
 #include "ui_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(Layout, NestedAnchorsAndPivotsPlaceEachLevel) {
 }
 
 TEST_F(Layout, ElementsOutsideCanvasesHaveNoRect) {
-  GameObject& loose = engine.createObject("Loose");
+  GameObject& loose = createObject("Loose");
   loose.addComponent<RectTransform>();
   EXPECT_EQ(ui.rectOf(loose).size, Vec2(0, 0));
 }
@@ -64,16 +65,16 @@ TEST_F(Layout, ButtonsHitAtEveryWindowSize) {
     UiRect topLeft{{40 * f, 40 * f}, {200 * f, 100 * f}};
     UiRect middle{{w / 2 - 150 * f, h / 2 - 60 * f}, {300 * f, 120 * f}};
     UiRect bottomRight{{w - 250 * f, h - 150 * f}, {200 * f, 100 * f}};
-    EXPECT_RECT_NEAR(ui.rectOf(*engine.find("Canvas/TopLeft")), topLeft, 0.01f);
-    EXPECT_RECT_NEAR(ui.rectOf(*engine.find("Canvas/Middle")), middle, 0.01f);
-    EXPECT_RECT_NEAR(ui.rectOf(*engine.find("Canvas/BottomRight")), bottomRight, 0.01f);
+    EXPECT_RECT_NEAR(ui.rectOf(*find("Canvas/TopLeft")), topLeft, 0.01f);
+    EXPECT_RECT_NEAR(ui.rectOf(*find("Canvas/Middle")), middle, 0.01f);
+    EXPECT_RECT_NEAR(ui.rectOf(*find("Canvas/BottomRight")), bottomRight, 0.01f);
 
     // Just inside each corner hits; just outside hits nothing.
-    EXPECT_EQ(ui.hitTest(topLeft.min + Vec2(1, 1)), engine.find("Canvas/TopLeft"));
+    EXPECT_EQ(ui.hitTest(topLeft.min + Vec2(1, 1)), find("Canvas/TopLeft"));
     EXPECT_EQ(ui.hitTest(topLeft.min - Vec2(1, 1)), nullptr);
-    EXPECT_EQ(ui.hitTest(middle.max() - Vec2(1, 1)), engine.find("Canvas/Middle"));
+    EXPECT_EQ(ui.hitTest(middle.max() - Vec2(1, 1)), find("Canvas/Middle"));
     EXPECT_EQ(ui.hitTest(middle.max() + Vec2(1, 1)), nullptr);
-    EXPECT_EQ(ui.hitTest(bottomRight.max() - Vec2(1, 1)), engine.find("Canvas/BottomRight"));
+    EXPECT_EQ(ui.hitTest(bottomRight.max() - Vec2(1, 1)), find("Canvas/BottomRight"));
     EXPECT_EQ(ui.hitTest(bottomRight.max() + Vec2(1, 1)), nullptr);
 
     // Clicking through the pointer reaches the right button.
@@ -117,7 +118,7 @@ TEST_F(Layout, ObjectWithoutRectTransformFillsItsParent) {
   GameObject& root = canvas();
   GameObject& panel =
       element("Panel", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
-  GameObject& group = engine.createObject("Group", &panel.transform());
+  GameObject& group = createObject("Group", &panel.transform());
   EXPECT_RECT_NEAR(ui.rectOf(group), ui.rectOf(panel), 1e-3f);
 }
 

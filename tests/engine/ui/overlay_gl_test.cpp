@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "ui_fixture.h"
 
 namespace dl {

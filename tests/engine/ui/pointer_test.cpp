@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "ui_fixture.h"
 
 namespace dl {
@@ -26,7 +28,7 @@ TEST_F(Pointer, TopmostOfOverlappingButtonsWinsAndInactiveOnesStepAside) {
   EXPECT_EQ(under, 0);
 
   top.gameObject().setActive(false);
-  EXPECT_EQ(ui.hitTest(kMiddle), engine.find("Canvas/Under"));
+  EXPECT_EQ(ui.hitTest(kMiddle), find("Canvas/Under"));
   tap(kMiddle);
   EXPECT_EQ(under, 1);
 
@@ -35,7 +37,7 @@ TEST_F(Pointer, TopmostOfOverlappingButtonsWinsAndInactiveOnesStepAside) {
   top.setEnabled(false);
   EXPECT_EQ(ui.hitTest(kMiddle), nullptr);
   top.gameObject().getComponent<Image>()->raycastTarget = false;
-  EXPECT_EQ(ui.hitTest(kMiddle), engine.find("Canvas/Under"));
+  EXPECT_EQ(ui.hitTest(kMiddle), find("Canvas/Under"));
 }
 
 TEST_F(Pointer, CanvasSortingOrderBeatsCreationOrder) {
@@ -130,9 +132,9 @@ TEST_F(Pointer, ButtonClicksOnlyWhenPressedAndReleasedOverIt) {
 
   // A tap that went down and up between two frames is one click.
   clicks = 0;
-  engine.input().setPointer(kMiddle, true);
-  engine.input().setPointer(kMiddle, false);
-  engine.step(test::kFrame);
+  input().setPointer(kMiddle, true);
+  input().setPointer(kMiddle, false);
+  step(test::kFrame);
   EXPECT_EQ(clicks, 1);
 }
 
@@ -163,12 +165,12 @@ TEST_F(Pointer, ClickHandlerMayDestroyItsOwnButton) {
   b.onClick = [&] {
     ++clicks;
     b.onClick = nullptr;  // rewired from inside its own call
-    engine.destroy(b.gameObject());
+    destroy(b.gameObject());
   };
   tap(kMiddle);
-  engine.step(test::kFrame);
+  step(test::kFrame);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(engine.find("Canvas/Button"), nullptr);
+  EXPECT_EQ(find("Canvas/Button"), nullptr);
   tap(kMiddle);
   EXPECT_EQ(clicks, 1);
 }
@@ -216,24 +218,24 @@ TEST_F(Pointer, FingersHoldTwoPadsAtOnceAndAPadUntilItsLastFingerLifts) {
   auto& gasPad = gas.addComponent<HoldControl>();
   const Vec2 onSteer{460, 540}, onGas{1460, 540};
 
-  engine.input().setTouch(1, onGas, true);  // throttle with one thumb...
-  engine.step(test::kFrame);
-  engine.input().setTouch(2, onSteer, true);  // ...and steering with the other
-  engine.step(test::kFrame);
+  input().setTouch(1, onGas, true);  // throttle with one thumb...
+  step(test::kFrame);
+  input().setTouch(2, onSteer, true);  // ...and steering with the other
+  step(test::kFrame);
   EXPECT_TRUE(gasPad.held());
   EXPECT_TRUE(steerPad.held());
-  engine.input().setPointer(onSteer, false);  // the mouse does not let go of a finger's pad
-  engine.step(test::kFrame);
+  input().setPointer(onSteer, false);  // the mouse does not let go of a finger's pad
+  step(test::kFrame);
   EXPECT_TRUE(steerPad.held());
 
-  engine.input().setTouch(3, onGas, true);  // a second finger on the same pad
-  engine.step(test::kFrame);
-  engine.input().setTouch(1, onGas, false);
-  engine.step(test::kFrame);
+  input().setTouch(3, onGas, true);  // a second finger on the same pad
+  step(test::kFrame);
+  input().setTouch(1, onGas, false);
+  step(test::kFrame);
   EXPECT_TRUE(gasPad.held()) << "another finger is still on it";
-  engine.input().setTouch(3, onGas, false);
-  engine.input().setTouch(2, onSteer, false);
-  engine.step(test::kFrame);
+  input().setTouch(3, onGas, false);
+  input().setTouch(2, onSteer, false);
+  step(test::kFrame);
   EXPECT_FALSE(gasPad.held());
   EXPECT_FALSE(steerPad.held());
 }
@@ -255,8 +257,8 @@ TEST_F(Pointer, APointerSlidingOffAPadLetsGoAndOntoANeighbourPressesIt) {
 
   for (bool finger : {false, true}) {
     auto at = [&](Vec2 px, bool held) {
-      finger ? engine.input().setTouch(7, px, held) : engine.input().setPointer(px, held);
-      engine.step(test::kFrame);
+      finger ? input().setTouch(7, px, held) : input().setPointer(px, held);
+      step(test::kFrame);
     };
     b.events.clear();
     g.events.clear();
@@ -302,7 +304,7 @@ TEST_F(Pointer, HoldControlReleasesWhenDeactivatedWhileHeld) {
   // Destroyed with its object (a scene change), it lets go without calling into a world that
   // is going away.
   pointer(kMiddle, true);
-  engine.destroy(pedal);
+  destroy(pedal);
   pointer(kMiddle, true);
   pointer(kMiddle, false);
   EXPECT_EQ(j.events.size(), 5u);

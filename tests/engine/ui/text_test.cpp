@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/font_face.h"
 #include "engine/ui/text_shaping.h"
 #include "ui_fixture.h"

@@ -2,6 +2,8 @@
 // A UI built in code on an engine stepped with an exact clock, and a pointer to poke it with.
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -19,16 +21,16 @@ struct Placement {
 
 class UiFixture : public EngineFixture {
  protected:
-  UiSystem& ui = engine.system<UiSystem>();
+  UiSystem& ui = system<UiSystem>();
 
   GameObject& canvas(const std::string& name = "Canvas", int sortingOrder = 0) {
-    GameObject& o = engine.createObject(name);
+    GameObject& o = createObject(name);
     o.addComponent<RectTransform>();
     o.addComponent<Canvas>().sortingOrder = sortingOrder;
     return o;
   }
   GameObject& element(const std::string& name, GameObject& parent, const Placement& p = {}) {
-    GameObject& o = engine.createObject(name, &parent.transform());
+    GameObject& o = createObject(name, &parent.transform());
     auto& rt = o.addComponent<RectTransform>();
     rt.anchorMin = p.anchorMin;
     rt.anchorMax = p.anchorMax;
@@ -48,8 +50,8 @@ class UiFixture : public EngineFixture {
 
   // One frame with the pointer at `px`, held or not.
   void pointer(Vec2 px, bool held) {
-    engine.input().setPointer(px, held);
-    engine.step(kFrame);
+    input().setPointer(px, held);
+    step(kFrame);
   }
   void tap(Vec2 px) {
     pointer(px, true);

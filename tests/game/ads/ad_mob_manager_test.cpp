@@ -2,6 +2,7 @@
 // on the main thread, replacement of early-closed or failed videos, loads never restarted,
 // banners hidden while loading, and the rewarded interstitial's listener.
 #include "game/ads/ad_mob_manager.h"
+#include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // An engine with a deterministic local ad network and the run's ad manager.
 #include <memory>
 
+#include "engine/core/game_object.h"
 #include "engine/services/ad_network_host.h"
 #include "engine/services/local_ad_network.h"
 #include "game/ads/ad_mob_manager.h"
@@ -15,11 +16,11 @@ class AdsFixture : public dl::test::EngineFixture {
     s.deterministic = true;
     auto owned = std::make_unique<dl::LocalAdNetwork>(s);
     net = owned.get();
-    engine.system<dl::AdNetworkHost>().use(std::move(owned));
+    system<dl::AdNetworkHost>().use(std::move(owned));
   }
   AdMobManager& addManager() {
     if (!net) useNetwork();
-    auto& m = engine.createObject("AdManager").addComponent<AdMobManager>();
+    auto& m = createObject("AdManager").addComponent<AdMobManager>();
     m.interID = "inter";
     m.bannerID = "banner";
     m.BigBannerID = "rect";

@@ -1,4 +1,5 @@
 // The consent question and the app-open ad at the start of a run.
+#include "engine/core/engine.h"
 #include "game/ads/consent_script.h"
 
 #include <gtest/gtest.h>

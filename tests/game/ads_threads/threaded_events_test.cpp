@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/core/game_object.h"
 #include "engine/services/ad_network_host.h"
 #include "engine/services/local_ad_network.h"
 #include "game/ads/ad_mob_manager.h"
@@ -35,8 +36,8 @@ struct ThreadedAdsTest : dl::test::EngineFixture {
     s.videoSeconds = 3600;  // only the injected events grant anything
     auto owned = std::make_unique<dl::LocalAdNetwork>(s);
     net = owned.get();
-    engine.system<dl::AdNetworkHost>().use(std::move(owned));
-    manager = &engine.createObject("AdManager").addComponent<AdMobManager>();
+    system<dl::AdNetworkHost>().use(std::move(owned));
+    manager = &createObject("AdManager").addComponent<AdMobManager>();
     manager->RequiredRewardedInter = true;
   }
   // Steps frames until `done` (the worker answers on its own time); false after many frames.
@@ -44,7 +45,7 @@ struct ThreadedAdsTest : dl::test::EngineFixture {
   bool stepUntil(Done done) {
     for (int i = 0; i < 200000; ++i) {
       if (done()) return true;
-      engine.step(dl::test::kFrame);
+      step(dl::test::kFrame);
       std::this_thread::yield();
     }
     return done();

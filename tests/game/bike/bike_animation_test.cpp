@@ -4,6 +4,7 @@
 
 #include "bike_fixture.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "game/bike/bike_animation.h"

@@ -3,6 +3,7 @@
 
 #include "bike_fixture.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace game::test {

@@ -62,7 +62,7 @@ TEST_F(BikeBody, WheelieGrowsWhileBoostingAndFallsBackAt78PerSecond) {
   makeBike(manualTuning());
   bike().currentGear = 3;
   bike().NeutralGear = false;
-  engine.input().pressKey(dl::Key::LeftShift);
+  input().pressKey(dl::Key::LeftShift);
   hold(1.0f);
   const float max = bike().bikeSetting.maxWheelie;
   bool passedMax = false;
@@ -79,7 +79,7 @@ TEST_F(BikeBody, WheelieGrowsWhileBoostingAndFallsBackAt78PerSecond) {
   }
   EXPECT_TRUE(passedMax);
 
-  engine.input().releaseKey(dl::Key::LeftShift);
+  input().releaseKey(dl::Key::LeftShift);
   setForwardSpeed(50.0f);
   steps(1);
   const float start = std::min(bike().Wheelie, max);
@@ -92,7 +92,7 @@ TEST_F(BikeBody, RollIsDrivenUprightOrTo180WhenUpsideDown) {
     float roll, expected;
   } cases[] = {{30.0f, 0.0f}, {330.0f, 0.0f}, {150.0f, 180.0f}, {200.0f, 180.0f}};
   for (const auto& c : cases) {
-    engine_.emplace();
+    restartEngine();
     makeBike();
     body().transform().setPositionAndRotation({0.0f, 30.0f, 0.0f}, dl::Euler(0.0f, 40.0f, c.roll));
     steps(2);  // the frame step asks, the next physics step turns

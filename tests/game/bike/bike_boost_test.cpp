@@ -12,11 +12,11 @@ class BikeBoost : public BikeFixture {
     makeBike(manualTuning());
     bike().currentGear = gear;
     bike().NeutralGear = false;
-    dl::GameObject& cam = engine.createObject("MainCamera");
+    dl::GameObject& cam = createObject("MainCamera");
     camera_ = &cam.addComponent<dl::Camera>();
     bike().FOV = *camera_;
     hold(1.0f);
-    engine.input().pressKey(dl::Key::LeftShift);
+    input().pressKey(dl::Key::LeftShift);
     setForwardSpeed(speedUnits);
   }
   // Keeps the bike at a steady speed so only the boost rules change between steps.
@@ -36,7 +36,7 @@ TEST_F(BikeBoost, NeedsSecondGearAndSpeedAboveTen) {
     bool boosts;
   } cases[] = {{1, 40.0f, false}, {2, 9.0f, false}, {2, 12.0f, true}, {4, 60.0f, true}};
   for (const auto& c : cases) {
-    engine_.emplace();
+    restartEngine();
     rollingInGear(c.gear, c.speed);
     stepsAt(3, c.speed);
     EXPECT_EQ(bike().shifting, c.boosts) << "gear " << c.gear << " speed " << c.speed;
@@ -77,7 +77,7 @@ TEST_F(BikeBoost, FlagsTheBoostViewAndLeavesTheFieldOfViewToTheCamera) {
   ASSERT_TRUE(bike().isBoostFOV);
   stepsAt(75, 40.0f);
   EXPECT_FLOAT_EQ(camera_->fieldOfView, before);  // the follow camera widens it
-  engine.input().releaseKey(dl::Key::LeftShift);
+  input().releaseKey(dl::Key::LeftShift);
   stepsAt(1, 40.0f);
   EXPECT_FALSE(bike().isBoostFOV);
 }
@@ -87,7 +87,7 @@ TEST_F(BikeBoost, ExhaustFollowsTheBoost) {
   stepsAt(100, 50.0f);
   EXPECT_NEAR(bike().bikeParticles.shiftParticle1->rate, 50.0f, 0.5f);
   EXPECT_NEAR(bike().bikeParticles.shiftParticle2->rate, 50.0f, 0.5f);
-  engine.input().releaseKey(dl::Key::LeftShift);
+  input().releaseKey(dl::Key::LeftShift);
   stepsAt(100, 50.0f);
   EXPECT_NEAR(bike().bikeParticles.shiftParticle1->rate, 0.0f, 0.5f);
 }

@@ -29,7 +29,7 @@ TEST_F(BikeDrive, HandbrakeWithThrottleLoosensTheRearWheel) {
   const float before = bike().slip;
   ASSERT_NEAR(before, 1.0f, 0.35f);
 
-  engine.input().pressKey(dl::Key::Space);  // "Jump": the handbrake
+  input().pressKey(dl::Key::Space);  // "Jump": the handbrake
   const int n = 40;
   steps(n);
   // slip eases toward slipBrake by 1 % of the throttle per step.

@@ -29,7 +29,7 @@ class BikeEffects : public BikeFixture {
       h.groundSound = clip("roll");
     }
     makeBike(t, 80.0f);  // street up to z = 60
-    engine.build([&](dl::Engine& e) {
+    build([&](dl::Engine& e) {
       TrackSlab dirt;
       dirt.name = "Dirt";
       dirt.tag = "dirt";
@@ -79,13 +79,13 @@ TEST_F(BikeEffects, DustOnDirtSkidOnStreetNothingOnUnknownGround) {
   EXPECT_EQ(dust(1).startColor, surface("street").brakeColor);
 
   // Handbrake on the street: the rear wheel skids and smokes, louder with speed.
-  engine.input().pressKey(dl::Key::Space);
+  input().pressKey(dl::Key::Space);
   steps(1);
   EXPECT_TRUE(dust(1).emissionEnabled);
   EXPECT_EQ(sound(1).clip->name, "skid");
   EXPECT_FLOAT_EQ(sound(1).volume, std::clamp(bike().speed / 60.0f, 0.0f, 1.0f));
   EXPECT_FALSE(dust(0).emissionEnabled);  // the front wheel only skids while braking back
-  engine.input().releaseKey(dl::Key::Space);
+  input().releaseKey(dl::Key::Space);
 
   rideTo(75.0f);  // well onto the dirt, at speed
   ASSERT_GT(bike().speed, 5.0f);
@@ -100,7 +100,7 @@ TEST_F(BikeEffects, DustOnDirtSkidOnStreetNothingOnUnknownGround) {
     EXPECT_FALSE(dust(i).emissionEnabled) << i;
     EXPECT_EQ(dust(i).startColor, surface("dirt").brakeColor) << i;
   }
-  engine.input().pressKey(dl::Key::Space);
+  input().pressKey(dl::Key::Space);
   steps(1);
   EXPECT_TRUE(dust(1).emissionEnabled);  // a skid still smokes
   EXPECT_EQ(dust(1).startColor, surface("dirt").brakeColor);
@@ -109,9 +109,9 @@ TEST_F(BikeEffects, DustOnDirtSkidOnStreetNothingOnUnknownGround) {
 TEST_F(BikeEffects, DustTakesTheColourOfTheGroundItsLevelKnows) {
   makeSurfaceBike();
   // The dirt patch belongs to a sandy level; the street to none.
-  dl::GameObject& level = engine.createObject("Level");
+  dl::GameObject& level = createObject("Level");
   SurfaceDust& table = level.addComponent<SurfaceDust>();
-  dl::GameObject& sand = *engine.find("Dirt");
+  dl::GameObject& sand = *find("Dirt");
   sand.transform().setParent(&level.transform());
   table.add(sand, "sand");
   rideTo(75.0f);

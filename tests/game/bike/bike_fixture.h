@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/physics_world.h"
@@ -25,7 +24,7 @@ class BikeFixture : public dl::test::EngineFixture {
   // `behind` m of street lie behind the start, for reversing.
   BikeControl& makeBike(BikeTuning tuning = arcadeBikeTuning(), float trackLength = 800.0f,
                         float behind = 20.0f) {
-    engine.build([&](dl::Engine& e) { addStraight(e, trackLength, 30.0f, "street", -behind); });
+    build([&](dl::Engine& e) { addStraight(e, trackLength, 30.0f, "street", -behind); });
     BikeBuild where;
     where.position = {0.0f, 0.4f, 0.0f};
     bike_ = &buildBike(engine, tuning, where);
@@ -47,8 +46,8 @@ class BikeFixture : public dl::test::EngineFixture {
   void steps(int n) { stepFrames(n, kStep); }
   // Holds the throttle axis at `vertical` (-1..1) and the steering at `horizontal`.
   void hold(float vertical, float horizontal = 0.0f) {
-    engine.input().setAxisOverride("Vertical", vertical);
-    engine.input().setAxisOverride("Horizontal", horizontal);
+    input().setAxisOverride("Vertical", vertical);
+    input().setAxisOverride("Horizontal", horizontal);
   }
   void setForwardSpeed(float speedUnits) {
     body().setVelocity(forward() * (speedUnits / BikeControl::kSpeedFactor));
@@ -58,8 +57,8 @@ class BikeFixture : public dl::test::EngineFixture {
   // or `until` says stop.
   template <class Stop>
   void ride(double seconds, Stop until) {
-    double end = engine.time().time() + seconds - 1e-9;
-    while (engine.time().time() < end && !until()) {
+    double end = time().time() + seconds - 1e-9;
+    while (time().time() < end && !until()) {
       const dl::Vec3 p = bike_->transform().position();
       const dl::Vec3 f = forward();
       const float heading = std::atan2(f.x, f.z);  // radians, + to the right

@@ -29,7 +29,7 @@ TEST_F(BikeGearbox, AssembledBikeStartsInReverseOrNeutral) {
 
   TrackSlab pad;
   pad.center = {20.0f, -0.5f, 0.0f};
-  engine.build([&](dl::Engine& e) { addSlab(e, pad); });
+  build([&](dl::Engine& e) { addSlab(e, pad); });
   BikeBuild where;
   where.position = {20.0f, 0.45f, 0.0f};
   BikeControl& manual = buildBike(engine, manualTuning(), where);

@@ -19,10 +19,10 @@ class BikeHandling : public BikeFixture {
   // speed. A second call replaces the bike with a fresh one at the start.
   BikeControl& makeBikeOnPad() {
     if (bike_) {
-      engine.destroy(bike_->gameObject());
+      destroy(bike_->gameObject());
       steps(1);
     } else {
-      engine.build([](dl::Engine& e) {
+      build([](dl::Engine& e) {
         TrackSlab pad;
         pad.center = {0.0f, -0.5f, 0.0f};
         pad.size = {2000.0f, 1.0f, 4000.0f};
@@ -30,7 +30,7 @@ class BikeHandling : public BikeFixture {
       });
     }
     hold(0.0f);
-    engine.input().releaseAll();
+    input().releaseAll();
     BikeBuild where;
     where.position = {0.0f, 0.45f, -1900.0f};
     bike_ = &buildBike(engine, arcadeBikeTuning(), where);
@@ -94,9 +94,9 @@ TEST_F(BikeHandling, ThrottleWithSteadySteeringTurnsWithoutSpinningOut) {
 
 TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
   makeBikeOnPad();
-  const double t0 = engine.time().time();
+  const double t0 = time().time();
   ASSERT_TRUE(accelerateTo(100.0f));
-  const double to100 = engine.time().time() - t0;
+  const double to100 = time().time() - t0;
   figure("zero_to_100_s", to100);
   EXPECT_LT(to100, 6.0);
   EXPECT_GT(to100, 3.0);
@@ -113,12 +113,12 @@ TEST_F(BikeHandling, AcceleratesToTopSpeedAndBrakesFrom150) {
   makeBikeOnPad();
   ASSERT_TRUE(accelerateTo(150.0f));
   const dl::Vec3 from = body().position();
-  const double tb = engine.time().time();
-  while (bike().speed > 1.0f && engine.time().time() - tb < 20.0) {
+  const double tb = time().time();
+  while (bike().speed > 1.0f && time().time() - tb < 20.0) {
     hold(-1.0f);
     steps(1);
   }
-  const double brakeTime = engine.time().time() - tb;
+  const double brakeTime = time().time() - tb;
   const float brakeDistance = glm::length(body().position() - from);
   figure("brake_150_s", brakeTime);
   figure("brake_150_m", brakeDistance);
@@ -209,8 +209,8 @@ TEST_F(BikeHandling, PartialThrottleScalesTheDriveInsteadOfCappingTheRevs) {
     makeBikeOnPad();
     EXPECT_TRUE(accelerateTo(60.0f));
     const float from = bike().speed;
-    const double end = engine.time().time() + seconds;
-    while (engine.time().time() < end - 1e-9) {
+    const double end = time().time() + seconds;
+    while (time().time() < end - 1e-9) {
       hold(throttle);
       steps(1);
     }
@@ -255,9 +255,9 @@ TEST_F(BikeHandling, AKeyTapAtSpeedIsALaneChangeNotASwerve) {
     EXPECT_TRUE(accelerateTo(speedUnits));
     hold(1.0f, 0.0f);
     const dl::Vec3 before = forward();
-    engine.input().pressKey(dl::Key::RightArrow);
+    input().pressKey(dl::Key::RightArrow);
     steps(8);
-    engine.input().releaseKey(dl::Key::RightArrow);
+    input().releaseKey(dl::Key::RightArrow);
     steps(100);
     const float c =
         std::clamp(glm::dot(glm::normalize(before), glm::normalize(forward())), -1.f, 1.f);

@@ -14,9 +14,9 @@ TEST_F(BikeRide, FullThrottleOnAStraightReachesTopGearAndStaysBelow220) {
   makeBike(arcadeBikeTuning(), 3000.0f);
   double to100 = -1.0;
   float top = 0.0f;
-  const double start = engine.time().time();
+  const double start = time().time();
   ride(40.0, [&] {
-    if (to100 < 0.0 && bike().speed >= 100.0f) to100 = engine.time().time() - start;
+    if (to100 < 0.0 && bike().speed >= 100.0f) to100 = time().time() - start;
     top = std::max(top, bike().speed);
     // Held on the line and upright all the way.
     EXPECT_LT(std::fabs(bike().transform().position().x), 2.0f);
@@ -37,7 +37,7 @@ TEST_F(BikeRide, FullThrottleOnAStraightReachesTopGearAndStaysBelow220) {
 TEST_F(BikeRide, ClimbsARampJumpsAndLandsWithoutBouncingAway) {
   makeBike(arcadeBikeTuning(), 400.0f);
   const float rampFoot = 60.0f, rampLength = 14.0f, rampHeight = 3.0f;
-  engine.build([&](dl::Engine& e) { addRamp(e, rampFoot, rampLength, rampHeight); });
+  build([&](dl::Engine& e) { addRamp(e, rampFoot, rampLength, rampHeight); });
   const float rampEnd = rampFoot + std::sqrt(rampLength * rampLength - rampHeight * rampHeight);
 
   // Ride to the lip.

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "game/bike/bike_fixture.h"
 #include "game/bike/bike_ride_sounds.h"
 #include "support/audio_analysis.h"

@@ -14,8 +14,8 @@ class BikeUnstuck : public BikeFixture {
   // Steps with the throttle held for up to `seconds`; true once the bike stands upright on both
   // wheels.
   bool backOnItsWheels(double seconds) {
-    const double end = engine.time().time() + seconds;
-    while (engine.time().time() < end) {
+    const double end = time().time() + seconds;
+    while (time().time() < end) {
       hold(1.0f);
       steps(1);
       if (front().isGrounded() && rear().isGrounded() &&
@@ -42,7 +42,7 @@ TEST_F(BikeUnstuck, StandsBackOnItsWheelsWithinFiveSeconds) {
       {"wedged nose up against a wall", {0.0f, 0.9f, 0.2f}, {-50.0f, 0.0f, 0.0f}, true},
   };
   makeBike();
-  engine.build([](dl::Engine& e) {
+  build([](dl::Engine& e) {
     TrackSlab wall;
     wall.name = "Wall";
     wall.center = {0.0f, 2.0f, 40.0f};

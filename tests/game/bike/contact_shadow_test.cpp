@@ -10,7 +10,7 @@ namespace {
 class ContactShadowTest : public BikeFixture {
  protected:
   dl::MeshRenderer& blob() {
-    dl::GameObject* o = engine.find("BikeShadow", true);
+    dl::GameObject* o = find("BikeShadow", true);
     EXPECT_NE(o, nullptr);
     return *o->getComponent<dl::MeshRenderer>();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bike_fixture.h"
+#include "engine/core/engine.h"
 #include "engine/render/light.h"
 #include "game/bike/police_lights.h"
 #include "game/bike/rear_look_at.h"

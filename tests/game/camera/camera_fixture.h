@@ -2,7 +2,7 @@
 // The follow camera on its own object, with a target to follow.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -19,7 +19,7 @@ namespace game::test {
 class CameraFixture : public dl::test::EngineFixture {
  protected:
   BikeCamera& makeCamera() {
-    dl::GameObject& o = engine.createObject("MainCamera");
+    dl::GameObject& o = createObject("MainCamera");
     lens_ = &o.addComponent<dl::Camera>();
     camera_ = &o.addComponent<BikeCamera>();
     return *camera_;
@@ -27,7 +27,7 @@ class CameraFixture : public dl::test::EngineFixture {
 
   // A built bike whose own steps are switched off, so the test sets its state.
   BikeControl& pausedBike() {
-    engine.build([&](dl::Engine& e) { addStraight(e, 100.0f); });
+    build([&](dl::Engine& e) { addStraight(e, 100.0f); });
     BikeBuild where;
     where.position = {0.0f, 0.45f, 0.0f};
     BikeControl& bike = buildBike(engine, arcadeBikeTuning(), where);
@@ -38,7 +38,7 @@ class CameraFixture : public dl::test::EngineFixture {
 
   // A screen dashboard with every element.
   void makeDashboard(BikeCamera& cam) {
-    auto element = [&](const char* name) -> dl::GameObject& { return engine.createObject(name); };
+    auto element = [&](const char* name) -> dl::GameObject& { return createObject(name); };
     cam.BikeUI.NosButton = element("NosButton");
     cam.BikeUI.SpeedoMeter = element("SpeedoMeter");
     cam.BikeUI.tachometerNeedle = element("Needle").addComponent<dl::Image>();
@@ -47,11 +47,11 @@ class CameraFixture : public dl::test::EngineFixture {
     cam.BikeUI.GearText = element("Gear").addComponent<dl::Text>();
   }
 
-  void frame(float dt = dl::test::kFrame) { engine.step(dt); }
+  void frame(float dt = dl::test::kFrame) { step(dt); }
   void tap(dl::Key key) {
-    engine.input().pressKey(key);
+    input().pressKey(key);
     frame();
-    engine.input().releaseKey(key);
+    input().releaseKey(key);
   }
 
   dl::Camera* lens_ = nullptr;

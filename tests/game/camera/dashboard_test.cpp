@@ -137,7 +137,7 @@ TEST_F(Dashboard, BoostWidensTheViewTo100AndBackToTheSpeedsValue) {
 }
 
 TEST_F(Dashboard, MirrorIsSkippedWhenTheBikeControllerIsGone) {
-  engine.destroy(bike());
+  destroy(bike());
   frame();
   bike_ = nullptr;
   cam().BikeUI.speedText->text = "kept";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "camera_fixture.h"
+#include "engine/core/input.h"
 #include "engine/physics/physics_world.h"
 #include "game/bike/bike_animation.h"
 #include "game/bike/police_lights.h"
@@ -16,7 +17,7 @@ class FollowCamera : public CameraFixture {
  protected:
   // A plain object to follow, at the origin facing +z.
   dl::GameObject& plainTarget(BikeCamera& cam) {
-    dl::GameObject& t = engine.createObject("Target");
+    dl::GameObject& t = createObject("Target");
     cam.target = t;
     return t;
   }
@@ -76,7 +77,7 @@ TEST_F(FollowCamera, PullsInFrontOfAWallOnABlockingLayer) {
   const dl::Vec3 look = lookPoint(t, cam);
   const dl::Vec3 back = dl::Euler(cam.Angle, 0.0f, 0.0f) * dl::Vec3{0.0f, 0.0f, -1.0f};
   const dl::Vec3 face = look + back * 2.0f;
-  engine.build([&](dl::Engine& e) {
+  build([&](dl::Engine& e) {
     TrackSlab wall;
     wall.name = "Wall";
     wall.tag = "Untagged";
@@ -143,8 +144,8 @@ TEST_F(FollowCamera, FollowsTheMotionWhileTheBikeSlidesOrFlies) {
       frame();
     }
     EXPECT_NEAR(dl::Mathf::DeltaAngle(0.0f, cam.transform().eulerAngles().y), c.expectYaw, 1.0f);
-    engine.destroy(bike.gameObject());
-    engine.destroy(cam.gameObject());
+    destroy(bike.gameObject());
+    destroy(cam.gameObject());
     frame();
   }
 }
@@ -153,8 +154,8 @@ TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {
   BikeCamera& cam = makeCamera();
   makeDashboard(cam);
   plainTarget(cam);
-  dl::GameObject& v1 = engine.createObject("View1");
-  dl::GameObject& v2 = engine.createObject("View2");
+  dl::GameObject& v1 = createObject("View1");
+  dl::GameObject& v2 = createObject("View2");
   v1.transform().setPositionAndRotation({3, 2, 1}, dl::Euler(10, 30, 0));
   v2.transform().setPosition({-4, 1, 0});
   cam.cameraSwitchView = {v1, v2};
@@ -182,7 +183,7 @@ TEST_F(FollowCamera, ViewCycleWithTwoViewpointsAndTheSpeedometerPanel) {
 
 TEST_F(FollowCamera, UprightResetStandsTheBikeUpAtRestAtMostOncePerTwoSeconds) {
   BikeCamera& cam = makeCamera();
-  engine.build([&](dl::Engine& e) { addStraight(e, 100.0f); });
+  build([&](dl::Engine& e) { addStraight(e, 100.0f); });
   BikeBuild where;
   where.position = {0.0f, 0.45f, 0.0f};
   BikeControl& bike = buildBike(engine, arcadeBikeTuning(), where);
@@ -227,8 +228,8 @@ TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {
   bike.getComponent<BikeAnimation>()->setEnabled(false);
   bike.crash = true;
   std::vector<double> releases;
-  const double start = engine.time().time();
-  while (engine.time().time() - start < 10.0) {
+  const double start = time().time();
+  while (time().time() - start < 10.0) {
     bike.accelFwd = 1.0f;
     bike.steerAmount = 0.5f;
     bike.shift = true;
@@ -236,7 +237,7 @@ TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {
     if (bike.accelFwd == 0.0f) {
       EXPECT_EQ(bike.steerAmount, 0.0f);
       EXPECT_FALSE(bike.shift);
-      releases.push_back(engine.time().time() - start);
+      releases.push_back(time().time() - start);
     }
   }
   ASSERT_EQ(releases.size(), 3u);
@@ -256,16 +257,16 @@ TEST_F(FollowCamera, LongCrashReleasesTheControlsEveryFourSeconds) {
 TEST_F(FollowCamera, StuntViewSlowsTimeAndShowsTheFirstViewpointForHalfASecond) {
   BikeCamera& cam = makeCamera();
   plainTarget(cam);
-  cam.cameraSwitchView = {engine.createObject("View1")};
+  cam.cameraSwitchView = {createObject("View1")};
   cam.Switch = 0;
   cam.StuntCam();
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.4f);
+  EXPECT_FLOAT_EQ(time().timeScale(), 0.4f);
   EXPECT_EQ(cam.Switch, 1);
   stepRealSeconds(1.2);  // 0.48 s of game time at 0.4
   EXPECT_EQ(cam.Switch, 1);
   stepRealSeconds(0.1);
   EXPECT_EQ(cam.Switch, 0);
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
 }
 
 TEST_F(FollowCamera, LightKeyTogglesThePoliceLightsOfTheFollowedBike) {
@@ -306,7 +307,7 @@ TEST_F(FollowCamera, VoiceLinesPlayOneEntryAndAnEmptySetNothing) {
   cam.PlayPickingVoiceOvers();  // empty: nothing to play
   auto clip = std::make_shared<dl::AudioClip>();
   clip->samples.assign(44100, 0.0f);
-  auto& line = engine.createObject("Line").addComponent<dl::AudioSource>();
+  auto& line = createObject("Line").addComponent<dl::AudioSource>();
   line.clip = clip;
   cam.VoiceOversDriv.droppingPoints = {line};
   cam.PlaydroppingVoiceOvers();

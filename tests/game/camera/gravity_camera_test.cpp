@@ -17,15 +17,15 @@ namespace {
 class GravityCameraTest : public dl::test::EngineFixture {
  protected:
   void SetUp() override {
-    follow = &engine.createObject("FollowCamera");
+    follow = &createObject("FollowCamera");
     follow->addComponent<dl::Camera>().fieldOfView = 60.0f;
-    zone = &engine.createObject("GravityZone");
+    zone = &createObject("GravityZone");
     zone->transform().setPosition({0, 5, 60});
     auto& box = zone->addComponent<dl::BoxCollider>();
     box.size = {20, 10, 80};  // z from 20 to 100
     box.setTrigger(true);
-    bike = &engine.createObject("Bike");
-    camera = &engine.createObject("GravityCamera");
+    bike = &createObject("Bike");
+    camera = &createObject("GravityCamera");
     camera->addComponent<dl::Camera>().depth = 10.0f;
     ease = &camera->addComponent<GravityCameraEase>();
     ease->zone = *zone;
@@ -53,7 +53,7 @@ class GravityCameraTest : public dl::test::EngineFixture {
     dl::Vec3 last = camera->transform().position() - follow->transform().position();
     for (double t = 0; t < seconds - 1e-9; t += dl::test::kFrame) {
       rideTo(bike->transform().position().z + speed * dl::test::kFrame);
-      engine.step(dl::test::kFrame);
+      step(dl::test::kFrame);
       const dl::Vec3 now = camera->transform().position() - follow->transform().position();
       largest = std::max(largest, glm::length(now - last));
       last = now;

@@ -1,6 +1,7 @@
 // The bike and cameras inside a ride: the bike takes the ride's main camera and boost effect, the
 // look-at camera watches the ride's bike.
 #include "camera_fixture.h"
+#include "engine/core/engine.h"
 #include "game/camera/look_camera.h"
 #include "game/gameplay/game_play_script_handler.h"
 

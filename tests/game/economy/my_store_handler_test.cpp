@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "support/engine_fixture.h"
 
 namespace game {

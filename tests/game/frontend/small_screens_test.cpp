@@ -1,6 +1,7 @@
 // The rate dialog, the splash and the scrolling texture.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"

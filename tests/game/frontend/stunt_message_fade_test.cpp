@@ -2,6 +2,7 @@
 // slows the game), and starts again at full strength each time it is shown.
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/stunt_message_fade.h"
 #include "support/engine_fixture.h"
@@ -14,8 +15,8 @@ class StuntMessageFadeTest : public dl::test::EngineFixture {};
 TEST_F(StuntMessageFadeTest, FadesOutInRealTimeAndRestartsWhenShownAgain) {
   for (float timeScale : {1.0f, 0.4f}) {
     SCOPED_TRACE(timeScale);
-    engine.time().setTimeScale(timeScale);
-    dl::GameObject& message = engine.createObject("StuntMessage");
+    time().setTimeScale(timeScale);
+    dl::GameObject& message = createObject("StuntMessage");
     auto& picture = message.addComponent<dl::Image>();
     auto& word = message.addComponent<dl::Text>();
     auto& fade = message.addComponent<StuntMessageFade>();

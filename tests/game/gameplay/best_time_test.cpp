@@ -73,11 +73,11 @@ TEST_F(RidingTimeTest, DialogsAndPausesHoldTheRidingTime) {
   stepRealSeconds(1.0);
   const int expected = toHundredths(atFinish + kFrame);
   EXPECT_EQ(gph().finishRecord.time, expected);
-  EXPECT_EQ(storedBest(engine.prefs(), 0, 2, 0), expected);
+  EXPECT_EQ(storedBest(prefs(), 0, 2, 0), expected);
 }
 
 TEST_F(RidingTimeTest, ACompletionShowsTheTimeTheBestAndABeatenBest) {
-  engine.prefs().setInt(bestTimeKey(0, 1, 0), 999999);
+  prefs().setInt(bestTimeKey(0, 1, 0), 999999);
   buildAndRide({.mode = 0, .selectedLevel = 1});
   stepRealSeconds(1.0);
   gph().level_complete_test = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/distructable.h"
 #include "game/gameplay/get_check_point.h"

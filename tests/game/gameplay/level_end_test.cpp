@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/device.h"
 #include "ride_scene.h"
 
 namespace game::test {
@@ -19,7 +20,7 @@ TEST_F(LevelEndTest, CompletionStoresTheStatusAndHoldsTheBike) {
   buildAndRide({.mode = 1, .selectedLevel = 3});
   int vibrations = device().vibrations;
   complete();
-  EXPECT_EQ(engine.prefs().getInt("LEVEL_STATUS_1_3", 0), 1);
+  EXPECT_EQ(prefs().getInt("LEVEL_STATUS_1_3", 0), 1);
   EXPECT_TRUE(GameConstant::GetLevelStatus(1, 3));
   EXPECT_TRUE(s.bikeBody->isKinematic());
   EXPECT_EQ(device().vibrations, vibrations + 1);
@@ -46,7 +47,7 @@ TEST_F(LevelEndTest, StarsAndHeadingsFollowTheAttempts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.respawns));
-    engine_.emplace();
+    restartEngine();
     buildAndRide({.mode = c.mode});
     GameConstant::respawnCount = c.respawns;
     complete();
@@ -69,7 +70,7 @@ TEST_F(LevelEndTest, TheRewardIsStoredAtOnceWhileTheFigureCountsUp) {
   while (figures.back() != 2500 && figures.size() < 200) {
     // Leaving the screen at any moment of the count keeps the whole reward.
     EXPECT_EQ(s.wallet->getTotalCoins(), 2500) << "after " << figures.size() << " refreshes";
-    EXPECT_EQ(engine.prefs().getInt("totalCoins_Earned"), 2500);
+    EXPECT_EQ(prefs().getInt("totalCoins_Earned"), 2500);
     stepFrames(1);
     figures.push_back(std::stoi(gph().Coins->text));
   }
@@ -110,23 +111,23 @@ TEST_F(LevelEndTest, WithoutAWalletOnlyTheFigureCounts) {
   complete();
   stepGameSeconds(1.5);
   EXPECT_EQ(gph().Coins->text, "2000");
-  EXPECT_FALSE(engine.prefs().hasKey("totalCoins_Earned"));
+  EXPECT_FALSE(prefs().hasKey("totalCoins_Earned"));
 }
 
 TEST_F(LevelEndTest, RatePromptOpensOncePerInstallAfterLevelFour) {
   buildAndRide({.mode = 0, .selectedLevel = 4});
   complete();
   EXPECT_TRUE(gph().rate_us_dialoug->activeSelf());
-  EXPECT_EQ(engine.prefs().getInt("rateDialoug_show", 0), 1);
+  EXPECT_EQ(prefs().getInt("rateDialoug_show", 0), 1);
   gph().not_now_rate();
   EXPECT_FALSE(gph().rate_us_dialoug->activeSelf());
   EXPECT_TRUE(gph().level_complete->activeSelf());
 
   // Same install (the store is kept), another mode: no prompt.
-  auto prefs = engine.prefs().values();
-  engine_.emplace();
-  for (auto& [k, v] : prefs)
-    engine.prefs().setInt(k, std::get<int32_t>(v));
+  auto stored = prefs().values();
+  restartEngine();
+  for (auto& [k, v] : stored)
+    prefs().setInt(k, std::get<int32_t>(v));
   buildAndRide({.mode = 1, .selectedLevel = 4});
   gph().rate_us_dialoug->setActive(true);
   complete();
@@ -137,7 +138,7 @@ TEST_F(LevelEndTest, NoRatePromptAfterOtherLevels) {
   buildAndRide({.selectedLevel = 3});
   complete();
   EXPECT_FALSE(gph().rate_us_dialoug->activeSelf());
-  EXPECT_FALSE(engine.prefs().hasKey("rateDialoug_show"));
+  EXPECT_FALSE(prefs().hasKey("rateDialoug_show"));
 }
 
 TEST_F(LevelEndTest, AFailRequestAfterACompletionIsIgnored) {
@@ -154,7 +155,7 @@ TEST_F(LevelEndTest, AFailRequestAfterACompletionIsIgnored) {
 TEST_F(LevelEndTest, FailureShowsTheDialogOfTheModeAndGivesNothing) {
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
-    engine_.emplace();
+    restartEngine();
     dl::clearLog();
     buildAndRide({.mode = mode, .selectedLevel = 1, .sound = true, .wallet = true, .coins = 100});
     s.sound->setListenerEnabled(true);
@@ -178,7 +179,7 @@ TEST_F(LevelEndTest, FailureShowsTheDialogOfTheModeAndGivesNothing) {
 
 TEST_F(LevelEndTest, CompletionFreezesThreeRealSecondsLaterWithAdsRequested) {
   buildAndRide();
-  engine.time().setTimeScale(0.6f);  // a stunt slow motion must not stretch the waits
+  time().setTimeScale(0.6f);  // a stunt slow motion must not stretch the waits
   complete();
   dl::clearLog();
   stepRealSeconds(3.0 - 2 * kFrame);

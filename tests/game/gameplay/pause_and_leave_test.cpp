@@ -1,6 +1,7 @@
 // Pause and resume, and leaving a ride: restart, home and next level.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "ride_scene.h"
 
 namespace game::test {

@@ -2,6 +2,7 @@
 // catch zone.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "ride_scene.h"
 

@@ -105,7 +105,7 @@ TEST_F(RideClockTest, AddTimeTurnsWhiteAndHidesTheWarningUntilItIsLowAgain) {
 
 TEST_F(RideClockTest, TheClockCountsGameTime) {
   runningClock(30.0f);
-  engine.time().setTimeScale(0.5f);
+  time().setTimeScale(0.5f);
   stepRealSeconds(2.0);
   EXPECT_NEAR(gph().totalTime, 29.0f, 2 * kFrame);
 }
@@ -113,7 +113,7 @@ TEST_F(RideClockTest, TheClockCountsGameTime) {
 TEST_F(RideClockTest, OutsideProModeTheClockTextIsNeverTouched) {
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
-    engine_.emplace();
+    restartEngine();
     buildAndRide({.mode = mode});
     gph().totalTime = 5.0f;
     stepRealSeconds(2.0);
@@ -158,7 +158,7 @@ TEST_F(RideClockTest, ObjectiveOkShowsTheButtonsTwoSecondsLater) {
 
 TEST_F(RideClockTest, StuntMessageShowsARandomPictureForSixRealSeconds) {
   buildAndRide();
-  engine.time().setTimeScale(0.6f);
+  time().setTimeScale(0.6f);
   gph().StuntMsg();
   auto* image = gph().stuntUI->getComponent<dl::Image>();
   EXPECT_TRUE(gph().stuntUI->activeSelf());

@@ -42,7 +42,7 @@ TEST_F(RideDialogsTest, ThePauseHidesAnOpenOfferAndResumeBringsItBack) {
 TEST_F(RideDialogsTest, ALevelEndClosesThePauseAndOffersAndNothingOpensOverIt) {
   for (bool complete : {true, false}) {
     SCOPED_TRACE(complete ? "completed" : "failed");
-    engine_.emplace();
+    restartEngine();
     buildAndRide();
     gph().openOffer(gph().WatchVideoDialogue_Revive);
     gph().pause_game_play();
@@ -80,9 +80,9 @@ TEST_F(RideDialogsTest, EachFailureShowsItsOwnDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_.emplace();
+    restartEngine();
     buildAndRide({.mode = c.mode});
-    engine.build([&](dl::Engine& e) { gph().failMessage = text(e, "FailMessage"); });
+    build([&](dl::Engine& e) { gph().failMessage = text(e, "FailMessage"); });
     c.fail(gph());
     stepFrames(1);
     EXPECT_EQ(gph().level_fail_timeOver->activeSelf(), c.timeOver);

@@ -19,7 +19,7 @@ TEST_F(RideOffersTest, TheCountdownWaitsForTheBoostOfferAndRunsOnce) {
                {"watched after", 3.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_.emplace();
+    restartEngine();
     GameConstant::ResetForNewRun();
     build();
     gph().offerBoostBeforeStart = true;

@@ -54,7 +54,7 @@ TEST_F(RideRewardsTest, DecliningExtraTimeFailsOnTheNextFrame) {
 TEST_F(RideRewardsTest, BoostRewardAndItsDeclineBothRunTheCountdownAgain) {
   for (bool watched : {true, false}) {
     SCOPED_TRACE(watched);
-    engine_.emplace();
+    restartEngine();
     GameConstant::ResetForNewRun();
     buildAndRide();
     gph().boostText->text = "1";

@@ -233,6 +233,7 @@ class RideFixture : public dl::test::EngineFixture {
     GameConstant::ResetForNewRun();
   }
 
+  using EngineFixture::build;
   void build(const RideOptions& o = {}) {
     if (o.selectedLevel) engine.prefs().setInt("Selected_level", *o.selectedLevel);
     if (o.coins) engine.prefs().setInt("totalCoins_Earned", o.coins);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/render/render_settings.h"
 #include "ride_scene.h"
 

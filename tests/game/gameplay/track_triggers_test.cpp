@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "game/camera/gravitycamera_handler.h"
 #include "ride_scene.h"
 

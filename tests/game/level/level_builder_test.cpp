@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/anim/animation.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"

@@ -64,7 +64,7 @@ TEST_F(LevelStaticMergeTest, EveryLevelKindDrawsTheSameWithFewerRenderers) {
     std::set<dl::MeshRenderer*> stillScripted = underScripts();
     for (dl::MeshRenderer* r : scripted)
       EXPECT_TRUE(stillScripted.count(r)) << r->gameObject().name() << " lost its own look";
-    engine.destroy(*b.root);
+    destroy(*b.root);
     stepFrames(1);
   }
 }

@@ -2,6 +2,7 @@
 // between, each renderer keeping its own alpha and its own material.
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
@@ -14,9 +15,9 @@ namespace {
 class MarkerFadeTest : public dl::test::EngineFixture {
  protected:
   void SetUp() override {
-    camera = &engine.createObject("Camera");
+    camera = &createObject("Camera");
     camera->addComponent<dl::Camera>();
-    marker = &engine.createObject("Marker");
+    marker = &createObject("Marker");
     marker->transform().setPosition({0, 1, 100});
     shared = std::make_shared<dl::Material>();
     shared->color = {0.1f, 0.4f, 1.0f, 1.0f};
@@ -28,7 +29,7 @@ class MarkerFadeTest : public dl::test::EngineFixture {
     fade = &marker->addComponent<MarkerFade>();
   }
   dl::MeshRenderer& part(const char* name, dl::MaterialPtr m) {
-    dl::GameObject& o = engine.createObject(name, &marker->transform());
+    dl::GameObject& o = createObject(name, &marker->transform());
     auto& r = o.addComponent<dl::MeshRenderer>();
     r.mesh = dl::makeBox({1, 1, 1});
     r.material = std::move(m);

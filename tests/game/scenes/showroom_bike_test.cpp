@@ -51,7 +51,7 @@ TEST_F(ShowroomBike, EveryGarageBikeLooksInTheShowroomAsItDoesInTheRide) {
     const BikeLook& look = garage.bikes[i].look;
     SCOPED_TRACE(garage.bikes[i].name);
     dl::GameObject* shown = nullptr;
-    engine.build([&](dl::Engine& e) { shown = &buildBikeModel(e, look, "Shown", nullptr); });
+    build([&](dl::Engine& e) { shown = &buildBikeModel(e, look, "Shown", nullptr); });
     BikeBuild where;
     where.look = &look;
     // The ride paints the body with its own texture; the showroom in the look's paint colour.
@@ -80,9 +80,9 @@ TEST_F(ShowroomBike, EveryGarageBikeLooksInTheShowroomAsItDoesInTheRide) {
     sawTwin = sawTwin || look.exhaust == "twin";
     sawRound = sawRound || look.tank == "round";
     sawLong = sawLong || look.fenders == "long";
-    engine.destroy(*shown);
-    engine.destroy(ridden.gameObject());
-    engine.step(0.02f);
+    destroy(*shown);
+    destroy(ridden.gameObject());
+    step(0.02f);
   }
   EXPECT_TRUE(sawTwin && sawRound && sawLong);  // the garage shows every choice somewhere
 }
@@ -93,7 +93,7 @@ TEST_F(ShowroomBike, TankShapesDiffer) {
   slim.tank = "slim";
   block.tank = "block";
   Parts r, s, b;
-  engine.build([&](dl::Engine& e) {
+  build([&](dl::Engine& e) {
     r = lookParts(buildBikeModel(e, round, "Round", nullptr));
     s = lookParts(buildBikeModel(e, slim, "Slim", nullptr));
     b = lookParts(buildBikeModel(e, block, "Block", nullptr));

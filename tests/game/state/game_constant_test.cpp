@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/prefs.h"
 #include "game/state/stored_keys.h"
 #include "support/engine_fixture.h"
 
@@ -9,7 +10,7 @@ namespace game {
 namespace {
 
 struct StoredStateTest : dl::test::EngineFixture {
-  dl::Prefs& prefs = engine.prefs();
+  dl::Prefs& prefs = EngineFixture::prefs();
 };
 
 TEST_F(StoredStateTest, FreshInstallReadsTheDefaults) {
