@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/level_ride_time.h"
 #include "app/presentation.h"
 #include "app/replay_run.h"
 #include "app/ride_outcome.h"
@@ -96,7 +97,9 @@ std::optional<int> runContentCheck(const AppOptions& o) {
   if (o.checkLevels) {
     std::filesystem::path dir =
         o.levelsDir.empty() ? game::defaultLevelFolder() : std::filesystem::path(o.levelsDir);
-    return game::runLevelCheck(dir, std::cout);
+    return game::runLevelCheck(dir, std::cout, [&dir](const game::LevelFile& level) {
+      return autopilotRidingTime(dir, level);
+    });
   }
   if (o.checkGarage)
     return game::runGarageCheck(

@@ -25,6 +25,7 @@ class Checker {
     if (!issues_.empty()) return std::move(issues_);  // the other checks are linear in the counts
     start();
     surfaces();
+    overlaps();
     triggers();
     respawnPoints();
     props();
@@ -81,6 +82,57 @@ class Checker {
         add(at("ramps", i), kTooSteep + ": make it longer or lower");
     }
   }
+
+  // Two slabs of different looks whose tops lie in one plane and overlap flicker there, each
+  // drawn through the other by turns (z-fighting). Slabs that only meet along an edge are fine.
+  void overlaps() {
+    struct Top {
+      dl::Vec3 middle, normal, right, ahead;  // right and ahead: half the width and length
+    };
+    std::vector<Top> tops;
+    for (const GroundPiece& g : level_.ground) {
+      SlabFrame f = slabFrame(g);
+      tops.push_back({f.topMiddle, f.rotation * dl::Vec3(0, 1, 0),
+                      f.rotation * dl::Vec3(f.size.x * 0.5f, 0, 0),
+                      f.rotation * dl::Vec3(0, 0, f.size.z * 0.5f)});
+    }
+    for (size_t j = 1; j < tops.size(); ++j)
+      for (size_t i = 0; i < j; ++i) {
+        const GroundPiece &a = level_.ground[i], &b = level_.ground[j];
+        if (a.look == b.look || !coplanar(tops[i], tops[j]) || !overlapping(tops[i], tops[j]))
+          continue;
+        add(at("ground", j), "lies in the plane of /ground/" + std::to_string(i) +
+                                 " and overlaps it with another look (\"" + b.look + "\" on \"" +
+                                 a.look + "\"): the two flicker there; lift one by " +
+                                 std::to_string(int(kLiftCm)) + " cm or trim it");
+      }
+  }
+  template <class T>
+  static bool coplanar(const T& a, const T& b) {
+    return std::fabs(glm::dot(a.normal, b.normal)) > 0.99995f &&  // within about half a degree
+           std::fabs(glm::dot(a.normal, b.middle - a.middle)) < kLiftCm * 0.01f;
+  }
+  // The two tops, seen from above, overlap by more than a few centimetres on every axis that
+  // could part them (the rectangles' own sides).
+  template <class T>
+  static bool overlapping(const T& a, const T& b) {
+    auto flat = [](dl::Vec3 v) { return dl::Vec2(v.x, v.z); };
+    const dl::Vec2 offset = flat(b.middle - a.middle);
+    const dl::Vec2 ar = flat(a.right), aa = flat(a.ahead), br = flat(b.right), ba = flat(b.ahead);
+    for (dl::Vec2 side : {ar, aa, br, ba}) {
+      float len = glm::length(side);
+      if (len < 1e-4f) return false;
+      dl::Vec2 axis = side / len;
+      auto reach = [&](dl::Vec2 r, dl::Vec2 h) {
+        return std::fabs(glm::dot(r, axis)) + std::fabs(glm::dot(h, axis));
+      };
+      float gap = std::fabs(glm::dot(offset, axis)) - reach(ar, aa) - reach(br, ba);
+      if (gap > -kTouchM) return false;
+    }
+    return true;
+  }
+  static constexpr float kLiftCm = 2;      // a step this small is ridden over unnoticed
+  static constexpr float kTouchM = 0.05f;  // overlaps up to this are slabs that meet
 
   void triggers() {
     for (size_t i = 0; i < level_.triggers.size(); ++i) {

@@ -1,8 +1,10 @@
 #include "game/level/level_folder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include "engine/core/asset_dir.h"
 #include "game/level/level_parser.h"
@@ -80,13 +82,51 @@ LevelIssues checkLevelFolder(const std::filesystem::path& dir) {
   return loadLevelFolder(dir).issues;
 }
 
-int runLevelCheck(const std::filesystem::path& dir, std::ostream& out) {
+std::string levelShape(const LevelFile& l) {
+  static const char* const kModes[] = {"racing", "mega-ramp", "pro"};
+  std::ostringstream out;
+  out << kModes[static_cast<int>(l.mode)] << " " << l.level;
+  if (!l.name.empty()) out << " \"" << l.name << "\"";
+  out << ": ground " << l.ground.size() << ", ramps " << l.ramps.size() << ", doors "
+      << l.doors.size() << ", props " << l.props.size() << ", decor " << l.decor.size();
+  std::map<std::string, int> volumes;
+  for (const TriggerVolume& t : l.triggers)
+    ++volumes[t.tag];
+  if (!l.checkpoints.empty()) volumes["CheckPoint"] += static_cast<int>(l.checkpoints.size());
+  if (!l.catchZones.empty()) volumes["CatchZone"] += static_cast<int>(l.catchZones.size());
+  out << " | volumes:";
+  const char* comma = " ";
+  for (const auto& [tag, count] : volumes) {
+    out << comma << tag << " " << count;
+    comma = ", ";
+  }
+  return out.str();
+}
+
+int runLevelCheck(const std::filesystem::path& dir, std::ostream& out, const RideTimer& rideTime) {
   LevelFolder folder = loadLevelFolder(dir);
   for (const LevelIssue& issue : folder.issues)
     out << formatIssue(issue) << "\n";
+  int unfinished = 0;
+  for (const LevelFile& level : folder.levels) {
+    out << std::filesystem::path(level.file).filename().string() << ": " << levelShape(level);
+    if (rideTime) {
+      std::optional<double> seconds = rideTime(level);
+      if (seconds) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", *seconds);
+        out << " | autopilot " << figure << " s";
+      } else {
+        out << " | autopilot did not finish";
+        ++unfinished;
+      }
+    }
+    out << "\n";
+  }
   out << folder.levels.size() << " level(s) sound, " << folder.issues.size() << " problem(s) in "
       << dir.string() << "\n";
-  return folder.issues.empty() ? 0 : 1;
+  if (unfinished) out << unfinished << " level(s) the autopilot did not finish\n";
+  return folder.issues.empty() && unfinished == 0 ? 0 : 1;
 }
 
 std::filesystem::path defaultLevelFolder() {

@@ -2,7 +2,9 @@
 // All the level files of a folder: checking them together (each file, plus no two files for the
 // same mode and level) and loading the good ones for the ride scene.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,18 @@ LevelIssues checkLevelFolder(const std::filesystem::path& dir);
 // out of `folder.issues`, which judge the shipped levels.
 void addPlayerLevels(LevelFolder& folder, const std::filesystem::path& dir);
 
-// The level check of the command line: prints each issue on a line of `out` and a summary;
-// returns the exit status (0 when every file is sound).
-int runLevelCheck(const std::filesystem::path& dir, std::ostream& out);
+// A level's shape in one line: its mode and number, and how many of each kind of piece and of
+// volume it holds ("ground 24, ramps 6, ... | volumes: FinishTrigger 1, NosPickUp 3, ...").
+std::string levelShape(const LevelFile& level);
+
+// The autopilot's riding time of a level (s), or nothing when it did not finish.
+using RideTimer = std::function<std::optional<double>(const LevelFile&)>;
+
+// The level check of the command line: prints each issue on a line of `out`, then each sound
+// level's shape with the autopilot's riding time when `rideTime` is given, and a summary;
+// returns the exit status (0 when every file is sound and every timed ride finished).
+int runLevelCheck(const std::filesystem::path& dir, std::ostream& out,
+                  const RideTimer& rideTime = {});
 
 // The shipped levels: assets/levels of the source tree.
 std::filesystem::path defaultLevelFolder();

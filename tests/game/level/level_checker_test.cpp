@@ -219,5 +219,56 @@ INSTANTIATE_TEST_SUITE_P(Edges, LevelLimit, ::testing::ValuesIn(kLimits), [](con
   return name;
 });
 
+// Slabs of different looks in one plane flicker where they overlap: the checker refuses them,
+// and lets through slabs that only meet, that lie apart in height, or that share a look.
+struct SlabPair {
+  const char* name;
+  GroundPiece second;  // laid over the sound level's dirt strip (x -5..5, z -10..100)
+  bool refused;
+};
+
+GroundPiece slab(dl::Vec3 from, dl::Vec3 to, float width, const char* look) {
+  GroundPiece g;
+  g.from = from;
+  g.to = to;
+  g.width = width;
+  g.look = look;
+  return g;
+}
+
+const SlabPair kSlabPairs[] = {
+    {"asphalt patch on the dirt", slab({0, 0, 20}, {0, 0, 30}, 4, "asphalt"), true},
+    {"sideways across it", slab({-8, 0, 50}, {8, 0, 50.5f}, 3, "concrete"), true},
+    {"same look", slab({0, 0, 20}, {0, 0, 30}, 4, "dirt"), false},
+    {"lifted by 3 cm", slab({0, 0.03f, 20}, {0, 0.03f, 30}, 4, "asphalt"), false},
+    {"end to end", slab({0, 0, 100}, {0, 0, 140}, 10, "asphalt"), false},
+    {"side by side", slab({10, 0, 0}, {10, 0, 90}, 10, "grass"), false},
+    {"a ramp up through it", slab({0, 0, 20}, {0, 3, 40}, 10, "asphalt"), false},
+};
+
+struct OverlappingSlabs : ::testing::TestWithParam<SlabPair> {};
+
+TEST_P(OverlappingSlabs, OfDifferentLooksAreRefused) {
+  const SlabPair& c = GetParam();
+  LevelFile l = soundLevel();
+  l.ground.push_back(c.second);
+  LevelIssues issues = checkLevel(l);
+  if (!c.refused) {
+    EXPECT_TRUE(issues.empty()) << (issues.empty() ? "" : formatIssue(issues[0]));
+    return;
+  }
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].place, "/ground/1");
+  EXPECT_NE(issues[0].message.find("plane of /ground/0"), std::string::npos) << issues[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlappingSlabs, ::testing::ValuesIn(kSlabPairs),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace game

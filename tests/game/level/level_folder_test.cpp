@@ -80,6 +80,25 @@ TEST_F(LevelFolderTest, CommandLineCheckPrintsIssuesAndFails) {
       << again.str();
 }
 
+TEST_F(LevelFolderTest, CommandLineCheckPrintsEachLevelsShapeAndRidingTime) {
+  write("race.json", levelText(0, 1));
+  write("pro.json", levelText(2, 1));
+  std::ostringstream out;
+  auto timer = [](const LevelFile& l) -> std::optional<double> {
+    if (l.mode == LevelMode::Pro) return std::nullopt;  // as if the autopilot never finished
+    return 52.25;
+  };
+  EXPECT_EQ(runLevelCheck(dir_, out, timer), 1) << "a level nobody can finish fails the check";
+  const std::string text = out.str();
+  EXPECT_NE(text.find("race.json: racing 1: ground 1, ramps 0, doors 0, props 0, decor 0 | "
+                      "volumes: Levelcomplete 1 | autopilot 52.2 s"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("pro.json: pro 1: ground 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("autopilot did not finish"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 level(s) the autopilot did not finish"), std::string::npos) << text;
+}
+
 TEST_F(LevelFolderTest, EmptyOrMissingFolderIsAnIssue) {
   EXPECT_EQ(checkLevelFolder(dir_).size(), 1u);
   LevelIssues missing = checkLevelFolder(dir_ / "nowhere");
