@@ -181,6 +181,9 @@ bool UiFocus::act(const UiLayout& layout, const Keys& keys) {
   const bool press = keys.press;
   std::vector<Candidate> list = candidates(layout);
   if (keys.back) {
+    // Back (Escape, B) is a key in use too: whatever screen it leads to shows the ring, so a
+    // pad player who declined an offer sees where the next dialog's A goes.
+    visible_ = true;
     const Candidate* cancel = nullptr;
     for (const Candidate& k : list)
       if (k.isCancel) cancel = &k;  // the topmost

@@ -8,7 +8,8 @@
 //
 // The first key shows the focus on the screen's main action (the button marked isDefault, else
 // the largest control). While keys are in use the ring follows the screen: when the focused
-// control goes away or is covered (a dialog closed or opened, a new screen), the focus moves to
+// control goes away or is covered (a dialog closed or opened, a new screen; Escape or B count as
+// keys in use, so the screen they lead to shows the ring), the focus moves to
 // the new screen's main action within kFollow, and a press or a held direction is ignored for
 // a moment, so a key held for riding does not answer a dialog that just opened. A canvas that
 // does not preselect gets no focus until an arrow is pressed, and that arrow starts from the

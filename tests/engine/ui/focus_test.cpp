@@ -155,6 +155,28 @@ TEST_F(Focus, EscapePressesTheReachableBackButtonAndTakesThePress) {
   EXPECT_EQ(clicks[3], 2);
 }
 
+TEST_F(Focus, BackWithNoRingShownPutsTheRingOnTheScreenItLeadsTo) {
+  GameObject& cover = element("Cover", *root_, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  cover.addComponent<Image>().color = {0, 0, 0, 0.5f};
+  int skipped = 0;
+  Button& skip = button("Skip", cover,
+                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {150, 80}}, &skipped);
+  skip.isCancel = true;
+  skip.onClick = [&] {
+    ++skipped;
+    cover.setActive(false);
+  };
+  stepFrames(1);
+  ASSERT_EQ(ui.focus().shownFocus(), nullptr);
+  press(Key::Escape);
+  EXPECT_EQ(skipped, 1);
+  stepRealSeconds(UiFocus::kFollow + kFrame);
+  EXPECT_EQ(ui.focus().shownFocus(), &middle->gameObject()) << "the next screen shows no ring";
+  stepRealSeconds(UiFocus::kSettle);
+  press(Key::Return);
+  EXPECT_EQ(clicks[1], 1) << "the first press after back went to showing the ring";
+}
+
 TEST_F(Focus, TheMarkedMainActionComesFirstAndTheRingFollowsToTheNextScreen) {
   left->isDefault = true;
   press(Key::DownArrow);
