@@ -57,15 +57,20 @@ const Candidate* find(const std::vector<Candidate>& list, const Component* c) {
 }
 
 // The screen's main action: the one marked default (the topmost, if several), else the largest.
+// Controls within a few percent of one size count as equal, and the first of them wins: cards
+// of one size that rise in one after another differ by a hair while they move, and the ring
+// must not land on whichever happened to be a little larger at that moment.
 const Candidate* mainAction(const std::vector<Candidate>& list) {
   const Candidate* best = nullptr;
   for (const Candidate& k : list)
     if (k.isDefault) best = &k;
   if (best) return best;
-  best = &list.front();
+  float largest = 0;
   for (const Candidate& k : list)
-    if (k.area > best->area) best = &k;
-  return best;
+    largest = std::max(largest, k.area);
+  for (const Candidate& k : list)
+    if (k.area >= largest * 0.97f) return &k;
+  return &list.front();
 }
 
 // The middle of the largest controls of `canvas`: where the first arrow starts on a canvas

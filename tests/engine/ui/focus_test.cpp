@@ -36,6 +36,13 @@ class Focus : public UiFixture {
   int clicks[4] = {0, 0, 0, 0};
 };
 
+TEST_F(Focus, OfControlsOfAboutOneSizeTheFirstIsTheMainAction) {
+  // The right one a hair larger than the middle one, as a card rising in is for a moment.
+  right->gameObject().getComponent<RectTransform>()->sizeDelta = {301, 150};
+  press(Key::DownArrow);
+  EXPECT_EQ(focused(), middle);
+}
+
 TEST_F(Focus, FirstKeyShowsTheMainActionThenArrowsMoveAndEnterPresses) {
   press(Key::RightArrow);
   EXPECT_EQ(focused(), middle) << "the largest control comes first";
