@@ -170,6 +170,24 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
       mode, level, finished ? 1 : 0, peakYaw, peakAirYaw, backwardSeconds, fovJump);
   EXPECT_TRUE(finished) << "mode " << mode << " level " << level
                         << (active("RideCanvas/ReviveOffer") ? ": caught in a gap" : "");
+  // A level is a ride worth its card: racing levels 45 to 90 s, mega-ramp levels 30 to 60 s,
+  // and the pro level's clock is beaten by a clean ride (with its time pickups).
+  if (finished) {
+    const double ridden = controller()->ridingTime;
+    std::printf("[figure] mode %d level %d: riding time %.1f s\n", mode, level, ridden);
+    if (mode == 0) {
+      EXPECT_GE(ridden, 45.0);
+      EXPECT_LE(ridden, 90.0);
+    } else if (mode == 1) {
+      EXPECT_GE(ridden, 30.0);
+      EXPECT_LE(ridden, 60.0);
+    } else {
+      const float left = controller()->totalTime;
+      std::printf("[figure] pro level %d: %.1f s left on the clock\n", level, left);
+      EXPECT_GT(left, 0.0f) << "the clock ran out on a clean ride";
+      EXPECT_LT(left, 20.0f) << "a clock this loose is beaten with a crash or two";
+    }
+  }
   EXPECT_LT(peakYaw, 5.0f) << "rad/s";
   EXPECT_FLOAT_EQ(backwardSeconds, 0.0f) << "s ridden backwards";
   EXPECT_LE(fovJump, 3.0f) << "degrees of field of view in one frame";

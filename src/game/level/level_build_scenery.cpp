@@ -1,5 +1,5 @@
 // Scenery: the start gate and the decor of the file (cones, flags, banners, tyre stacks, hay
-// bales, trees, gates, light towers, grandstands). Only what a bike can reach has a collider,
+// bales, trees, gates, light towers, grandstands, arrow boards). Only what a bike can reach has a collider,
 // tagged "Untagged" so that brushing it does not throw the rider.
 #include <cmath>
 
@@ -123,6 +123,30 @@ void stand(Context& c, dl::GameObject& o, float s, const dl::Color& color) {
              dl::Vec3(0.25f, 4.6f, 0.25f) * s, track_look::material("metal"));
 }
 
+// An arrow board before a bend: three black chevrons on yellow, on two posts. Seen from the
+// side its heading comes from they point right; turned round (yaw + 180) they point left.
+void arrow(Context& c, dl::GameObject& o, float s) {
+  const dl::Color yellow{1.0f, 0.8f, 0.1f, 1}, black{0.06f, 0.06f, 0.07f, 1};
+  MeshBuilder board;
+  board.addBox(dl::Vec3(3.6f, 1.2f, 0.08f) * s, dl::Vec3(0, 1.9f, 0) * s, kNoTurn, yellow);
+  for (float x : {-1.0f, 0.0f, 1.0f})
+    for (float side : {-1.0f, 1.0f})
+      board.addBox(dl::Vec3(0.55f, 0.16f, 0.12f) * s,
+                   dl::Vec3(x - 0.16f, 1.9f + side * 0.2f, 0) * s, dl::Euler(0, 0, -side * 45.0f),
+                   black);
+  for (float x : {-1.5f, 1.5f})
+    board.addBox(dl::Vec3(0.12f, 1.4f, 0.12f) * s, dl::Vec3(x, 0.7f, 0) * s, kNoTurn,
+                 {0.3f, 0.3f, 0.32f, 1});
+  dl::GameObject& b = object(c, "Board", {0, 0, 0}, kNoTurn, &o.transform());
+  auto paint = std::make_shared<dl::Material>();
+  paint->name = "ArrowBoard";
+  paint->vertexColors = true;
+  paint->emission = 0.3f;  // reads from afar, in the rain and at dusk as well
+  look(b, board.finish(), paint);
+  o.setTag("Untagged");
+  solid(o, dl::Vec3(3.6f, 2.6f, 0.2f) * s, dl::Vec3(0, 1.3f, 0) * s);
+}
+
 void decor(Context& c, size_t index, const Decor& d) {
   dl::GameObject& o =
       object(c, d.kind + " " + std::to_string(index), d.position, dl::Euler(0, d.yaw, 0));
@@ -135,6 +159,7 @@ void decor(Context& c, size_t index, const Decor& d) {
   if (d.kind == "tree") tree(c, o, s, d.color);
   if (d.kind == "tower") tower(c, o, s);
   if (d.kind == "stand") stand(c, o, s, d.color);
+  if (d.kind == "arrow") arrow(c, o, s);
   if (d.kind == "arch") {
     arch(c, "Gate", d.position, d.yaw, 12.0f * s, 6.0f * s,
          isWhite(d.color) ? track_look::material("redwhite") : track_look::plain(d.color));

@@ -25,7 +25,8 @@
 //   doors         [{ position, yaw, width = 10, height = 5, swing = 100, time = 0.5,
 //                   triggerDistance = 25 }] swings open when the bike is that close
 //   decor         [{ kind, position, yaw, scale = 1, color }] kind: cone, flag, banner, tyres,
-//                 hay, tree, arch, tower, stand
+//                 hay, tree, arch, tower, stand, arrow (a board before a bend: its chevrons
+//                 point right seen from its heading's side; yaw + 180 points them left)
 //   path          required, 2 points or more: the autopilot's centre line, each [x, y, z] or
 //                 { position, boost, maxSpeed }; boost and maxSpeed (speed units) hold from
 //                 this point to the next, so put the point with maxSpeed before the ramp

@@ -31,8 +31,8 @@ inline constexpr std::array<std::string_view, 13> kLooks{
     "crate", "stripes", "checker", "redwhite", "rock",  "water",
 };
 
-inline constexpr std::array<std::string_view, 9> kDecorKinds{
-    "cone", "flag", "banner", "tyres", "hay", "tree", "arch", "tower", "stand",
+inline constexpr std::array<std::string_view, 10> kDecorKinds{
+    "cone", "flag", "banner", "tyres", "hay", "tree", "arch", "tower", "stand", "arrow",
 };
 
 template <size_t N>
