@@ -1,6 +1,6 @@
 // Scenery: the start gate and the decor of the file (cones, flags, banners, tyre stacks, hay
-// bales, trees, gates, light towers, grandstands, arrow boards). Only what a bike can reach has a collider,
-// tagged "Untagged" so that brushing it does not throw the rider.
+// bales, trees, gates, light towers, grandstands, arrow boards). Only what a bike can reach has a
+// collider, tagged "Untagged" so that brushing it does not throw the rider.
 #include <cmath>
 
 #include "engine/math/rotation.h"
