@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,7 +22,9 @@
 namespace dl {
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'D', 'L', 'S', 'O', 'U', 'N', 'D', '1'};
+// The last character is the format's version: 1 held 32-bit floats, 2 holds 16-bit samples and
+// a scale.
+constexpr std::array<char, 8> kMagic = {'D', 'L', 'S', 'O', 'U', 'N', 'D', '2'};
 // Longer than any sound the game makes (a minute of stereo): a bigger count is damage.
 constexpr uint64_t kMaxSamples = 60ull * 48000 * 2;
 
@@ -30,10 +33,13 @@ struct Header {
   uint64_t key;
   uint32_t sampleRate, channels;
   uint64_t count, checksum;
+  float scale;
+  uint32_t unused;
 };
 
-uint64_t checksum(const std::vector<float>& samples) {
-  return fnv1a(samples.data(), samples.size() * sizeof(float));
+uint64_t checksum(const AudioClip& clip) {
+  const uint64_t h = fnv1a(clip.pcm.data(), clip.pcm.size() * sizeof(int16_t));
+  return fnv1a(&clip.scale, sizeof clip.scale, h);
 }
 
 bool usableName(std::string_view name) {
@@ -50,15 +56,15 @@ constexpr uint64_t kMinFrames(int sampleRate) {
 
 constexpr const char* kTemporaryMark = ".tmp";
 
-// Samples the mixer can play: finite and within a bound. A clip may be mastered above full
-// scale for a quiet channel (the ride's music plays at 0.03 of its level), so the bound is that
-// headroom, not 1; a forged 1e30 or a NaN is still refused.
+// A scale the mixer can play: a power of two whose loudest sample stays within a bound. A clip
+// may be mastered above full scale for a quiet channel (the ride's music plays at 0.03 of its
+// level), so the bound is that headroom, not 1; a forged 1e30, an infinity or a NaN is refused.
 constexpr float kMaxSample = 64.0f;
 
-bool playable(const std::vector<float>& samples) {
-  for (float s : samples)
-    if (!(s >= -kMaxSample && s <= kMaxSample)) return false;  // NaN fails both
-  return true;
+bool playableScale(float scale) {
+  if (!(scale > 0.0f && scale * 32768.0f <= kMaxSample)) return false;  // NaN fails too
+  int exponent = 0;
+  return std::frexp(scale, &exponent) == 0.5f && exponent > -60;
 }
 
 bool readAll(int fd, void* data, size_t size) {
@@ -108,27 +114,29 @@ std::optional<AudioClip> SoundCache::load(std::string_view name) const {
       h.sampleRate != static_cast<uint32_t>(sampleRate_) || h.count % h.channels != 0 ||
       h.count < h.channels * kMinFrames(sampleRate_) || h.count > kMaxSamples)
     return std::nullopt;
-  if (static_cast<uint64_t>(st.st_size) != sizeof h + h.count * sizeof(float))
-    return std::nullopt;  // cut short, or longer than it says
+  if (static_cast<uint64_t>(st.st_size) != sizeof h + h.count * sizeof(int16_t) ||
+      !playableScale(h.scale))
+    return std::nullopt;  // cut short, longer than it says, or too loud to play
   AudioClip clip;
   clip.name = std::string(name);
   clip.sampleRate = static_cast<int>(h.sampleRate);
   clip.channels = static_cast<int>(h.channels);
-  clip.samples.resize(h.count);
-  if (!readAll(fd, clip.samples.data(), h.count * sizeof(float))) return std::nullopt;
-  if (checksum(clip.samples) != h.checksum || !playable(clip.samples)) return std::nullopt;
+  clip.scale = h.scale;
+  clip.pcm.resize(h.count);
+  if (!readAll(fd, clip.pcm.data(), h.count * sizeof(int16_t))) return std::nullopt;
+  if (checksum(clip) != h.checksum) return std::nullopt;
   return clip;
 }
 
 bool SoundCache::store(const AudioClip& clip) const {
   if (!writable_.load() || !usableName(clip.name) || clip.sampleRate != sampleRate_ ||
-      clip.channels < 1 || clip.channels > 2 || clip.samples.empty() ||
-      clip.samples.size() > kMaxSamples || !playable(clip.samples))
+      clip.channels < 1 || clip.channels > 2 || clip.pcm.empty() || clip.pcm.size() > kMaxSamples ||
+      !playableScale(clip.scale))
     return false;
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return false;
-  const uint64_t bytes = sizeof(Header) + clip.samples.size() * sizeof(float);
+  const uint64_t bytes = sizeof(Header) + clip.pcm.size() * sizeof(int16_t);
   // The player's progress needs the disk more than a copy of a sound does: nothing is written
   // unless the disk keeps its margin afterwards.
   struct statvfs fsInfo {};
@@ -144,13 +152,15 @@ bool SoundCache::store(const AudioClip& clip) const {
            key_,
            static_cast<uint32_t>(clip.sampleRate),
            static_cast<uint32_t>(clip.channels),
-           clip.samples.size(),
-           checksum(clip.samples)};
+           clip.pcm.size(),
+           checksum(clip),
+           clip.scale,
+           0};
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool written = writeAll(fd, &h, sizeof h) &&
-                 writeAll(fd, clip.samples.data(), clip.samples.size() * sizeof(float));
+                 writeAll(fd, clip.pcm.data(), clip.pcm.size() * sizeof(int16_t));
   written = ::close(fd) == 0 && written;
   if (written) std::filesystem::rename(temporary, target, ec);
   if (!written || ec) {

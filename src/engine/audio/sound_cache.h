@@ -8,7 +8,7 @@
 // while the disk keeps a margin free, so the player's progress always has room.
 //
 // One file per sound, <folder>/<name>.clip: a header (magic, key, sample rate, channels, sample
-// count, checksum of the samples) and the 32-bit float samples.
+// count, checksum of the samples and scale, the clip's scale) and the 16-bit samples.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>

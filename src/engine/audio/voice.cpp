@@ -6,7 +6,7 @@ namespace dl {
 namespace {
 
 int64_t clipFrames(const AudioClip& c) {
-  return c.channels > 0 ? int64_t(c.samples.size()) / c.channels : 0;
+  return int64_t(c.frames());
 }
 
 // Linear interpolation between neighbouring clip frames:
@@ -14,7 +14,8 @@ int64_t clipFrames(const AudioClip& c) {
 // Past the last frame a loop continues from its first; a one-time clip fades towards silence.
 template <int Channels>
 void renderClip(Voice& v, float* out, int frames) {
-  const float* s = v.clip->samples.data();
+  const int16_t* s = v.clip->pcm.data();
+  const float scale = v.clip->scale;
   const int64_t length = clipFrames(*v.clip);
   const double len = double(length);
   double pos = v.position;
@@ -23,14 +24,16 @@ void renderClip(Voice& v, float* out, int frames) {
     const float frac = float(pos - double(i));
     const int64_t next = i + 1 < length ? i + 1 : (v.loop ? 0 : -1);
     float left, right;
-    const float* a = s + i * Channels;
+    const int16_t* a = s + i * Channels;
+    const float a0 = float(a[0]) * scale, a1 = Channels == 2 ? float(a[1]) * scale : a0;
     if (next >= 0) {
-      const float* b = s + next * Channels;
-      left = a[0] + (b[0] - a[0]) * frac;
-      right = Channels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
+      const int16_t* b = s + next * Channels;
+      const float b0 = float(b[0]) * scale, b1 = Channels == 2 ? float(b[1]) * scale : b0;
+      left = a0 + (b0 - a0) * frac;
+      right = Channels == 2 ? a1 + (b1 - a1) * frac : left;
     } else {
-      left = a[0] * (1.0f - frac);
-      right = Channels == 2 ? a[1] * (1.0f - frac) : left;
+      left = a0 * (1.0f - frac);
+      right = Channels == 2 ? a1 * (1.0f - frac) : left;
     }
     if (v.rampLeft > 0) {
       if (--v.rampLeft == 0) {

@@ -27,7 +27,7 @@ double SoundManager_Script::now() const {
 
 double SoundManager_Script::endOf(const dl::AudioClipPtr& clip) const {
   if (!clip || clip->sampleRate <= 0 || clip->channels <= 0) return 0.0;
-  return now() + double(clip->samples.size() / size_t(clip->channels)) / clip->sampleRate;
+  return now() + double(clip->frames()) / clip->sampleRate;
 }
 
 void SoundManager_Script::frameStep() {

@@ -12,14 +12,13 @@
 
 namespace dl::test {
 
-inline std::shared_ptr<AudioClip> makeClip(std::vector<float> samples, int channels = 1,
+// Clips hold 16-bit samples: a clip under full scale plays back within one step of what it was
+// made from.
+inline constexpr float kPcmStep = 1.0f / 32768.0f;
+
+inline std::shared_ptr<AudioClip> makeClip(const std::vector<float>& samples, int channels = 1,
                                            int sampleRate = 44100) {
-  auto c = std::make_shared<AudioClip>();
-  c->name = "test";
-  c->channels = channels;
-  c->sampleRate = sampleRate;
-  c->samples = std::move(samples);
-  return c;
+  return std::make_shared<AudioClip>(AudioClip::fromFloats("test", sampleRate, channels, samples));
 }
 
 inline std::shared_ptr<AudioClip> constantClip(float value, int frames) {

@@ -47,7 +47,7 @@ TEST_F(MasterBus, LoudSumsStayUnderTheCeilingWithTheirShapeAndQuietOnesPassExact
   Levels l = measure(Recording{44100, 2, out});
   EXPECT_LE(l.peakDb, 20 * std::log10(MasterLimiter::kCeiling) + 1e-3);
   EXPECT_LE(l.truePeakDb, -1.0);
-  const std::vector<float> in = loud->samples;
+  const std::vector<float> in = loud->toFloats();
   for (size_t f = 0; f < in.size(); ++f)
     ASSERT_FALSE(in[f] * out[2 * f] < 0.0f) << "the limiter turns down, never over: frame " << f;
 
@@ -59,7 +59,7 @@ TEST_F(MasterBus, LoudSumsStayUnderTheCeilingWithTheirShapeAndQuietOnesPassExact
   source->playOneShot(quiet);
   out = mix(2000);
   for (size_t f = 0; f < 2000; ++f)
-    ASSERT_EQ(out[2 * f], 2.0f * quiet->samples[f]) << "frame " << f;
+    ASSERT_EQ(out[2 * f], 2.0f * quiet->sample(f)) << "frame " << f;
 }
 
 TEST_F(MasterBus, TheGainComesBackWithinAFractionOfASecondAfterABurst) {

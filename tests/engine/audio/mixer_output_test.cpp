@@ -41,7 +41,7 @@ TEST_F(MixerOutput, ResamplesWithLinearInterpolationAndLoopsAcrossTheSeam) {
     source->play();
     std::vector<float> out = mix(int(c.expected.size()));
     for (size_t f = 0; f < c.expected.size(); ++f) {
-      EXPECT_NEAR(out[2 * f], c.expected[f], 1e-6f) << "frame " << f;
+      EXPECT_NEAR(out[2 * f], c.expected[f], kPcmStep) << "frame " << f;
       EXPECT_EQ(out[2 * f + 1], out[2 * f]) << "a mono clip is heard on both sides";
     }
     source->stop();
@@ -65,7 +65,7 @@ TEST_F(MixerOutput, GainIsVolumeTimesListenerVolumeBothClamped) {
     source->play();
     std::vector<float> out = mix(8);
     for (int f = 0; f < 8; ++f)
-      EXPECT_NEAR(out[2 * f], 0.05f * float(f + 1) * c.gain, 1e-6f) << "frame " << f;
+      EXPECT_NEAR(out[2 * f], 0.05f * float(f + 1) * c.gain, kPcmStep) << "frame " << f;
   }
 }
 
@@ -76,8 +76,8 @@ TEST_F(MixerOutput, StereoClipsKeepTheirSidesAndClipRateScalesTheStep) {
   std::vector<float> out = mix(4);
   const float expectedLeft[] = {0.1f, 0.15f, 0.2f, 0.25f};
   for (int f = 0; f < 4; ++f) {
-    EXPECT_NEAR(out[2 * f], expectedLeft[f], 1e-6f);
-    EXPECT_NEAR(out[2 * f + 1], -expectedLeft[f], 1e-6f);
+    EXPECT_NEAR(out[2 * f], expectedLeft[f], kPcmStep);
+    EXPECT_NEAR(out[2 * f + 1], -expectedLeft[f], kPcmStep);
   }
 }
 
@@ -111,14 +111,14 @@ TEST_F(MixerOutput, HeadlessMixerAdvancesNothingUntilAskedToRender) {
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(mixer().framesMixed(), 0u);
   std::vector<float> out = mix(1);
-  EXPECT_NEAR(out[0], 0.05f, 1e-6f) << "the clip starts at its first frame";
+  EXPECT_NEAR(out[0], 0.05f, kPcmStep) << "the clip starts at its first frame";
 }
 
 TEST_F(MixerOutput, StopSilencesAtOnceMuteSilencesButKeepsTime) {
   source->clip = constantClip(0.5f, 1000);
   source->loop = true;
   source->play();
-  EXPECT_NEAR(mix(4)[0], 0.5f, 1e-6f);
+  EXPECT_NEAR(mix(4)[0], 0.5f, kPcmStep);
 
   source->mute = true;
   std::vector<float> muted = mix(kGainRampFrames + 16);
@@ -129,7 +129,7 @@ TEST_F(MixerOutput, StopSilencesAtOnceMuteSilencesButKeepsTime) {
 
   source->mute = false;
   std::vector<float> back = mix(kGainRampFrames + 1);
-  EXPECT_NEAR(back.back(), 0.5f, 1e-6f);
+  EXPECT_NEAR(back.back(), 0.5f, kPcmStep);
 
   source->stop();
   EXPECT_FALSE(source->isPlaying());
@@ -148,7 +148,7 @@ TEST_F(MixerOutput, VolumeChangesGlideInsteadOfJumping) {
   for (int f = 1; f < kGainRampFrames; ++f)
     ASSERT_LT(l[f], l[f - 1]) << "frame " << f;
   for (size_t f = kGainRampFrames - 1; f < l.size(); ++f)
-    ASSERT_NEAR(l[f], 0.1f, 1e-6f) << "frame " << f;
+    ASSERT_NEAR(l[f], 0.1f, kPcmStep) << "frame " << f;
 }
 
 TEST_F(MixerOutput, NothingIsHeardWithoutAnEnabledListener) {
@@ -162,7 +162,7 @@ TEST_F(MixerOutput, NothingIsHeardWithoutAnEnabledListener) {
   EXPECT_TRUE(source->isPlaying()) << "sources keep playing unheard";
 
   auto& second = createObject("Second").addComponent<AudioListener>();
-  EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.5f, 1e-6f);
+  EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.5f, kPcmStep);
   second.gameObject().setActive(false);
   out = mix(kGainRampFrames + 4);
   EXPECT_EQ(out.back(), 0.0f) << "deactivating the last listener silences again";
@@ -179,7 +179,7 @@ TEST_F(MixerOutput, OneShotsOverlapEachOtherAndTheSourceClip) {
   const float expected[] = {0.125f, 0.125f, 0.1875f, 0.1875f, 0.0625f, 0.0625f, 0.0f};
   a.insert(a.end(), b.begin(), b.end());
   for (size_t f = 0; f < a.size(); ++f)
-    EXPECT_NEAR(a[f], expected[f], 1e-6f) << "frame " << f;
+    EXPECT_NEAR(a[f], expected[f], kPcmStep) << "frame " << f;
   EXPECT_FALSE(source->isPlaying());
 
   // A one-shot plays on top of the source's own clip and leaves it running.
@@ -187,8 +187,8 @@ TEST_F(MixerOutput, OneShotsOverlapEachOtherAndTheSourceClip) {
   source->play();
   source->playOneShot(blip);
   std::vector<float> c = left(mix(6));
-  EXPECT_NEAR(c[0], 0.375f, 1e-6f);
-  EXPECT_NEAR(c[5], 0.25f, 1e-6f);
+  EXPECT_NEAR(c[0], 0.375f, kPcmStep);
+  EXPECT_NEAR(c[5], 0.25f, kPcmStep);
   EXPECT_TRUE(source->isPlaying());
   source->playOneShot(blip);
   source->stop();
@@ -206,7 +206,7 @@ TEST_F(MixerOutput, OnlyTheSourcesHeardSoundTheirOneShotsIncluded) {
   other.playOneShot(constantClip(0.2f, 1000));
   EXPECT_EQ(mix(4)[0], 0.125f);
   mixer().setHeard(nullptr);
-  EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.525f, 1e-6f) << "all heard again";
+  EXPECT_NEAR(mix(kGainRampFrames + 1).back(), 0.525f, kPcmStep) << "all heard again";
 }
 
 }  // namespace

@@ -20,21 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 
 bool sameSamples(const AudioClip& a, const AudioClip& b) {
-  return a.samples.size() == b.samples.size() && a.sampleRate == b.sampleRate &&
-         a.channels == b.channels &&
-         std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+  return a.pcm == b.pcm && a.scale == b.scale && a.sampleRate == b.sampleRate &&
+         a.channels == b.channels;
 }
 
-// A short tone, as a synthesised sound would be.
-AudioClip tone(const char* name, double hz, double seconds) {
-  AudioClip c;
-  c.name = name;
-  c.sampleRate = synth::kRate;
-  c.channels = 1;
+// A short tone, as a synthesised sound would be, `level` at its peak.
+AudioClip tone(const char* name, double hz, double seconds, float level = 0.5f) {
+  std::vector<float> samples;
   synth::Phasor phase;
   for (int i = 0; i < int(seconds * synth::kRate); ++i)
-    c.samples.push_back(0.5f * synth::sine(phase.tick(hz)));
-  return c;
+    samples.push_back(level * synth::sine(phase.tick(hz)));
+  return AudioClip::fromFloats(name, synth::kRate, 1, samples);
 }
 
 class SoundCacheTest : public ::testing::Test {
@@ -109,52 +105,66 @@ TEST_F(SoundCacheTest, DamagedFilesAreIgnored) {
 // A file written as a forger would: the right magic, key and checksum around whatever samples
 // and header values it likes.
 void forge(const fs::path& file, uint64_t key, uint32_t rate, uint32_t channels,
-           const std::vector<float>& samples, uint64_t claimedCount) {
+           const std::vector<int16_t>& samples, float scale, uint64_t claimedCount,
+           const char* magic = "DLSOUND2") {
   uint64_t h = 0xcbf29ce484222325ull;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-  for (size_t i = 0; i < samples.size() * sizeof(float); ++i) {
-    h ^= bytes[i];
-    h *= 0x100000001b3ull;
-  }
+  auto hash = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      h ^= static_cast<const unsigned char*>(p)[i];
+      h *= 0x100000001b3ull;
+    }
+  };
+  hash(samples.data(), samples.size() * sizeof(int16_t));
+  hash(&scale, sizeof scale);
+  const uint32_t unused = 0;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write("DLSOUND1", 8);
+  out.write(magic, 8);
   out.write(reinterpret_cast<const char*>(&key), 8);
   out.write(reinterpret_cast<const char*>(&rate), 4);
   out.write(reinterpret_cast<const char*>(&channels), 4);
   out.write(reinterpret_cast<const char*>(&claimedCount), 8);
   out.write(reinterpret_cast<const char*>(&h), 8);
+  out.write(reinterpret_cast<const char*>(&scale), 4);
+  out.write(reinterpret_cast<const char*>(&unused), 4);
   out.write(reinterpret_cast<const char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+            static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
 }
 
 TEST_F(SoundCacheTest, AForgedFileWithTheRightKeyAndChecksumIsStillRefused) {
   SoundCache cache(folder_, 9);
   fs::create_directories(folder_);
-  const std::vector<float> good = tone("coin", 988.0, 0.2).samples;
+  const AudioClip made = tone("coin", 988.0, 0.2);
+  const std::vector<int16_t>& good = made.pcm;
   struct Forgery {
     const char* what;
     uint32_t rate, channels;
-    std::vector<float> samples;
+    std::vector<int16_t> samples;
+    float scale;
     uint64_t claimed;  // 0: the true count
+    const char* magic = "DLSOUND2";
   };
-  std::vector<float> nan = good, huge = good;
-  nan[100] = std::numeric_limits<float>::quiet_NaN();
-  huge[200] = 1e30f;
+  const float s = made.scale;
   const Forgery forgeries[] = {
-      {"a NaN sample", synth::kRate, 1, nan, 0},
-      {"a sample of 1e30", synth::kRate, 1, huge, 0},
-      {"one sample", synth::kRate, 1, {0.25f}, 0},
-      {"8 kHz, not the game's rate", 8000, 1, good, 0},
+      {"a NaN scale", synth::kRate, 1, good, std::numeric_limits<float>::quiet_NaN(), 0},
+      {"a scale of 1e30", synth::kRate, 1, good, 1e30f, 0},
+      {"an infinite scale", synth::kRate, 1, good, std::numeric_limits<float>::infinity(), 0},
+      {"a scale that is not a power of two", synth::kRate, 1, good, 0.3f * s, 0},
+      {"a zero scale", synth::kRate, 1, good, 0.0f, 0},
+      {"a negative scale", synth::kRate, 1, good, -s, 0},
+      {"one sample", synth::kRate, 1, {8192}, s, 0},
+      {"8 kHz, not the game's rate", 8000, 1, good, s, 0},
       {"odd count for stereo", synth::kRate, 2,
-       good.size() % 2 ? good : std::vector<float>(good.begin() + 1, good.end()), 0},
-      {"a count far beyond the file", synth::kRate, 1, good, 60ull * 44100 * 2},
+       good.size() % 2 ? good : std::vector<int16_t>(good.begin() + 1, good.end()), s, 0},
+      {"a count far beyond the file", synth::kRate, 1, good, s, 60ull * 44100 * 2},
+      {"the float format of version 1", synth::kRate, 1, good, s, 0, "DLSOUND1"},
   };
   const fs::path file = cache.fileFor("coin");
-  forge(file, 9, synth::kRate, 1, good, good.size());
+  forge(file, 9, synth::kRate, 1, good, s, good.size());
   ASSERT_TRUE(cache.load("coin")) << "the forger's format is the cache's";
   for (const Forgery& f : forgeries) {
     SCOPED_TRACE(f.what);
-    forge(file, 9, f.rate, f.channels, f.samples, f.claimed ? f.claimed : f.samples.size());
+    forge(file, 9, f.rate, f.channels, f.samples, f.scale, f.claimed ? f.claimed : f.samples.size(),
+          f.magic);
     EXPECT_FALSE(cache.load("coin"));
   }
 }
@@ -163,13 +173,12 @@ TEST_F(SoundCacheTest, AClipMasteredHotForAQuietChannelIsKept) {
   // The ride's music is made about 30 times over full scale for its 0.03 channel: the cache must
   // keep it, or every start makes it again.
   SoundCache cache(folder_, 4);
-  AudioClip hot = tone("music_ride", 220.0, 0.2);
-  for (float& s : hot.samples)
-    s *= 30.0f;
+  const AudioClip hot = tone("music_ride", 220.0, 0.2, 30.0f);
   ASSERT_TRUE(cache.store(hot));
   auto back = cache.load("music_ride");
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->samples, hot.samples);
+  EXPECT_TRUE(sameSamples(*back, hot));
+  EXPECT_EQ(back->scale, 1.0f / 1024.0f) << "30 over full scale: 2^5 / 2^15";
 }
 
 TEST_F(SoundCacheTest, TemporariesOfKilledWritersAreSweptAndALiveWritersKept) {

@@ -16,7 +16,7 @@ TEST_F(Source, ReassigningTheClipStopsTheOldOneUntilPlayIsCalled) {
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(mix(1)[0], 0.0f);
   source->play();
-  EXPECT_NEAR(mix(1)[0], 0.25f, 1e-6f);
+  EXPECT_NEAR(mix(1)[0], 0.25f, kPcmStep);
   source->play();  // restarts from the beginning, one voice only
   EXPECT_EQ(mixer().voicesInUse(), 1);
   EXPECT_EQ(source->time(), 0.0f);
@@ -31,7 +31,7 @@ TEST_F(Source, DisablingStopsAndPlayOnAwakeStartsAgainOnEnable) {
   s.setEnabled(false);
   s.setEnabled(true);
   EXPECT_TRUE(s.isPlaying());
-  EXPECT_NEAR(mix(1)[0], 0.5f, 1e-6f);
+  EXPECT_NEAR(mix(1)[0], 0.5f, kPcmStep);
 
   speaker.setActive(false);
   EXPECT_FALSE(s.isPlaying());
@@ -115,20 +115,20 @@ TEST_F(Source, AFullMixerCutsTheOldestOneShotButNeverASourcesOwnClip) {
 TEST_F(Source, PitchIsLimitedAndParametersFollowWhilePlaying) {
   source->clip = makeClip({0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f});
   source->play();
-  EXPECT_NEAR(mix(2)[2], 0.05f, 1e-6f);
+  EXPECT_NEAR(mix(2)[2], 0.05f, kPcmStep);
   source->pitch = 10.0f;  // limited to 3
   std::vector<float> out = mix(2);
-  EXPECT_NEAR(out[0], 0.1f, 1e-6f);
-  EXPECT_NEAR(out[2], 0.25f, 1e-6f);
+  EXPECT_NEAR(out[0], 0.1f, kPcmStep);
+  EXPECT_NEAR(out[2], 0.25f, kPcmStep);
   source->pitch = 0.0f;  // holds still
   out = mix(3);
-  EXPECT_NEAR(out[0], 0.4f, 1e-6f);
-  EXPECT_NEAR(out[4], 0.4f, 1e-6f);
+  EXPECT_NEAR(out[0], 0.4f, kPcmStep);
+  EXPECT_NEAR(out[4], 0.4f, kPcmStep);
   EXPECT_TRUE(source->isPlaying());
   source->loop = true;  // switched on while playing: the end wraps instead of stopping
   source->pitch = 1.0f;
   out = mix(4);
-  EXPECT_NEAR(out[6], 0.05f, 1e-6f);
+  EXPECT_NEAR(out[6], 0.05f, kPcmStep);
   EXPECT_TRUE(source->isPlaying());
 }
 

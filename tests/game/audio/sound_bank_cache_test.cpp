@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 using dl::AudioClip;
 
 bool sameSamples(const AudioClip& a, const AudioClip& b) {
-  return a.samples.size() == b.samples.size() && a.sampleRate == b.sampleRate &&
-         a.channels == b.channels &&
-         std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+  return a.pcm == b.pcm && a.scale == b.scale && a.sampleRate == b.sampleRate &&
+         a.channels == b.channels;
 }
 
 class SoundBankCacheTest : public ::testing::Test {

@@ -62,7 +62,7 @@ TEST(SoundBank, EverySoundHasItsDesignedLengthLevelAndShape) {
     EXPECT_EQ(recipe->loop, d.loop);
     AudioClipPtr clip = SoundBank::shared().get(d.name);
     ASSERT_NE(clip, nullptr);
-    const std::vector<float>& s = clip->samples;
+    const std::vector<float> s = clip->toFloats();
     EXPECT_EQ(clip->name, d.name);
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_EQ(clip->channels, 1);
@@ -106,8 +106,8 @@ TEST(SoundBank, SynthesisIsRepeatableAndEverySoundDiffers) {
   std::set<uint64_t> distinct;
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
-    const uint64_t fresh = fnv1a(SoundBank::generate(d.name).samples);
-    EXPECT_EQ(fresh, fnv1a(SoundBank::shared().get(d.name)->samples));
+    const uint64_t fresh = fnv1a(SoundBank::generate(d.name).toFloats());
+    EXPECT_EQ(fresh, fnv1a(SoundBank::shared().get(d.name)->toFloats()));
     distinct.insert(fresh);
   }
   EXPECT_EQ(distinct.size(), std::size(kDesigns));
@@ -123,7 +123,7 @@ TEST(SoundBank, EngineLayersFireAtTheirNotesAndTheThrottleBarksLouderThanTheOver
        {Layer{"engine_idle", sounds::kIdleFirings}, Layer{"engine_mid", sounds::kLayerFirings},
         Layer{"engine_high", sounds::kLayerFirings}}) {
     SCOPED_TRACE(l.name);
-    const auto pitch = dl::test::trackPitch(bank.get(l.name)->samples, 44100, 40.0, 400.0, 0.05);
+    const auto pitch = dl::test::trackPitch(bank.get(l.name)->toFloats(), 44100, 40.0, 400.0, 0.05);
     int clear = 0;
     for (const auto& p : pitch)
       if (p.hz > 0.0) {
@@ -133,22 +133,22 @@ TEST(SoundBank, EngineLayersFireAtTheirNotesAndTheThrottleBarksLouderThanTheOver
     EXPECT_GE(clear, int(pitch.size()) * 9 / 10);
   }
   auto loudness = [&](const char* name) {
-    return dl::test::loudness(dl::test::fromMono(bank.get(name)->samples, 44100));
+    return dl::test::loudness(dl::test::fromMono(bank.get(name)->toFloats(), 44100));
   };
   EXPECT_GE(loudness("engine_high") - loudness("engine_mid"), 8.0);
 }
 
 int zeroCrossingsPerSecond(const AudioClip& c, size_t from = 0, size_t to = SIZE_MAX) {
   int z = 0;
-  to = std::min(to, c.samples.size());
+  to = std::min(to, c.sampleCount());
   for (size_t i = from + 1; i < to; ++i)
-    z += (c.samples[i - 1] < 0.0f) != (c.samples[i] < 0.0f);
+    z += (c.pcm[i - 1] < 0) != (c.pcm[i] < 0);
   return int(z * 44100.0 / double(to - from));
 }
 
 TEST(SoundBank, CountdownIsThreeBeepsASecondApartThenALongerHigherGo) {
   AudioClipPtr c = SoundBank::shared().get("countdown");
-  const std::vector<float>& s = c->samples;
+  const std::vector<float> s = c->toFloats();
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_GT(peakOf(s, at(k + 0.02), at(k + 0.14)), 0.2f) << "beep";
@@ -164,7 +164,7 @@ TEST(SoundBank, UnknownNamesGiveNothingAndSay) {
   dl::clearLog();
   EXPECT_EQ(SoundBank::shared().get("kazoo"), nullptr);
   EXPECT_TRUE(dl::logContains("no sound named kazoo"));
-  EXPECT_TRUE(SoundBank::generate("kazoo").samples.empty());
+  EXPECT_TRUE(SoundBank::generate("kazoo").pcm.empty());
   EXPECT_EQ(SoundBank::shared().get("coin"), SoundBank::shared().get("coin")) << "made once";
 }
 

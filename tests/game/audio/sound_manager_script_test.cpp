@@ -15,7 +15,7 @@ namespace {
 dl::AudioClipPtr clip(const std::string& name) {
   auto c = std::make_shared<dl::AudioClip>();
   c->name = name;
-  c->samples.assign(44100 * 4, 0.1f);  // 4 s, long enough to still play during a test
+  c->pcm.assign(44100 * 4, 3277);  // 4 s at 0.1, long enough to still play during a test
   return c;
 }
 

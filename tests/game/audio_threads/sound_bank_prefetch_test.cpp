@@ -15,8 +15,8 @@ using dl::AudioClip;
 using dl::AudioClipPtr;
 
 bool sameSamples(const AudioClip& a, const AudioClip& b) {
-  return a.samples.size() == b.samples.size() &&
-         std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+  return a.pcm == b.pcm && a.scale == b.scale && a.sampleRate == b.sampleRate &&
+         a.channels == b.channels;
 }
 
 TEST(SoundBankPrefetch, ReadersWaitForTheBackgroundThreadsAndGetOneClipPerSound) {

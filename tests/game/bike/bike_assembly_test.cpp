@@ -74,7 +74,7 @@ TEST_F(BikeAssembly, MissingNodeIsLoggedNotFatal) {
 TEST_F(BikeAssembly, TurnOffSoundsStopsOnlyTheThreeEngineLayers) {
   makeBike();
   auto clip = std::make_shared<dl::AudioClip>();
-  clip->samples.assign(44100 * 3, 0.0f);
+  clip->pcm.assign(44100 * 3, 0);
   BikeSounds& s = bike().bikeSounds;
   for (auto* ch : {&s.IdleEngine, &s.LowEngine, &s.HighEngine, &s.nitro, &s.switchGear}) {
     (*ch)->clip = clip;

@@ -15,7 +15,7 @@ namespace {
 dl::AudioClipPtr clip(const char* name) {
   auto c = std::make_shared<dl::AudioClip>();
   c->name = name;
-  c->samples.assign(44100, 0.0f);
+  c->pcm.assign(44100, 0);
   return c;
 }
 

@@ -12,7 +12,7 @@ class BikeGearbox : public BikeFixture {
   // A second of silence, so the gear-change channel reports when it was played.
   void giveGearSound() {
     auto clip = std::make_shared<dl::AudioClip>();
-    clip->samples.assign(44100, 0.0f);
+    clip->pcm.assign(44100, 0);
     bike().bikeSounds.switchGear->clip = clip;
   }
   bool gearSoundPlayed() {

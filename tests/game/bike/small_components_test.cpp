@@ -16,7 +16,7 @@ namespace {
 dl::AudioClipPtr silence(const std::string& name) {
   auto clip = std::make_shared<dl::AudioClip>();
   clip->name = name;
-  clip->samples.assign(44100 * 5, 0.0f);
+  clip->pcm.assign(44100 * 5, 0);
   return clip;
 }
 

@@ -306,7 +306,7 @@ TEST_F(FollowCamera, VoiceLinesPlayOneEntryAndAnEmptySetNothing) {
   BikeCamera& cam = makeCamera();
   cam.PlayPickingVoiceOvers();  // empty: nothing to play
   auto clip = std::make_shared<dl::AudioClip>();
-  clip->samples.assign(44100, 0.0f);
+  clip->pcm.assign(44100, 0);
   auto& line = createObject("Line").addComponent<dl::AudioSource>();
   line.clip = clip;
   cam.VoiceOversDriv.droppingPoints = {line};

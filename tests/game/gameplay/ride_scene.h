@@ -67,7 +67,7 @@ struct RideScene {
 inline dl::AudioClipPtr testClip(const std::string& name) {
   auto c = std::make_shared<dl::AudioClip>();
   c->name = name;
-  c->samples.assign(44100 * 4, 0.1f);
+  c->pcm.assign(44100 * 4, 3277);  // 4 s at 0.1
   return c;
 }
 

@@ -45,13 +45,8 @@ void mixInto(Signal& x, const Signal& y, int64_t offset, float gain, bool wrap);
 // Echo over a loop: out = x + mix × (echo), echo = delayed x plus feedback of itself.
 void loopEcho(Signal& x, int64_t delay, float feedback, float mix);
 
-inline AudioClip toClip(std::string name, Signal samples) {
-  AudioClip c;
-  c.name = std::move(name);
-  c.sampleRate = kRate;
-  c.channels = 1;
-  c.samples = std::move(samples);
-  return c;
+inline AudioClip toClip(std::string name, const Signal& samples) {
+  return AudioClip::fromFloats(std::move(name), kRate, 1, samples);
 }
 
 }  // namespace dl::synth
