@@ -203,6 +203,11 @@ TexturePtr makeCloudTexture(int size, uint32_t seed) {
   });
 }
 
+TexturePtr skyCloudTexture() {
+  static const TexturePtr clouds = makeCloudTexture(256, 41);
+  return clouds;
+}
+
 TexturePtr makePuffTexture(int size) {
   auto t = generate("puff", size, size, [&](float u, float v) {
     float half = 0.5f / size;  // sample at pixel centres so the puff is symmetric

@@ -37,6 +37,10 @@ TexturePtr makeMetalTexture(int size, uint32_t seed);
 // Clouds for the sky: red is the density (0 clear, 1 thick) and green how brightly the sun lights
 // that spot (thick cloud deeper in is darker). Tiles both ways, so it can scroll.
 TexturePtr makeCloudTexture(int size, uint32_t seed);
+// The sky's cloud layer, made once per process on its first use from any thread (about 40 ms of
+// noise, so a program makes it on a background thread before a clouded sky first needs it, not
+// while starting up).
+TexturePtr skyCloudTexture();
 
 // A soft round white puff with alpha falling to 0 at the rim (smoke, dust).
 TexturePtr makePuffTexture(int size = 64);

@@ -55,7 +55,7 @@ struct Renderer::Impl {
   SkyPass skyPass;
   ParticlePass particlePass;
   TexturePtr puff = makePuffTexture(64);
-  TexturePtr clouds = makeCloudTexture(256, 41);
+  TexturePtr clouds;  // taken when a sky first has clouds
   Material defaultMaterial;
   unsigned instanceBuffer = 0;
   std::vector<DrawItem> opaque, transparent, casters;
@@ -372,6 +372,7 @@ void Renderer::Impl::drawSky(const FramePlan& plan, const RenderSettings& settin
   // The tile spans about 5.5 km of the layer overhead (uv = xz / height * 0.18 at ~1 km).
   const auto seconds = static_cast<float>(std::fmod(engine.time().time(), 100000.0));
   sky.cloudDrift = settings.cloudWind * (seconds / 5500.0f);
+  if (sky.cloudCover > 0 && !clouds) clouds = skyCloudTexture();
   unsigned cloudTexture = sky.cloudCover > 0 ? textures.get(clouds) : 0;
   skyPass.draw(plan.view, sky, cloudTexture);
   ++stats.drawCalls;

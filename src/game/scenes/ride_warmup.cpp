@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/cpu_cores.h"
+#include "engine/render/procedural_textures.h"
 #include "game/audio/sounds/sound_bank.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/level/track_look.h"
@@ -29,6 +30,7 @@ std::vector<dl::JobThreads::Job> rideAssetJobs() {
     jobs.push_back([i] { makeRidePicture(i); });
   for (std::string_view look : track_look::texturedLooks())
     jobs.push_back([look] { track_look::makeTexture(look); });
+  jobs.push_back([] { dl::skyCloudTexture(); });  // a ride's clouded sky
   // The rest of the bank (a sound already made is found at once).
   for (const SoundBank::Recipe& r : SoundBank::recipes())
     jobs.push_back(sound(r.name));
