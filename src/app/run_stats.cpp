@@ -1,6 +1,7 @@
 #include "app/run_stats.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,12 @@ const char* const kSceneNames[] = {"splash", "menu", "ride"};
 // Taken while the program's globals are made, before main(): the start of the process as near
 // as the program can see it.
 const RunStats::Clock::time_point processStart = RunStats::Clock::now();
+
+double cpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 std::string milliseconds(double seconds) {
   return std::to_string(static_cast<int>(seconds * 1000.0 + 0.5)) + " ms";
@@ -45,14 +52,22 @@ void RunStats::frameEnds(int scene) {
   }
   slowest_ = std::max(slowest_, s);
   double sinceStart = std::chrono::duration<double>(now - start_).count();
-  if (scene == game::kMenuScene && !firstMenuFrame_) firstMenuFrame_ = sinceStart;
+  if (scene == game::kMenuScene && !firstMenuFrame_) {
+    firstMenuFrame_ = sinceStart;
+    // The processor time it took, which a busy machine stretches far less than the wall time.
+    menuCpu_ = {cpuSeconds(CLOCK_THREAD_CPUTIME_ID), cpuSeconds(CLOCK_PROCESS_CPUTIME_ID)};
+  }
   if (scene == game::kRideScene && !firstRideFrame_) firstRideFrame_ = sinceStart;
 }
 
 std::string RunStats::report(double gameSeconds, double realSeconds) const {
   double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   double steady = frameSeconds_ - loadSeconds_;
-  std::string menu = firstMenuFrame_ ? milliseconds(*firstMenuFrame_) : "(no menu)";
+  std::string menu = firstMenuFrame_
+                         ? milliseconds(*firstMenuFrame_) +
+                               " (processor time by then: " + milliseconds(menuCpu_.mainThread) +
+                               " on this thread, " + milliseconds(menuCpu_.process) + " in all)"
+                         : "(no menu)";
   std::string loads;
   for (const SceneVisit& v : visits_) {
     loads += loads.empty() ? "" : ", ";

@@ -1,8 +1,8 @@
 #pragma once
 // Wall-clock figures of a run: how long frames took, how fast game time went against the wall
 // clock, how long each scene took to load, when the menu and the ride first showed (counted from
-// the start of the process, so opening the window and the first loads count), and the peak
-// memory of the process.
+// the start of the process, so opening the window and the first loads count, with the processor
+// time spent by then), and the peak memory of the process.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -27,6 +27,9 @@ class RunStats {
   double frameSeconds_ = 0, slowest_ = 0, loadSeconds_ = 0;
   int lastScene_ = -1;
   std::optional<double> firstMenuFrame_, firstRideFrame_;  // s after the process started
+  struct {
+    double mainThread = 0, process = 0;  // s of processor time at the first menu frame
+  } menuCpu_;
   // Each scene loaded: its first frame (the load) and the slowest frame after it.
   struct SceneVisit {
     int scene;
