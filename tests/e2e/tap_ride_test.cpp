@@ -1,133 +1,20 @@
-// Levels ridden by keys alone, the way a person plays on a keyboard: a small rider on the test's
-// side looks at what the game shows (the speed, where the road ahead goes, the speed hints along
-// it) and presses and releases the real keys: the gas held, the brake dabbed, the steering in
-// taps of 0.1 to 0.4 s, reacting 15 times a second. It follows the ride rather than a timed
-// script, so it keeps finishing when the handling or the start-up timing moves.
+// Levels ridden by keys alone by the test's key rider (key_rider.h), headless on an exact clock,
+// and a key ride recorded and played back by the program.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "e2e/key_rider.h"
 #include "e2e/ride_support.h"
-#include "engine/core/input.h"
-#include "engine/math/mathf.h"
-#include "game/autopilot/autopilot.h"
-#include "game/autopilot/dialog_answerer.h"
 #include "game/gameplay/ride_recording.h"
 #include "game/scenes/replay_shelf.h"
 
 namespace dl::test {
 namespace {
-
-// What the rider saw of its taps: how soon the heading answered each one.
-struct TapLog {
-  int taps = 0;
-  double slowestResponse = 0.0;  // s from a press until the heading answered it
-  int unanswered = 0;            // taps whose heading never moved that far while held or after
-};
-
-class KeyRider : public Component {
- public:
-  static constexpr double kReaction = 1.0 / 15.0;  // s of real time between looks
-  Ref<game::BikeControl> bike;
-  Ref<game::Autopilot> line;  // only its look at the road ahead; it never rides
-  TapLog* log = nullptr;
-
- protected:
-  void frameStep() override {
-    game::BikeControl* b = bike.get();
-    game::Autopilot* road = line.get();
-    if (!b || !road) return;
-    Input& in = engine().input();
-    const double now = engine().time().realtimeSinceStartup();
-    const float heading = headingOf(*b);
-    watchTap(now, heading);
-    if (tapKey_ != Key::None && now >= tapEnd_) {
-      in.releaseKey(tapKey_);
-      tapKey_ = Key::None;
-    }
-    if (now < nextLook_) return;
-    nextLook_ = now + kReaction;
-
-    // The speed: gas unless over the hint for this stretch, the brake well over it.
-    const Vec3 pos = b->transform().position();
-    const Vec3 target = road->pointAhead(pos, 6.0f + 0.12f * b->speed);
-    const game::CenterLinePoint& seg = road->centerLine[road->segment()];
-    const float limit = seg.maxSpeed > 0 ? seg.maxSpeed : 1000.0f;
-    setKey(in, Key::UpArrow, b->speed < limit);
-    setKey(in, Key::DownArrow, b->speed > limit + 10.0f && !b->Backward);
-
-    // The steering: a tap toward the road ahead, longer the further off the bike points.
-    if (tapKey_ != Key::None) return;
-    Vec3 to = target - pos;
-    to.y = 0.0f;
-    if (glm::length(to) < 1e-3f) return;
-    const float wanted = glm::degrees(std::atan2(to.x, to.z));
-    const float error = Mathf::DeltaAngle(heading, wanted);  // > 0: the road bends right
-    if (std::fabs(error) < 3.0f) return;
-    tapKey_ = error > 0.0f ? Key::RightArrow : Key::LeftArrow;
-    tapEnd_ = now + std::clamp(0.1 + std::fabs(error) / 60.0 * 0.3, 0.1, 0.4);
-    in.pressKey(tapKey_);
-    tapFrom_ = heading;
-    tapYaw_ = yawRate();
-    tapSide_ = error > 0.0f ? 1.0f : -1.0f;
-    tapStart_ = now;
-    // The response counts at pace with both wheels down (a crawl turns slowly, and the bar
-    // turns nothing in the air).
-    watching_ = b->speed > 20.0f && b->wheels[0].collider->isGrounded() &&
-                b->wheels[1].collider->isGrounded();
-    if (log && watching_) ++log->taps;
-  }
-
- private:
-  static float headingOf(const game::BikeControl& b) {
-    const Vec3 f = b.transform().forward();
-    return glm::degrees(std::atan2(f.x, f.z));
-  }
-  float yawRate() const { return bike->myRigidbody->angularVelocity().y; }  // rad/s, > 0 right
-  static void setKey(Input& in, Key key, bool down) {
-    if (down && !in.key(key)) in.pressKey(key);
-    if (!down && in.key(key)) in.releaseKey(key);
-  }
-  // The heading answers a tap when it has moved 0.5 degrees its way, or when its rate of turn
-  // has swung 0.1 rad/s its way (a bike still turning the other way first stops doing so).
-  void watchTap(double now, float heading) {
-    if (!watching_ || !log) return;
-    const float swing = tapSide_ * (yawRate() - tapYaw_);
-    if (tapSide_ * Mathf::DeltaAngle(tapFrom_, heading) >= 0.5f || swing >= 0.1f) {
-      log->slowestResponse = std::max(log->slowestResponse, now - tapStart_);
-      watching_ = false;
-    } else if (now - tapStart_ > 1.0) {
-      ++log->unanswered;
-      watching_ = false;
-    }
-  }
-
-  double nextLook_ = 0.0, tapEnd_ = 0.0, tapStart_ = 0.0;
-  Key tapKey_ = Key::None;
-  float tapFrom_ = 0.0f, tapSide_ = 0.0f, tapYaw_ = 0.0f;
-  bool watching_ = false;
-};
-
-game::RideRider keyRider(TapLog& log) {
-  return [&log](Engine& e, game::BikeControl& bike,
-                const std::vector<game::CenterLinePoint>& centerLine) {
-    GameObject& o = e.createObject("KeyRider");
-    auto& road = o.addComponent<game::Autopilot>();
-    road.centerLine = centerLine;
-    road.setEnabled(false);
-    auto& rider = o.addComponent<KeyRider>();
-    rider.bike = bike;
-    rider.line = road;
-    rider.log = &log;
-    o.addComponent<game::DialogAnswerer>();
-  };
-}
 
 class KeyRide : public GameRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
