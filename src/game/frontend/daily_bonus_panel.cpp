@@ -89,7 +89,7 @@ DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::Game
   // Opaque: it opens over the menu, whose tagline must not show through its title.
   dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, Palette::gold);
-  kit.label(box, "HowTo", "Tap today's card to claim it.", Anchor::Bottom, {0, 40}, {1000, 50}, 34,
+  kit.label(box, "HowTo", "Pick today's card to claim it.", Anchor::Bottom, {0, 40}, {1000, 50}, 34,
             {1, 1, 1, 0.6f});
   kit.label(box, "Title", "DAILY BONUS", Anchor::Top, {0, -36}, {size.x - 60, 100}, 80,
             Palette::gold, true);
