@@ -1,7 +1,7 @@
-// Frame cost of drawing a real ride on software GL, off-screen at 1280×720: racing level 1 with
-// its whole scene (track, scenery, bike, effects, HUD), the autopilot riding.
-//   BM_RideRenderFrame   a whole frame: engine step, drawing the world and the HUD, and waiting
-//                        for the rasteriser
+// Frame cost of drawing a real ride on software GL, off-screen at 1280×720: each shipped level
+// with its whole scene (track, scenery, bike, effects, HUD), the autopilot riding.
+//   BM_RideRenderFrame/MODE/LEVEL   a whole frame: engine step, drawing the world and the HUD,
+//                                   and waiting for the rasteriser
 // Run it with LP_NUM_THREADS=2 to see a machine with few cores. The software-GL profile is
 // chosen from the GL renderer's name and the core count, as the game's window does;
 // DIRTLINE_GL_PROFILE=full measures without it.
@@ -57,7 +57,8 @@ void BM_RideRenderFrame(benchmark::State& state) {
   game::GameSetup setup;
   setup.rider = game::autopilotRider();
   auto folder = game::registerGameScenes(*engine, setup);
-  engine->prefs().setInt(game::keys::kSelectedLevel.str(), 1);
+  game::GameConstant::selectedMode = static_cast<int>(state.range(0));
+  engine->prefs().setInt(game::keys::kSelectedLevel.str(), static_cast<int>(state.range(1)));
   engine->loadScene(game::kRideScene);
   for (int i = 0; i < 60 * 12; ++i)  // past the intro and the countdown: the bike is riding
     engine->step(kFrame);
@@ -77,6 +78,13 @@ void BM_RideRenderFrame(benchmark::State& state) {
   engine.reset();
   dl::setLogEcho(true);
 }
-BENCHMARK(BM_RideRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Racing 1 to 5, mega-ramp 1 to 5 and the pro level.
+BENCHMARK(BM_RideRenderFrame)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5}})
+    ->Args({2, 1})
+    ->ArgNames({"mode", "level"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace

@@ -212,12 +212,17 @@ TEST_P(LevelLimit, IsKeptAtTheEdge) {
   EXPECT_NE(issues[0].message.find(c.message), std::string::npos) << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, LevelLimit, ::testing::ValuesIn(kLimits), [](const auto& info) {
+// A case's name as a test name: letters and digits, the rest underscores.
+template <class Info>
+std::string caseName(const Info& info) {
   std::string name = info.param.name;
   for (char& ch : name)
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LevelLimit, ::testing::ValuesIn(kLimits),
+                         [](const auto& info) { return caseName(info); });
 
 // Slabs of different looks in one plane flicker where they overlap: the checker refuses them,
 // and lets through slabs that only meet, that lie apart in height, or that share a look.
@@ -263,12 +268,7 @@ TEST_P(OverlappingSlabs, OfDifferentLooksAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlappingSlabs, ::testing::ValuesIn(kSlabPairs),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return caseName(info); });
 
 }  // namespace
 }  // namespace game
