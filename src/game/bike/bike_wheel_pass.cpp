@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_emitter.h"
 #include "game/bike/bike_control.h"
@@ -76,7 +77,8 @@ void BikeControl::wheelPass(int i, float dt, float& sampleSum, int& sampleCount)
 
   // 8f: spin the wheel mesh with the physics wheel.
   w.rotation = Repeat(w.rotation + dt * c.rpm() * 360.0f / 60.0f, 360.0f);
-  w.wheel->transform().setLocalRotation(dl::Euler(w.rotation, 0.0f, 0.0f));
+  // About the axle alone: one rotation rather than the three of a full Euler turn.
+  w.wheel->transform().setLocalRotation(dl::AngleAxis(w.rotation, dl::kVecRight));
 
   groundContact(i, dt);
 }
