@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/presentation.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/render/offscreen_context.h"
@@ -38,7 +37,7 @@ class HeadlessPresentation final : public Presentation {
       // A renderer of its own, outside the frame: headless frames draw nothing.
       renderer_ = std::make_unique<Renderer>(engine);
       renderer_->setTarget(context_->target());
-      ui_ = &engine.system<UiSystem>();
+      ui_ = &systemOf<UiSystem>(engine);
       renderer_->addOverlay(ui_);
     }
     context_->makeCurrent();

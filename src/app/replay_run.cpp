@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/state_hash.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/gameplay/ride_recording.h"
 #include "game/scenes/replay_shelf.h"
@@ -38,17 +37,17 @@ std::optional<int> startReplay(Engine& engine, const std::string& file,
                   std::to_string(h.mode) + " here");
   if (level->contentHash != h.levelHash)
     return refuse("the level file " + level->file + " differs from the one ridden");
-  engine.system<game::RidePlayback>().start(std::move(*tape));
+  systemOf<game::RidePlayback>(engine).start(std::move(*tape));
   return std::nullopt;
 }
 
 bool replayRunning(Engine& engine) {
-  auto* p = engine.findSystem<game::RidePlayback>();
+  auto* p = findSystemOf<game::RidePlayback>(engine);
   return p && p->playing();
 }
 
 int replayOutcome(Engine& engine) {
-  auto* p = engine.findSystem<game::RidePlayback>();
+  auto* p = findSystemOf<game::RidePlayback>(engine);
   if (!p) return 1;
   const game::PlaybackResult& r = p->result();
   if (!r.refused.empty()) {

@@ -1,6 +1,7 @@
 #include "app/ride_outcome.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/time.h"
 #include "game/gameplay/game_play_script_handler.h"
 
 namespace dl {
@@ -19,7 +20,7 @@ RideOutcome rideOutcome(Engine&) {
 bool rideEndSettled(Engine& engine) {
   RideOutcome o = rideOutcome(engine);
   return (o == RideOutcome::Completed || o == RideOutcome::Failed) &&
-         engine.time().timeScale() < kFrozenBelow;
+         timeOf(engine).timeScale() < kFrozenBelow;
 }
 
 }  // namespace dl

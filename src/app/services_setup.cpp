@@ -1,6 +1,5 @@
 #include "app/services_setup.h"
 
-#include "engine/core/engine.h"
 #include "engine/services/ad_network_host.h"
 #include "engine/services/json_lines_analytics.h"
 #include "game/analytics/custom_analytics.h"
@@ -24,7 +23,7 @@ bool autopilotAcceptsVideos(const AppOptions& o) {
 
 RunServices::RunServices(Engine& engine, const AppOptions& o,
                          const std::optional<std::filesystem::path>& dataDir) {
-  engine.system<AdNetworkHost>().use(std::make_unique<LocalAdNetwork>(adNetworkSettings(o)));
+  systemOf<AdNetworkHost>(engine).use(std::make_unique<LocalAdNetwork>(adNetworkSettings(o)));
   if (dataDir)
     game::CustomAnalytics::useSink(
         std::make_shared<JsonLinesAnalytics>(*dataDir / "analytics.jsonl"));

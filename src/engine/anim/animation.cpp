@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 
@@ -34,7 +35,7 @@ void Animation::onDisable() {
 
 void Animation::frameStep() {
   if (keys.empty()) return;
-  float dt = playInRealTime ? engine().time().unscaledDeltaTime() : engine().time().deltaTime();
+  float dt = playInRealTime ? time().unscaledDeltaTime() : time().deltaTime();
   float length = keys.back().time;
   elapsed_ += dt;
   if (loop && length > 0) elapsed_ = Mathf::Repeat(elapsed_, length);

@@ -4,7 +4,6 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/two_bone_ik.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
@@ -100,11 +99,11 @@ void Animator::awake() {
 }
 
 void Animator::onEnable() {
-  engine().system<AnimationSystem>().add(*this);
+  system<AnimationSystem>().add(*this);
 }
 
 void Animator::onDisable() {
-  if (auto* s = engine().findSystem<AnimationSystem>()) s->remove(*this);
+  if (auto* s = findSystem<AnimationSystem>()) s->remove(*this);
 }
 
 float Animator::targetWeight(const AnimState& s) const {

@@ -7,8 +7,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mix_recorder.h"
 #include "engine/audio/mixer_core.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace dl {
 
@@ -78,7 +79,7 @@ bool AudioMixer::startRecording(const std::filesystem::path& file) {
     log("audio: no recording (" + error + ")");
     return false;
   }
-  recordingStart_ = engine_.time().realtimeSinceStartup();
+  recordingStart_ = timeOf(engine_).realtimeSinceStartup();
   recordedOffline_ = 0;
   core_->setRecorder(recorder_.get());
   log("audio: recording to " + file.string());
@@ -99,7 +100,7 @@ bool AudioMixer::stopRecording() {
 
 void AudioMixer::mixForRecording() {
   // As many frames as the sound card would have played since the recording began.
-  const double elapsed = engine_.time().realtimeSinceStartup() - recordingStart_;
+  const double elapsed = timeOf(engine_).realtimeSinceStartup() - recordingStart_;
   const uint64_t due = uint64_t(std::llround(std::max(elapsed, 0.0) * kMixRate));
   constexpr int kChunk = 1024;
   offlineBuffer_.resize(size_t(kChunk) * kMixChannels);

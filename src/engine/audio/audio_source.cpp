@@ -1,14 +1,13 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace dl {
 
 AudioMixer& AudioSource::mixer() {
-  if (!mixer_) mixer_ = &engine().system<AudioMixer>();
+  if (!mixer_) mixer_ = &system<AudioMixer>();
   return *mixer_;
 }
 
@@ -55,19 +54,19 @@ float AudioSource::time() const {
 }
 
 float AudioListener::volume(Engine& engine) {
-  return engine.system<AudioMixer>().listenerVolume();
+  return systemOf<AudioMixer>(engine).listenerVolume();
 }
 
 void AudioListener::setVolume(Engine& engine, float volume) {
-  engine.system<AudioMixer>().setListenerVolume(volume);
+  systemOf<AudioMixer>(engine).setListenerVolume(volume);
 }
 
 void AudioListener::onEnable() {
-  engine().system<AudioMixer>().listenerEnabled(true);
+  system<AudioMixer>().listenerEnabled(true);
 }
 
 void AudioListener::onDisable() {
-  engine().system<AudioMixer>().listenerEnabled(false);
+  system<AudioMixer>().listenerEnabled(false);
 }
 
 }  // namespace dl

@@ -12,6 +12,21 @@ Transform& Component::transform() const {
 Engine& Component::engine() const {
   return owner_->engine();
 }
+Time& Component::time() const {
+  return engine().time();
+}
+Input& Component::input() const {
+  return engine().input();
+}
+Prefs& Component::prefs() const {
+  return engine().prefs();
+}
+Device& Component::device() const {
+  return engine().device();
+}
+TweenManager& Component::tweens() const {
+  return engine().tweens();
+}
 const std::string& Component::name() const {
   return owner_->name();
 }

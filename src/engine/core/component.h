@@ -12,15 +12,21 @@
 //   onDestroy    when its object is destroyed (at the end of the frame)
 #include <string>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
 namespace dl {
 
 class Collider;
+class Device;
 class Engine;
 class GameObject;
+class Input;
+class Prefs;
+class Time;
 class Transform;
+class TweenManager;
 
 class Component : public Object {
  public:
@@ -29,6 +35,20 @@ class Component : public Object {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   Engine& engine() const;
+  // The engine's clock, input, store, device, tweens and systems (engine.h is not needed).
+  Time& time() const;
+  Input& input() const;
+  Prefs& prefs() const;
+  Device& device() const;
+  TweenManager& tweens() const;
+  template <class T>
+  T& system() const {
+    return systemOf<T>(engine());
+  }
+  template <class T>
+  T* findSystem() const {
+    return findSystemOf<T>(engine());
+  }
   const std::string& name() const;
   const std::string& tag() const;
   bool compareTag(const std::string& tag) const;

@@ -295,4 +295,36 @@ EngineSystem& addSystem(Engine& engine, std::type_index type,
   return ref;
 }
 
+Engine* currentEngine() {
+  return Engine::current();
+}
+Time& timeOf(Engine& engine) {
+  return engine.time();
+}
+Input& inputOf(Engine& engine) {
+  return engine.input();
+}
+Prefs& prefsOf(Engine& engine) {
+  return engine.prefs();
+}
+Device& deviceOf(Engine& engine) {
+  return engine.device();
+}
+TweenManager& tweensOf(Engine& engine) {
+  return engine.tweens();
+}
+
+GameObject& createObject(Engine& engine, const std::string& name, Transform* parent) {
+  return engine.createObject(name, parent);
+}
+void destroy(Engine& engine, GameObject& object) {
+  engine.destroy(object);
+}
+void destroy(Engine& engine, Component& component) {
+  engine.destroy(component);
+}
+void dontDestroyOnLoad(Engine& engine, GameObject& object) {
+  engine.dontDestroyOnLoad(object);
+}
+
 }  // namespace dl

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/device.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"

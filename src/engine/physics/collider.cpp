@@ -1,6 +1,6 @@
 #include "engine/physics/collider.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/detail/collider_impl.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/physics_world.h"
@@ -39,7 +39,7 @@ RigidBody* Collider::attachedRigidbody() const {
 
 void Collider::onEnable() {
   Impl::of(*this);
-  engine().system<PhysicsWorld>().impl().addCollider(*this);
+  system<PhysicsWorld>().impl().addCollider(*this);
 }
 
 void Collider::onDisable() {

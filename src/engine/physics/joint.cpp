@@ -1,6 +1,5 @@
 #include "engine/physics/joint.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/detail/joint_impl.h"
@@ -30,7 +29,7 @@ void Joint::onEnable() {
     const Transform& o = other->transform();
     impl_->frameInConnected = phys::pose(o.position(), o.rotation()).inverse() * world;
   }
-  engine().system<PhysicsWorld>().impl().addJoint(*this);
+  system<PhysicsWorld>().impl().addJoint(*this);
 }
 
 void Joint::onDisable() {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/physics/detail/body_impl.h"
 #include "engine/physics/detail/collider_impl.h"
 #include "engine/physics/detail/ray_query.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/physics/detail/body_impl.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/physics_world.h"
@@ -356,11 +356,11 @@ Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
 }
 
 void RigidBody::awake() {
-  engine().system<PhysicsWorld>();
+  system<PhysicsWorld>();
 }
 
 void RigidBody::onEnable() {
-  engine().system<PhysicsWorld>().impl().addBody(*this);
+  system<PhysicsWorld>().impl().addBody(*this);
 }
 
 void RigidBody::onDisable() {

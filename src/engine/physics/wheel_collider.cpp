@@ -81,8 +81,8 @@
 // 9. Output. rpm = ω·60/(2π); the spin angle advances by ω·h; the ground hit keeps the contact
 //    point, normal, collider, directions, load and slips. A wheel on a kinematic body only casts.
 #include "engine/physics/wheel_collider.h"
+#include "engine/core/game_object.h"
 
-#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/detail/wheel_impl.h"
 #include "engine/physics/detail/world_impl.h"
@@ -100,7 +100,7 @@ WheelCollider::~WheelCollider() {
 
 void WheelCollider::onEnable() {
   if (!impl_) impl_ = new Impl;
-  PhysicsWorld& world = engine().system<PhysicsWorld>();
+  PhysicsWorld& world = system<PhysicsWorld>();
   impl_->world = &world;
   world.impl().addWheel(*this);
 }

@@ -7,7 +7,7 @@
 //   dl::VirtualGamepad pad;                 // plugged in
 //   dl::Gamepads pads(dl::Gamepads::EventSource::Own);
 //   pad.setButton(dl::GamepadState::A, true);
-//   pads.update(engine.input());            // the game sees A held
+//   pads.update(inputOf(engine));            // the game sees A held
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 #include "engine/platform/gamepads.h"
 #include "engine/platform/key_map.h"
@@ -108,11 +109,11 @@ Window::~Window() {
 }
 
 void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
-  Input& input = engine.input();
+  Input& input = inputOf(engine);
   switch (e.type) {
     case SDL_QUIT:
       closed = true;
-      engine.device().quit();  // game code that asks quitRequested() sees it too
+      deviceOf(engine).quit();  // game code that asks quitRequested() sees it too
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -154,14 +155,14 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
           e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        if (!engine.device().appFocused()) log("window: has the keyboard again");
-        engine.device().setAppFocused(true);
+        if (!deviceOf(engine).appFocused()) log("window: has the keyboard again");
+        deviceOf(engine).setAppFocused(true);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                  e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        if (engine.device().appFocused())
+        if (deviceOf(engine).appFocused())
           log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "window: minimised"
                                                           : "window: lost the keyboard");
-        engine.device().setAppFocused(false);
+        deviceOf(engine).setAppFocused(false);
         // Key-up events are lost with the focus: let go of every key, not of the axes the
         // on-screen controls hold.
         for (int k = 1; k < static_cast<int>(Key::Count); ++k)
@@ -169,7 +170,7 @@ void Window::Impl::handle(const SDL_Event& e, Engine& engine, Window& self) {
         if (pointerHeld) input.setPointer(input.pointer().position, pointerHeld = false);
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         closed = true;
-        engine.device().quit();
+        deviceOf(engine).quit();
       }
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -185,9 +186,9 @@ bool Window::pumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e))
     impl_->handle(e, engine, *this);
-  impl_->gamepads->update(engine.input());
+  impl_->gamepads->update(inputOf(engine));
   // What the game asked of the window since the last pump.
-  Device& device = engine.device();
+  Device& device = deviceOf(engine);
   if (int wanted = device.takeFullscreenRequest(); wanted >= 0 && (wanted == 1) != fullscreen())
     setFullscreen(wanted == 1);
   device.reportFullscreen(fullscreen());
@@ -195,8 +196,8 @@ bool Window::pumpEvents(Engine& engine) {
     impl_->cursorHidden = device.cursorHidden();
     SDL_ShowCursor(impl_->cursorHidden ? SDL_DISABLE : SDL_ENABLE);
   }
-  if (Renderer* r = engine.findSystem<Renderer>()) r->setTarget(target());
-  return !impl_->closed && !engine.device().quitRequested();
+  if (Renderer* r = findSystemOf<Renderer>(engine)) r->setTarget(target());
+  return !impl_->closed && !deviceOf(engine).quitRequested();
 }
 
 void Window::swap() {

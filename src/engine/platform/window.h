@@ -4,7 +4,7 @@
 //
 //   dl::Window window;                                  // 1280×720, resizable, vsync
 //   engine.setDevice(std::make_unique<dl::DesktopDevice>(window.gamepads()));
-//   engine.system<dl::Renderer>();                      // the window's context is current
+//   systemOf<dl::Renderer>(engine);                      // the window's context is current
 //   while (window.pumpEvents(engine)) {
 //     engine.step(realSecondsSinceLastFrame);
 //     window.swap();
@@ -50,7 +50,7 @@ class Window {
   ~Window();
   Window(const Window&) = delete;
 
-  // Handles everything that happened since the last call: input goes to engine.input(), a size
+  // Handles everything that happened since the last call: input goes to inputOf(engine), a size
   // change goes to the engine's Renderer (if any). False once the player closed the window or
   // the game asked to quit.
   bool pumpEvents(Engine& engine);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 
 namespace dl {
 
@@ -81,7 +81,7 @@ void ParticleEmitter::awake() {
 }
 
 void ParticleEmitter::frameStep() {
-  simulate(engine().time().deltaTime());
+  simulate(time().deltaTime());
 }
 
 }  // namespace dl

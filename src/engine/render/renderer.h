@@ -2,7 +2,7 @@
 // Draws the world each frame from the main camera (Camera::main), then the overlays (the UI).
 //
 // The app makes one only when a GL 3.3 context exists (a window, or an OffscreenContext for
-// pictures and tests) and that context is current: `engine.system<Renderer>()`. Headless runs
+// pictures and tests) and that context is current: `systemOf<Renderer>(engine)`. Headless runs
 // make none and draw nothing. The context must outlive the renderer, or announce its end with
 // glContextLost() (gl_context.h); both context classes of the engine do.
 //

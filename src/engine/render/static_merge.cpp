@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_join.h"
@@ -222,7 +222,7 @@ StaticMergeReport mergeStaticMeshes(Engine& engine, GameObject& root,
     // A lone piece gains nothing from a copy of itself.
     if (batch.pieces.size() < 2 && !batch.holdsSplitPart) continue;
     GameObject& o =
-        engine.createObject("StaticBatch " + std::to_string(report.batches), &root.transform());
+        createObject(engine, "StaticBatch " + std::to_string(report.batches), &root.transform());
     o.setLayer(key.layer);
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = joinMeshes(batch.pieces);
@@ -237,7 +237,7 @@ StaticMergeReport mergeStaticMeshes(Engine& engine, GameObject& root,
   }
   for (MeshRenderer* r : joined) {
     r->setEnabled(false);
-    engine.destroy(*r);
+    destroy(engine, *r);
   }
   report.renderersJoined = static_cast<int>(joined.size());
   return report;

@@ -1,6 +1,7 @@
 #include "engine/services/ad_network_host.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/time.h"
 #include "engine/services/local_ad_network.h"
 
 namespace dl {
@@ -17,7 +18,7 @@ AdService& AdNetworkHost::service() {
 }
 
 void AdNetworkHost::frameStart() {
-  if (service_) service_->frame(engine_.time().unscaledDeltaTime());
+  if (service_) service_->frame(timeOf(engine_).unscaledDeltaTime());
 }
 
 }  // namespace dl

@@ -1,7 +1,7 @@
 #pragma once
 // Runs every tween of the game. It is an engine system: the engine's frame calls its tween step
 // (update()) once per frame, after timed sequences; each tween advances by game time or, if
-// marked real-time, by real time. engine.tweens() creates it on first use.
+// marked real-time, by real time. tweensOf(engine) creates it on first use.
 //
 // Rules the game can rely on:
 // - A finite tween's last write is its exact end value (a yoyo with an even number of plays: its

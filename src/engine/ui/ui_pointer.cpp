@@ -1,5 +1,8 @@
 // The pointer's way into the UI: press, drag and release, once per frame after the input poll.
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
@@ -24,7 +27,7 @@ Component* UiSystem::controlAt(Vec2 px) {
 
 void UiSystem::frameStart() {
   dropPressesIfGone();
-  Input& source = engine_.input();
+  Input& source = inputOf(engine_);
   // A ride played back keeps its recorded keys to itself; the UI follows the player's own.
   const Input& input = source.live();
   const std::vector<PointerState>& pointers = input.pointers();
@@ -33,7 +36,7 @@ void UiSystem::frameStart() {
     anything = anything || p.down || p.up;
   // A steering key held in a ride asks the focus for nothing between its repeats; while keys
   // are in use it looks at the screen a few times a second, not every frame.
-  const UiFocus::Keys keys = focus_.read(input, engine_.time().unscaledDeltaTime());
+  const UiFocus::Keys keys = focus_.read(input, timeOf(engine_).unscaledDeltaTime());
   if (!anything && !keys.any()) return;  // nothing to route: skip the layout
   layout();
   if (focus_.act(layout_, keys) && !source.playingBack()) source.takeKeyDown(Key::Escape);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/font_face.h"
 #include "engine/ui/text_shaping.h"
 #include "engine/ui/ui_painter.h"

@@ -4,7 +4,7 @@
 //
 // Wiring: the window's event pump feeds Input::setPointer() with window pixels and calls
 // setScreenSize() when the window changes size; the renderer calls drawOverlay() once it is
-// registered with Renderer::addOverlay(&engine.system<UiSystem>()). Without a renderer the UI
+// registered with Renderer::addOverlay(&systemOf<UiSystem>(engine)). Without a renderer the UI
 // still lays out, hit-tests and measures text (headless runs, tests, scripts).
 //
 // Pointer rules: a press goes to the topmost raycast target under the pointer (canvases by

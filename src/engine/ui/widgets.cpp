@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 
 namespace dl {
@@ -17,11 +17,11 @@ static void notify(const F& handler, Args... args) {
 }
 
 void Canvas::onEnable() {
-  engine().system<UiSystem>().addCanvas(*this);
+  system<UiSystem>().addCanvas(*this);
 }
 
 void Canvas::onDisable() {
-  if (auto* ui = engine().findSystem<UiSystem>()) ui->removeCanvas(*this);
+  if (auto* ui = findSystem<UiSystem>()) ui->removeCanvas(*this);
 }
 
 void Image::setNativeSize() {
@@ -32,7 +32,7 @@ void Image::setNativeSize() {
 
 // Tells whoever keeps a record of the UI's actions (a ride being recorded), before the action.
 static void observe(Component& control, UiAction action) {
-  if (auto* ui = control.engine().findSystem<UiSystem>())
+  if (auto* ui = control.findSystem<UiSystem>())
     if (ui->actionObserver) ui->actionObserver(control.gameObject(), action);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/ads/ad_mob_manager.h"
 
 namespace game {
@@ -113,7 +113,7 @@ void AdMobManager::ShowRewardedAd(Callback callBack) {
 
 void AdMobManager::retryRewardedLater() {
   if (rewardedRetryAt_ >= 0) return;
-  rewardedRetryAt_ = engine().time().realtimeSinceStartup() + rewardedRetryDelay_;
+  rewardedRetryAt_ = time().realtimeSinceStartup() + rewardedRetryDelay_;
   log("RewardedAd reload in " + std::to_string(static_cast<int>(rewardedRetryDelay_)) + " s");
   rewardedRetryDelay_ = std::min(rewardedRetryDelay_ * 2, kMaxRetrySeconds);
 }

@@ -1,7 +1,8 @@
 #include "game/ads/app_open_ad_manager.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/services/ad_network_host.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/state/stored_keys.h"
@@ -14,12 +15,12 @@ void AppOpenAdManager::Debugger(const std::string& msg) const {
 
 void AppOpenAdManager::start() {
   if (instance && instance.get() != this) {
-    engine().destroy(gameObject());
+    destroy(engine(), gameObject());
     return;
   }
   instance = this;
-  engine().dontDestroyOnLoad(gameObject());
-  dl::Prefs& prefs = engine().prefs();
+  dontDestroyOnLoad(engine(), gameObject());
+  dl::Prefs& prefs = this->prefs();
   // On the first run the consent question is on screen: the ad waits for the answer.
   if (prefs.getInt(keys::kConsentAccepted.str(), keys::kConsentAccepted.fallback) == 0)
     waitingForConsent = true;
@@ -36,10 +37,10 @@ void AppOpenAdManager::onDestroy() {
 }
 
 void AppOpenAdManager::LoadAd() {
-  dl::Prefs& prefs = engine().prefs();
+  dl::Prefs& prefs = this->prefs();
   bool personalised = prefs.getInt(keys::kConsentValue.str(), keys::kConsentValue.fallback) == 1;
   dl::AdRequest request = dl::AdRequestBuilder().addExtra("npa", personalised ? "0" : "1").build();
-  loading = engine().system<dl::AdNetworkHost>().service().createFullScreen(
+  loading = system<dl::AdNetworkHost>().service().createFullScreen(
       dl::AdFormat::AppOpen, AppOpenID, dl::ScreenOrientation::LandscapeLeft);
   std::shared_ptr<AdEventInbox> inbox = inbox_;
   // The service's thread only records the event; frameStep handles it.
@@ -60,7 +61,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::frameStep() {
   if (waitingForConsent) {
-    dl::Prefs& prefs = engine().prefs();
+    dl::Prefs& prefs = this->prefs();
     if (prefs.getInt(keys::kConsentAccepted.str(), keys::kConsentAccepted.fallback) != 0) {
       waitingForConsent = false;
       LoadAd();

@@ -1,7 +1,9 @@
 #include "game/ads/consent_script.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/state/stored_keys.h"
 
@@ -11,15 +13,15 @@ void ConsentScript::awake() {
   if (!instance) {
     instance = this;
   } else if (instance.get() != this) {
-    engine().destroy(gameObject());
+    destroy(engine(), gameObject());
   }
 }
 
 void ConsentScript::start() {
   if (instance.get() != this) return;  // a copy on its way out
-  engine().dontDestroyOnLoad(gameObject());
+  dontDestroyOnLoad(engine(), gameObject());
   if (transform().childCount() > 0) dialog = transform().child(0)->gameObject();
-  dl::Prefs& prefs = engine().prefs();
+  dl::Prefs& prefs = this->prefs();
   if (prefs.getInt(keys::kConsentAccepted.str(), keys::kConsentAccepted.fallback) == 0) {
     if (dialog) dialog->setActive(true);
     return;
@@ -30,7 +32,7 @@ void ConsentScript::start() {
 }
 
 void ConsentScript::answer(bool personalised) {
-  dl::Prefs& prefs = engine().prefs();
+  dl::Prefs& prefs = this->prefs();
   // The answer before the mark that there is one: a run stopped in between asks again instead
   // of recording a "No" the player never gave.
   prefs.setInt(keys::kConsentValue.str(), personalised ? 1 : 0);
@@ -48,12 +50,12 @@ void ConsentScript::No() {
 }
 
 void ConsentScript::openPrivacyPolicy() {
-  if (!engine().device().openUrl(PrivacyPolicyLink))
+  if (!device().openUrl(PrivacyPolicyLink))
     dl::logWarning("consent: cannot open " + PrivacyPolicyLink);
 }
 
 void ConsentScript::openTermPolicy() {
-  if (!engine().device().openUrl(TermConditionsLink))
+  if (!device().openUrl(TermConditionsLink))
     dl::logWarning("consent: cannot open " + TermConditionsLink);
 }
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "game/state/stored_keys.h"
 
 namespace game {
@@ -13,16 +17,16 @@ void SoundManager_Script::awake() {
     _instance = this;
   } else if (_instance.get() != this) {
     // The first sound manager, with its clips, stays in charge.
-    engine().destroy(gameObject());
+    destroy(engine(), gameObject());
   }
-  engine().dontDestroyOnLoad(gameObject());
-  musicVolume_ = std::clamp(
-      engine().prefs().getFloat(keys::kSavedMusicVolume.str(), keys::kSavedMusicVolume.fallback),
-      0.0f, 1.0f);
+  dontDestroyOnLoad(engine(), gameObject());
+  musicVolume_ =
+      std::clamp(prefs().getFloat(keys::kSavedMusicVolume.str(), keys::kSavedMusicVolume.fallback),
+                 0.0f, 1.0f);
 }
 
 double SoundManager_Script::now() const {
-  return engine().time().realtimeSinceStartup();
+  return time().realtimeSinceStartup();
 }
 
 double SoundManager_Script::endOf(const dl::AudioClipPtr& clip) const {
@@ -33,7 +37,7 @@ double SoundManager_Script::endOf(const dl::AudioClipPtr& clip) const {
 void SoundManager_Script::frameStep() {
   // Real time, so the music comes back up in a paused or slowed ride too.
   const float target = now() < std::max(countdownEnds_, jingleEnds_) ? kDuck : 1.0f;
-  const float dt = engine().time().unscaledDeltaTime();
+  const float dt = time().unscaledDeltaTime();
   const float next = target + (duck_ - target) * std::exp(-dt / kDuckSeconds);
   if (next == duck_) return;
   duck_ = std::fabs(next - target) < 1e-3f ? target : next;
@@ -126,7 +130,7 @@ void SoundManager_Script::changeVolume() {
   if (!volumeSilder) return;
   float v = volumeSilder->value();
   dl::AudioListener::setVolume(engine(), v);
-  engine().prefs().setFloat(keys::kSavedVolume.str(), v);
+  prefs().setFloat(keys::kSavedVolume.str(), v);
 }
 
 void SoundManager_Script::changeMusic_Vol() {
@@ -134,7 +138,7 @@ void SoundManager_Script::changeMusic_Vol() {
   float v = musicSilder->value();
   musicVolume_ = std::clamp(v, 0.0f, 1.0f);
   applyMusicVolume();
-  engine().prefs().setFloat(keys::kSavedMusicVolume.str(), v);
+  prefs().setFloat(keys::kSavedMusicVolume.str(), v);
 }
 
 void SoundManager_Script::setListenerEnabled(bool enabled) {

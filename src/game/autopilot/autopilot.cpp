@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/math/mathf.h"
 #include "game/bike/bike_control.h"
 
@@ -76,7 +76,7 @@ float Autopilot::speedLimit(const dl::Vec3& at) const {
 
 void Autopilot::frameStep() {
   BikeControl* b = bike.get();
-  dl::Input& input = engine().input();
+  dl::Input& input = this->input();
   if (!b || centerLine.size() < 2) return;
   dl::Transform& t = b->transform();
   dl::Vec3 pos = t.position();
@@ -108,7 +108,7 @@ void Autopilot::frameStep() {
 }
 
 void Autopilot::onDisable() {
-  dl::Input& input = engine().input();
+  dl::Input& input = this->input();
   input.setAxisOverride("Vertical", 0);
   input.setAxisOverride("Horizontal", 0);
   input.releaseKey(dl::Key::LeftShift);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
@@ -70,7 +70,7 @@ void BikeAnimation::DisableRagdoll(bool active) {
 void BikeAnimation::frameStep() {
   BikeControl* bike = BikeScript.get();
   if (!bike || !player || !eventPoint) return;
-  const float dt = engine().time().deltaTime();
+  const float dt = time().deltaTime();
   if (timer != 0.0f) timer = dl::Mathf::MoveTowards(timer, 0.0f, dt);
   bool stepEnds = false;
   probe(stepEnds);
@@ -88,8 +88,8 @@ void BikeAnimation::probe(bool& stepEnds) {
   const dl::Vec3 direction =
       bike.grounded ? ep.forward() : ep.transformDirection(dl::Vec3(0.0f, -0.25f, 1.0f));
   // Solid colliders only: a pickup, checkpoint or gravity zone is ridden through, never into.
-  const auto hit = engine().system<dl::PhysicsWorld>().raycast(ep.position(), direction,
-                                                               kProbeLength, probeMask);
+  const auto hit =
+      system<dl::PhysicsWorld>().raycast(ep.position(), direction, kProbeLength, probeMask);
   if (!hit || !hit->collider) return;
   dl::log("camera clipping check");
   dl::GameObject& node = hit->collider->gameObject();

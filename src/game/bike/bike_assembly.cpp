@@ -1,8 +1,9 @@
 // Assembly of the bike (its physics wheels), start, and the engine sound switches.
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
@@ -24,13 +25,13 @@ void configureFriction(dl::WheelFrictionCurve& curve, float asymptoteValue, floa
 }  // namespace
 
 float BikeControl::sceneTime() const {
-  double t = engine().time().time() - sceneStart_;
+  double t = time().time() - sceneStart_;
   return t > 0.0 ? static_cast<float>(t) : 0.0f;
 }
 
 void BikeControl::awake() {
   // The bike is built with its scene: the gear-change clock starts now.
-  sceneStart_ = engine().time().time();
+  sceneStart_ = time().time();
   guarded("BikeControl", "assembly", [&] {
     if (bikeSetting.automaticGear) NeutralGear = false;
     myRigidbody = getComponent<dl::RigidBody>();
@@ -75,7 +76,7 @@ WheelComponent BikeControl::SetWheelComponent(dl::Ref<dl::GameObject> wheel,
                                               float maxSteer, float /*height*/) {
   WheelComponent w;
   dl::GameObject& wheelNode = need(wheel, "wheel node");
-  dl::GameObject& holder = engine().createObject(wheelNode.name() + "WheelCollider", &transform());
+  dl::GameObject& holder = createObject(engine(), wheelNode.name() + "WheelCollider", &transform());
   holder.transform().setPosition(wheelNode.transform().position());
   holder.transform().setEulerAngles(transform().eulerAngles());
   // The node's own height is what the wheel remembers; the caller's height goes unused.

@@ -2,7 +2,7 @@
 // high (revving), mixed by the engine speed. The low and high layers play at the note the
 // engine is heard at (engine_note.h); the idle layer at its own.
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "game/audio/sounds/engine_sounds.h"
 #include "game/bike/bike_control.h"
@@ -30,7 +30,7 @@ void BikeControl::engineSound() {
   // Pitch 1.2 at idle speed, rising by one per idle-to-up-shift span.
   Pitch = Clamp((motorRPM - s.idleRPM) / (s.shiftUpRPM - s.idleRPM) + 1.2f, 1.0f, 10.0f);
   shiftTime = MoveTowards(shiftTime, 0.0f, 0.1f);
-  engineNote.step(engine().time().fixedDeltaTime(), driveRPM, rearOnGround(), wantedRPM);
+  engineNote.step(time().fixedDeltaTime(), driveRPM, rearOnGround(), wantedRPM);
   // On the limiter the sparks are cut now and then: the revving layer stutters.
   high.mute = engineNote.limiterCut();
 

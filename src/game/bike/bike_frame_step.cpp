@@ -1,7 +1,7 @@
 // The bike's frame step: speed-lines effect, manual gear keys, handlebar, lean, wheelie and the
 // upright roll of the rigid body.
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "game/bike/bike_control.h"
@@ -21,7 +21,7 @@ constexpr float kSpeedLines = 100.0f;  // speed units above which the speed line
 
 void BikeControl::frameStep() {
   guarded("BikeControl", "frame step", [&] {
-    const float dt = engine().time().deltaTime();
+    const float dt = time().deltaTime();
     speedEffect();
     manualGearKeys();
     bodyMotion(dt);
@@ -39,7 +39,7 @@ void BikeControl::speedEffect() {
 
 void BikeControl::manualGearKeys() {
   if (!activeControl || bikeSetting.automaticGear) return;
-  const dl::Input& in = engine().input();
+  const dl::Input& in = input();
   if (in.keyDown("page up")) ShiftUp();
   if (in.keyDown("page down")) ShiftDown();
 }

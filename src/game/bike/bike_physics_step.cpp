@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
@@ -45,7 +45,7 @@ constexpr float kTurnGripMargin = 1.3f;
 
 void BikeControl::fixedStep() {
   guarded("BikeControl", "physics step", [&] {
-    const float dt = engine().time().fixedDeltaTime();
+    const float dt = time().fixedDeltaTime();
     dl::RigidBody& body = need(myRigidbody, "rigid body");
     speed = glm::length(body.velocity()) * kSpeedFactor;
     standingUp_ = false;
@@ -122,8 +122,8 @@ void BikeControl::standUpright(float yaw) {
   dl::Vec3 at = transform().position();
   const unsigned others = ~(1u << (gameObject().layer() & 31));
   const float wheelRadius = wheels[1].collider ? wheels[1].collider->radius : 0.3f;
-  if (auto hit = engine().system<dl::PhysicsWorld>().raycast(
-          at + dl::Vec3(0.0f, kUprightProbe, 0.0f), -dl::kVecUp, 2.0f * kUprightProbe, others))
+  if (auto hit = system<dl::PhysicsWorld>().raycast(at + dl::Vec3(0.0f, kUprightProbe, 0.0f),
+                                                    -dl::kVecUp, 2.0f * kUprightProbe, others))
     at.y = hit->point.y + wheelRadius + kUprightLift;
   else
     at.y += kUprightLift;
@@ -169,7 +169,7 @@ void BikeControl::readInput() {
     return;
   }
   if (controlMode == ControlMode::simple) {
-    const dl::Input& in = engine().input();
+    const dl::Input& in = input();
     accel = 0.0f;
     shift = false;
     brake = false;

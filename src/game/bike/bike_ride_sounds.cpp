@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
@@ -73,7 +73,7 @@ float BikeRideSounds::landingLevel(float impact) {
 void BikeRideSounds::fixedStep() {
   BikeControl* bike = getComponent<BikeControl>();
   if (!bike) return;
-  const float dt = engine().time().fixedDeltaTime();
+  const float dt = time().fixedDeltaTime();
   roll(*bike, dt);
   land(*bike, dt);
 }

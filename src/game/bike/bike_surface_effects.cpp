@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_emitter.h"
@@ -22,7 +22,7 @@ namespace {
 // emitter settings.
 dl::GameObject& copySurfaceEffect(dl::Engine& engine, const dl::ParticleEmitter& from,
                                   dl::Transform& parent, const dl::Vec3& position) {
-  dl::GameObject& effect = engine.createObject("WheelParticle", &parent);
+  dl::GameObject& effect = createObject(engine, "WheelParticle", &parent);
   effect.transform().setPositionAndRotation(position, dl::Quat{1, 0, 0, 0});
   dl::ParticleEmitter& p = effect.addComponent<dl::ParticleEmitter>();
   p.emissionEnabled = from.emissionEnabled;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"

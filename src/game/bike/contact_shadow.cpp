@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_collider.h"
@@ -80,7 +79,7 @@ void ContactShadow::lateFrameStep() {
     }
   }
   if (grounded > 0) return place(point / float(grounded), glm::normalize(normal), 0.0f);
-  auto* world = engine().findSystem<dl::PhysicsWorld>();
+  auto* world = findSystem<dl::PhysicsWorld>();
   const dl::Vec3 from = bike->gameObject().transform().position();
   auto hit = world ? world->raycast(from, dl::Vec3(0, -1, 0), kAirProbe, groundMask) : std::nullopt;
   if (!hit) return hide();

@@ -1,8 +1,8 @@
 // Flash cycle: steps 1 and 3 red, 5 and 7 blue, the even steps up to 8 dark, 9 to 12 a pause.
 #include "game/bike/police_lights.h"
+#include "engine/core/time.h"
 
 #include "engine/core/device.h"
-#include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "game/bike/bike_require.h"
 
@@ -13,7 +13,7 @@ void PoliceLights::pickClip() {
   const int n = static_cast<int>(policeAudioClips.size());
   dl::AudioSource& siren = need(policeAudioSource, "policeAudioSource");
   // A single clip needs no draw: the game's random sequence stays as it was without the lights.
-  const int pick = n == 1 ? 0 : engine().device().randomRange(0, n);
+  const int pick = n == 1 ? 0 : device().randomRange(0, n);
   siren.clip = policeAudioClips[static_cast<size_t>(pick)];
 }
 
@@ -48,7 +48,7 @@ void PoliceLights::frameStep() {
       setLamps(BlueLights, false);
       return;
     }
-    timer_ = dl::Mathf::MoveTowards(timer_, 0.0f, engine().time().deltaTime() * time);
+    timer_ = dl::Mathf::MoveTowards(timer_, 0.0f, Component::time().deltaTime() * time);
     if (timer_ == 0.0f) {
       timer_ = 1.0f;
       lightNum_ = lightNum_ + 1 >= kSteps + 1 ? 1 : lightNum_ + 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_collider.h"
@@ -170,7 +169,7 @@ void Skidmarks::rebuildMesh() {
 void Skidmarks::attachEmitters() {
   // The ride makes its bike's wheels when the bike is placed, after this builder's first frame,
   // and a switched bike brings its own.
-  const std::vector<dl::WheelCollider*>& wheels = engine().system<dl::PhysicsWorld>().wheels();
+  const std::vector<dl::WheelCollider*>& wheels = system<dl::PhysicsWorld>().wheels();
   equipped_.assign(wheels.begin(), wheels.end());
   for (dl::WheelCollider* w : wheels) {
     dl::GameObject& o = w->gameObject();
@@ -185,7 +184,7 @@ void Skidmarks::attachEmitters() {
 void Skidmarks::lateFrameStep() {
   // Emitters go on the wheels that came since the last frame (the world's list of live wheels
   // is short; a wheel that went reads as empty).
-  const std::vector<dl::WheelCollider*>& wheels = engine().system<dl::PhysicsWorld>().wheels();
+  const std::vector<dl::WheelCollider*>& wheels = system<dl::PhysicsWorld>().wheels();
   bool same = skidmake && wheels.size() == equipped_.size();
   for (size_t i = 0; same && i < wheels.size(); ++i)
     same = equipped_[i].get() == wheels[i];

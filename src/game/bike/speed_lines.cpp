@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/render/mesh.h"
 
 namespace game {
@@ -55,7 +55,7 @@ dl::MeshPtr streaks() {
 }  // namespace
 
 void addSpeedLines(dl::Engine& engine, dl::GameObject& speedEffect) {
-  dl::GameObject& o = engine.createObject("SpeedLines", &speedEffect.transform());
+  dl::GameObject& o = createObject(engine, "SpeedLines", &speedEffect.transform());
   o.setLayer(speedEffect.layer());
   auto& r = o.addComponent<dl::MeshRenderer>();
   r.mesh = streaks();

@@ -1,7 +1,7 @@
 // The camera's entry points: on-screen riding controls, upright reset, stunt view, police
 // lights and voice lines.
 #include "engine/core/device.h"
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/math/rotation.h"
 #include "game/bike/police_lights.h"
 #include "game/camera/bike_camera.h"
@@ -50,7 +50,7 @@ void BikeCamera::StuntCam() {
 }
 
 dl::Routine BikeCamera::stuntSequence() {
-  dl::Time& time = engine().time();
+  dl::Time& time = this->time();
   time.setTimeScale(kStuntTimeScale);
   const int32_t remembered = Switch;
   Switch = 1;
@@ -70,7 +70,7 @@ void BikeCamera::PoliceLightSwitch() {
 void BikeCamera::playRandom(const VoiceLines& lines) {
   if (lines.empty()) return;
   const int n = static_cast<int>(lines.size());
-  if (dl::AudioSource* line = lines[static_cast<size_t>(engine().device().randomRange(0, n))].get())
+  if (dl::AudioSource* line = lines[static_cast<size_t>(device().randomRange(0, n))].get())
     line->play();
 }
 

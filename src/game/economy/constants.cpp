@@ -1,13 +1,14 @@
 #include "game/economy/constants.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/prefs.h"
 #include "game/state/stored_keys.h"
 
 namespace game {
 namespace {
 
 dl::Prefs& store() {
-  return dl::Engine::current()->prefs();
+  return dl::prefsOf(*dl::currentEngine());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/economy/claim_time.h"
@@ -58,7 +59,7 @@ dl::Routine DailyBonus::dueCheck() {
     // Offer the entry: the panel and its entries are arranged on the next frame.
     currentBonus = offer;
     co_await dl::NextFrame{};
-    bool welcomed = engine().prefs().getInt(keys::kNewDownload.str(), keys::kNewDownload.fallback);
+    bool welcomed = prefs().getInt(keys::kNewDownload.str(), keys::kNewDownload.fallback);
     if (dl::GameObject* panel = dailyBonusUIObject.get()) panel->setActive(welcomed);
     ArrangeCurrentBonus();
     co_return;
@@ -68,7 +69,7 @@ dl::Routine DailyBonus::dueCheck() {
 void DailyBonus::stopPulse(size_t entry) {
   dl::Button* button = dailyBonuses[entry].bonusButton.get();
   if (!button) return;
-  if (auto* rect = button->getComponent<dl::RectTransform>()) engine().tweens().kill(rect);
+  if (auto* rect = button->getComponent<dl::RectTransform>()) tweens().kill(rect);
   if (entry < restScales_.size()) button->transform().setLocalScale(restScales_[entry]);
 }
 
@@ -83,7 +84,7 @@ void DailyBonus::ArrangeCurrentBonus() {
     stopPulse(i);
     if (!current) continue;
     if (auto* rect = button->getComponent<dl::RectTransform>())
-      dl::tweenUniformScale(engine().tweens(), *rect, kPulseScale, kPulseSeconds)
+      dl::tweenUniformScale(tweens(), *rect, kPulseScale, kPulseSeconds)
           .loops(-1, dl::LoopType::Yoyo);
   }
 }
@@ -101,10 +102,10 @@ void DailyBonus::GiveBonus(int bonusID) {
   const Bonus& bonus = dailyBonuses[bonusID];
   // The reward and its claim are stored together: a kill between them must neither lose the
   // reward nor leave it unclaimed, to be paid again on the next start.
-  engine().prefs().transaction([&] {
+  prefs().transaction([&] {
     grant(bonus);
     Constants::SetDailyBonusDontShowAgain(0);
-    Constants::SetDailyBonusLastTime(encodeClaimTime(utcNowTicks(engine().device().wallClock())));
+    Constants::SetDailyBonusLastTime(encodeClaimTime(utcNowTicks(device().wallClock())));
     // After the last entry the claim time stays, so a later day starts the sequence again at 0.
     Constants::SetDailyBonusNumber(bonusID + 1 < static_cast<int>(dailyBonuses.size()) ? bonusID + 1
                                                                                        : 0);
@@ -117,12 +118,12 @@ void DailyBonus::GiveBonus(int bonusID) {
 
 void DailyBonus::grant(const Bonus& bonus) {
   if (bonus.bonusType != BonusType::Coins) {
-    engine().prefs().setInt(keys::car(bonus.integer), 1);
+    prefs().setInt(keys::car(bonus.integer), 1);
   } else if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
     wallet->AddCoins(bonus.integer);
   } else {
     // No wallet in this scene: the wallet's sum straight on the stored balance.
-    dl::Prefs& p = engine().prefs();
+    dl::Prefs& p = prefs();
     p.setInt(keys::kTotalCoins.str(),
              coinSum(p.getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback), bonus.integer));
   }

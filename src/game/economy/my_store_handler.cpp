@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "game/economy/coin_sum.h"
 #include "game/state/stored_keys.h"
 
@@ -13,17 +14,17 @@ void MyStoreHandler::awake() {
   if (!myStoreInstance) {
     myStoreInstance = this;
   } else if (myStoreInstance.get() != this) {
-    engine().destroy(gameObject());
+    destroy(engine(), gameObject());
   }
-  engine().dontDestroyOnLoad(gameObject());
+  dontDestroyOnLoad(engine(), gameObject());
 }
 
 int32_t MyStoreHandler::getTotalCoins() const {
-  return engine().prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
+  return prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
 }
 
 void MyStoreHandler::setTotalCoins(int32_t temp) {
-  engine().prefs().setInt(keys::kTotalCoins.str(), temp);
+  prefs().setInt(keys::kTotalCoins.str(), temp);
 }
 
 void MyStoreHandler::AddCoins(int32_t temp) {

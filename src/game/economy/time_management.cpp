@@ -1,6 +1,7 @@
 #include "game/economy/time_management.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 #include "game/economy/constants.h"
 
@@ -9,9 +10,9 @@ namespace game {
 void TimeManagement::awake() {
   if (!instance) {
     instance = this;
-    engine().dontDestroyOnLoad(gameObject());
+    dontDestroyOnLoad(engine(), gameObject());
   } else if (instance.get() != this) {
-    engine().destroy(gameObject());  // at the end of the frame
+    destroy(engine(), gameObject());  // at the end of the frame
   }
   GetTheTimeDifference();
 }
@@ -33,7 +34,7 @@ std::optional<Ticks> TimeManagement::storedClaimTime() {
 }
 
 void TimeManagement::GetTheTimeDifference() {
-  const dl::WallClock& clock = engine().device().wallClock();
+  const dl::WallClock& clock = device().wallClock();
   currentDate = localNowTicks(clock);
   std::optional<Ticks> claimUtc = storedClaimTime();
   // The stored moment is UTC; on the local clock it reads with the local offset added, so the

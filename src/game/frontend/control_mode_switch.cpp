@@ -1,6 +1,5 @@
 #include "game/frontend/control_mode_switch.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "game/bike/bike_control.h"
 #include "game/camera/bike_camera.h"
@@ -24,7 +23,7 @@ void ControlModeSwitch::padPressed() {
 }
 
 bool ControlModeSwitch::keysInUse() const {
-  const dl::Input& in = engine().input();
+  const dl::Input& in = input();
   // Raw axes include a game controller's sticks and triggers; "Jump" is its A button too.
   return in.axisRaw("Horizontal") != 0.0f || in.axisRaw("Vertical") != 0.0f || in.button("Jump") ||
          in.key(dl::Key::LeftShift) || in.key(dl::Key::RightShift);

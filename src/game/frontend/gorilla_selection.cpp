@@ -1,6 +1,6 @@
 #include "game/frontend/gorilla_selection.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/prefs.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
@@ -35,7 +35,7 @@ void gorillaSelection::onRefresh() {
 
 void gorillaSelection::storeChoice() {
   GameConstant::GorilaNo = shownId;
-  engine().prefs().setInt(keys::kSelectedGorilla.str(), shownId);
+  prefs().setInt(keys::kSelectedGorilla.str(), shownId);
 }
 
 void gorillaSelection::backVehicleSelection() {

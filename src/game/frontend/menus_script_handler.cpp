@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/ads/service_config.h"
 #include "game/analytics/custom_analytics.h"
@@ -34,7 +37,7 @@ void menuClick() {
 }
 
 void Menus_Script_Handler::awake() {
-  engine().time().setTimeScale(1.0f);
+  time().setTimeScale(1.0f);
   msh = this;
 }
 
@@ -46,14 +49,14 @@ void Menus_Script_Handler::start() {
     s->setListenerEnabled(true);  // the ride switched it off while its camera listened
     s->volumeSilder = volumeSilder_ref;
     s->musicSilder = musicSilder_ref;
-    dl::Prefs& p = engine().prefs();
+    dl::Prefs& p = prefs();
     s->set_AudioListinerVolume(p.getFloat(keys::kSavedVolume.str(), keys::kSavedVolume.fallback));
     // The saved music volume holds: the menu music plays at the level the slider shows.
     s->set_AudioListinerMusic(
         p.getFloat(keys::kSavedMusicVolume.str(), keys::kSavedMusicVolume.fallback));
   }
   startRoutine(loadingOverlay());
-  if (engine().prefs().getInt(keys::kNewDownload.str(), keys::kNewDownload.fallback) == 0) {
+  if (prefs().getInt(keys::kNewDownload.str(), keys::kNewDownload.fallback) == 0) {
     show(main_menu_screen, false);
     show(bonusDialogue, true);
   }
@@ -71,7 +74,7 @@ void Menus_Script_Handler::frameStep() {
   // Coins also arrive from outside the menu's own operations (the daily bonus, a video's
   // reward): every coin text follows the balance.
   updateAllCoins();
-  if (!engine().input().keyDown(dl::Key::Escape)) return;
+  if (!input().keyDown(dl::Key::Escape)) return;
   // A dialog over the screen goes first: Escape closes it, as its close control would.
   if (shown(exitDialog)) {
     exitNoPressed();
@@ -172,7 +175,7 @@ void Menus_Script_Handler::PlayLevel(int levelNumber) {
   }
   ShowInterstititalCR();
   menuClick();
-  engine().prefs().setInt(keys::kSelectedLevel.str(), levelNumber);
+  prefs().setInt(keys::kSelectedLevel.str(), levelNumber);
   dl::log(std::to_string(levelNumber));
   hideLevelLists();
   show(vehicleSelection_Canvas, true);
@@ -255,7 +258,7 @@ void Menus_Script_Handler::WelcomeBonusAnimation() {
 dl::Routine Menus_Script_Handler::welcomeBonus() {
   // The gift's flag and its coins are stored together: a kill between them must not leave the
   // gift taken without its coins.
-  dl::Prefs& prefs = engine().prefs();
+  dl::Prefs& prefs = this->prefs();
   prefs.transaction([&] {
     prefs.setInt(keys::kNewDownload.str(), 1);
     if (MyStoreHandler* w = MyStoreHandler::myStoreInstance.get()) w->AddCoins(1000);
@@ -281,8 +284,7 @@ void Menus_Script_Handler::storeStatus(bool showIt) {
 void Menus_Script_Handler::updateAllCoins() {
   const MyStoreHandler* w = MyStoreHandler::myStoreInstance.get();
   std::string coins = std::to_string(
-      w ? w->getTotalCoins()
-        : engine().prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback));
+      w ? w->getTotalCoins() : prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback));
   for (dl::Text* t : {storeCoinBar.get(), vehicleSelectionCoinBar.get(),
                       GorilaSelectionCoinBar.get(), mainMenuCoinBar.get()})
     if (t) t->text = coins;
@@ -296,7 +298,7 @@ void Menus_Script_Handler::backFromVehicleSelection() {
 }
 
 void Menus_Script_Handler::level_selection_initaliztion() {
-  engine().time().setTimeScale(1.0f);
+  time().setTimeScale(1.0f);
   levelCheck();
 }
 
@@ -315,7 +317,7 @@ void Menus_Script_Handler::levelCheck() {
 
 void Menus_Script_Handler::ExitYesPressed() {
   show(exitDialog, false);
-  engine().device().quit();
+  device().quit();
 }
 
 void Menus_Script_Handler::exitNoPressed() {
@@ -325,17 +327,17 @@ void Menus_Script_Handler::exitNoPressed() {
 
 void Menus_Script_Handler::PrivacyButton() {
   menuClick();
-  engine().device().openUrl(ServiceConfig::current().links.privacyPolicy);
+  device().openUrl(ServiceConfig::current().links.privacyPolicy);
 }
 
 void Menus_Script_Handler::privacyButton_Click() {
   menuClick();
-  engine().device().openUrl(currentPrivacyLink);
+  device().openUrl(currentPrivacyLink);
 }
 
 void Menus_Script_Handler::MoreGames() {
   menuClick();
-  engine().device().openUrl(ServiceConfig::current().links.developerPage);
+  device().openUrl(ServiceConfig::current().links.developerPage);
 }
 
 void Menus_Script_Handler::rateUSButton() {

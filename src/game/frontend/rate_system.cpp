@@ -1,6 +1,6 @@
 #include "game/frontend/rate_system.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
 
@@ -40,8 +40,7 @@ void RateSystem::starCliked(int index) {
 void RateSystem::RateUsSubmit() {
   show(RateUsBox, false);
   show(ThanksBox, true);
-  if (starsRated >= kStoreRating)
-    engine().device().openUrl(ServiceConfig::current().links.storePage);
+  if (starsRated >= kStoreRating) device().openUrl(ServiceConfig::current().links.storePage);
 }
 
 }  // namespace game

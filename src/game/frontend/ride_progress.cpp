@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/engine.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/ui/ui_kit.h"
 

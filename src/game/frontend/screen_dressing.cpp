@@ -1,6 +1,6 @@
 #include "game/frontend/screen_dressing.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "game/frontend/tween_manager_component.h"
@@ -39,7 +39,7 @@ TweenManager& riseIn(dl::GameObject& panel, float below) {
 }
 
 TweenManager& glow(dl::GameObject& button, float peak) {
-  dl::GameObject& light = button.engine().createObject("Glow", &button.transform());
+  dl::GameObject& light = createObject(button.engine(), "Glow", &button.transform());
   auto& rect = light.addComponent<dl::RectTransform>();
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 1};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void StuntMessageFade::onEnable() {
 
 void StuntMessageFade::lateFrameStep() {
   // Real time: the message lives in real time too, and the stunt view slows the game down.
-  age_ += engine().time().unscaledDeltaTime();
+  age_ += time().unscaledDeltaTime();
   apply();
 }
 

@@ -1,6 +1,7 @@
 #include "game/frontend/tween_manager_component.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/widgets.h"
@@ -30,7 +31,7 @@ void TweenManager::onEnable() {
   // Stop without completing: what this element did last time (its children's endless fades
   // included) and whatever else still moves it.
   stopStarted();
-  if (r) engine().tweens().kill(r);
+  if (r) tweens().kill(r);
   if (r && isPosition) runPosition(*r);
   if (r && isScale) runScale(*r);
   if (isFade) runFades();
@@ -50,7 +51,7 @@ void TweenManager::runPosition(dl::RectTransform& r) {
   dl::Vec2 now = r.anchoredPosition;
   r.anchoredPosition = {isX ? startX : now.x, isY ? startY : now.y};
   dl::Vec2 end{isX ? endX : now.x, isY ? endY : now.y};
-  keep(dl::tweenAnchoredPosition(engine().tweens(), r, end, duration)
+  keep(dl::tweenAnchoredPosition(tweens(), r, end, duration)
            .ease(ease)
            .loops(isLoopable ? -1 : 1, dl::LoopType::Restart)
            .delay(positionDelay)
@@ -59,7 +60,7 @@ void TweenManager::runPosition(dl::RectTransform& r) {
 
 void TweenManager::runScale(dl::RectTransform& r) {
   r.transform().setLocalScale(dl::Vec3(startScale));
-  dl::TweenHandle scale = dl::tweenUniformScale(engine().tweens(), r, endScale, duration)
+  dl::TweenHandle scale = dl::tweenUniformScale(tweens(), r, endScale, duration)
                               .delay(delayDuration)
                               .loops(isScaleLoop ? -1 : 1, dl::LoopType::Restart)
                               .realTime();
@@ -76,11 +77,11 @@ void TweenManager::runShake() {
   settings.vibrato = 10.0f;
   settings.randomness = 90.0f;
   settings.fadeOut = true;
-  keep(dl::shakeAnchoredPosition(engine().tweens(), *r, shakeDuration, settings).realTime());
+  keep(dl::shakeAnchoredPosition(tweens(), *r, shakeDuration, settings).realTime());
 }
 
 void TweenManager::runFades() {
-  dl::TweenManager& tweens = engine().tweens();
+  dl::TweenManager& tweens = this->tweens();
   auto fade = [&](auto& graphic, bool childFade, bool loops) {
     tweens.kill(&graphic);  // one fade per graphic: a newer one replaces an older one
     graphic.color.a = startFadeVal;

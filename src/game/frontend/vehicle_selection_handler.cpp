@@ -1,6 +1,6 @@
 #include "game/frontend/vehicle_selection_handler.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/prefs.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/frontend/menus_script_handler.h"
 #include "game/state/game_constant.h"
@@ -36,7 +36,7 @@ void VehicleSelection_Handler::onRefresh() {
 
 void VehicleSelection_Handler::storeChoice() {
   GameConstant::vehicleNo = shownId;
-  engine().prefs().setInt(keys::kSelectedCar.str(), shownId);
+  prefs().setInt(keys::kSelectedCar.str(), shownId);
   DezovAvuZaziruz::HideBannerAd();
   DezovAvuZaziruz::ShowRectBanner(AdSize::MediumRectangle, AdPosition::TopRight);
 }

@@ -4,8 +4,8 @@
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/sound_manager_script.h"
@@ -139,7 +139,7 @@ dl::Routine FinishLineHandler::nosAnimHandler() {
 }
 
 dl::Routine FinishLineHandler::StuntEffect() {
-  dl::Time& time = engine().time();
+  dl::Time& time = this->time();
   if (auto* gph = controller()) setActive(gph->mainCamera_Air, true);
   time.setTimeScale(kStuntTimeScale);
   co_await dl::WaitReal{kStuntSeconds};

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/dezov_avu_zaziruz.h"
 #include "game/audio/sound_manager_script.h"
@@ -46,7 +47,7 @@ void GamePlayScript_Handler::onDestroy() {
 void GamePlayScript_Handler::frameStep() {
   tellAdsWhetherRiding();
   // The frame in which the finish was crossed still counts: the level end comes below.
-  if (rideClockRuns()) ridingTime += engine().time().deltaTime();
+  if (rideClockRuns()) ridingTime += time().deltaTime();
   // Requests first: a level end stops the clock before this frame's clock step.
   if (level_complete_test) {
     level_complete_test = false;
@@ -59,7 +60,7 @@ void GamePlayScript_Handler::frameStep() {
   if (!IsGameStarted) return;
 
   if (totalTime >= 0.0f) {
-    totalTime -= engine().time().deltaTime();
+    totalTime -= time().deltaTime();
     if (TimeText) TimeText->text = ToMinuteSeconds(totalTime);
     if (totalTime < kLowTimeSeconds) {
       if (TimeText) TimeText->color = dl::Color::red();
@@ -105,7 +106,7 @@ void GamePlayScript_Handler::StuntMsg() {
 }
 
 dl::Routine GamePlayScript_Handler::stuntMessage() {
-  int i = engine().device().randomRange(0, kStuntPictures);
+  int i = device().randomRange(0, kStuntPictures);
   if (stuntUI) {
     stuntUI->setActive(true);
     if (auto* image = stuntUI->getComponent<dl::Image>()) {

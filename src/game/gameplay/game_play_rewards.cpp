@@ -1,7 +1,6 @@
 // The ride's rewarded-video offers: asking for a video and granting what it earned.
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "game/ads/dezov_avu_zaziruz.h"
@@ -119,7 +118,7 @@ void GamePlayScript_Handler::CoinsReward() {
   if (!wallet) return;
   int total = coinSum(wallet->getTotalCoins(), kRewardCoins);
   // A count-up still running would draw its smaller figure over the new balance.
-  engine().tweens().kill(this);
+  tweens().kill(this);
   if (Coins) Coins->text = std::to_string(total);
   wallet->setTotalCoins(total);
 }

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -50,8 +51,7 @@ void GamePlayScript_Handler::awake() {
     if (dl::AudioSource* music = sound->musicChannel()) music->loop = true;
   }
 
-  selectedLevel_Prefs =
-      engine().prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  selectedLevel_Prefs = prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
   analyticsForMode("User_RacingMod_LevelStarted_", "User_DiruZare_LevelStarted_");
   applyLooks();
 
@@ -74,8 +74,7 @@ void GamePlayScript_Handler::onEnable() {
 
 void GamePlayScript_Handler::start() {
   // The look was chosen in awake from the value before this refresh (a fresh run shows bike 0).
-  GameConstant::vehicleNo =
-      engine().prefs().getInt(keys::kSelectedCar.str(), keys::kSelectedCar.fallback);
+  GameConstant::vehicleNo = prefs().getInt(keys::kSelectedCar.str(), keys::kSelectedCar.fallback);
   openBoostOffer();
   // One dialog at a time: the "ready" dialog waits behind the boost offer until it is answered.
   if (boostOfferOpen_ && objective_dailoug && objective_dailoug->activeSelf()) {
@@ -131,7 +130,7 @@ dl::Routine GamePlayScript_Handler::loadingCover() {
 
 void GamePlayScript_Handler::LightingModified() {
   if (!currentArchitecture) return;
-  auto& settings = engine().system<dl::RenderSettings>();
+  auto& settings = system<dl::RenderSettings>();
   settings.skybox = currentArchitecture->skyBox;
   settings.ambientSkyColor = currentArchitecture->skycolor;
   settings.ambientEquatorColor = currentArchitecture->equatorcolr;
@@ -149,9 +148,9 @@ void GamePlayScript_Handler::LightingModified() {
 }
 
 void GamePlayScript_Handler::applyRenderingPreset() {
-  bool low = engine().device().systemMemoryMB() < kLowMemoryMB;
+  bool low = device().systemMemoryMB() < kLowMemoryMB;
   // Without forcing the costly settings (anti-aliasing) to be re-applied at once.
-  engine().system<dl::RenderSettings>().setQualityLevel(low ? 0 : 2, false);
+  system<dl::RenderSettings>().setQualityLevel(low ? 0 : 2, false);
   if (mainCamera)
     if (auto* camera = mainCamera->getComponent<dl::Camera>())
       camera->farClipPlane = low ? 400.0f : 600.0f;
@@ -199,7 +198,7 @@ void GamePlayScript_Handler::setListenerOfSoundManager(bool enabled) {
 }
 
 void GamePlayScript_Handler::setTimeScale(float scale) {
-  engine().time().setTimeScale(scale);
+  time().setTimeScale(scale);
 }
 
 void GamePlayScript_Handler::ReadyOneTwoThreeGo() {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/core/fnv_hash.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_system.h"

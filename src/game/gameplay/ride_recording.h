@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/engine.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/input.h"
 #include "game/gameplay/ghost_track.h"
 #include "game/gameplay/ride_tape.h"
 

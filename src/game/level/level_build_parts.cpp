@@ -1,6 +1,6 @@
 #include "game/level/level_build_parts.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/render/mesh.h"
 #include "game/level/level_meshes.h"
 #include "game/level/track_look.h"
@@ -9,7 +9,7 @@ namespace game::level_build {
 
 dl::GameObject& object(Context& c, const std::string& name, const dl::Vec3& position,
                        const dl::Quat& rotation, dl::Transform* parent) {
-  dl::GameObject& o = c.engine.createObject(name, parent ? parent : &c.root);
+  dl::GameObject& o = createObject(c.engine, name, parent ? parent : &c.root);
   o.setLayer(c.root.gameObject().layer());
   o.transform().setLocalPosition(position);
   o.transform().setLocalRotation(rotation);

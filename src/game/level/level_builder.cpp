@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/math/rotation.h"
 #include "game/level/level_build_parts.h"
 #include "game/level/level_tags.h"
@@ -19,7 +19,7 @@ std::string rootName(const LevelFile& level) {
 }  // namespace
 
 BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform* parent) {
-  dl::GameObject& root = engine.createObject(rootName(level), parent);
+  dl::GameObject& root = createObject(engine, rootName(level), parent);
   root.setActive(false);
   level_build::Context c{engine, root.transform(), level};
 

@@ -1,6 +1,7 @@
 #include "game/level/texture_off_set.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/texture_offset.h"
 
 namespace game {
@@ -11,7 +12,7 @@ void TextureOffSet::start() {
 
 void TextureOffSet::fixedStep() {
   if (dl::MeshRenderer* r = rend.get())
-    dl::setMainTextureOffset(*r, engine().time().time() * double(scrollSpeed), 0.0);
+    dl::setMainTextureOffset(*r, time().time() * double(scrollSpeed), 0.0);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/math/rotation.h"
 #include "engine/render/primitives.h"
 
@@ -119,7 +119,7 @@ dl::Vec3 exhaustOutlet(const BikeModelSize& size, const BikeShape& shape) {
 dl::GameObject& bikePart(dl::Engine& e, const std::string& name, dl::GameObject& parent,
                          const dl::Vec3& at, const dl::Quat& rotation, dl::MeshPtr mesh,
                          dl::MaterialPtr material, const dl::Vec3& scale) {
-  dl::GameObject& o = e.createObject(name, &parent.transform());
+  dl::GameObject& o = createObject(e, name, &parent.transform());
   o.transform().setLocalPosition(at);
   o.transform().setLocalRotation(rotation);
   if (scale != dl::Vec3(1)) o.transform().setLocalScale(scale);
@@ -320,11 +320,11 @@ dl::GameObject& buildStandingBikeModel(dl::Engine& e, const std::string& name,
                                        dl::Transform* parent, const BikeModelSize& size,
                                        const BikePaints& paints, const BikeShape& shape) {
   const BikeNodeLayout l = bikeNodeLayout(size);
-  dl::GameObject& root = e.createObject(name, parent);
+  dl::GameObject& root = createObject(e, name, parent);
   root.transform().setLocalPosition({0.0f, size.wheelRadius, 0.0f});
   auto node = [&](const std::string& n, dl::GameObject& p, const dl::Vec3& at,
                   const dl::Quat& rotation = {1, 0, 0, 0}) -> dl::GameObject& {
-    dl::GameObject& o = e.createObject(n, &p.transform());
+    dl::GameObject& o = createObject(e, n, &p.transform());
     o.transform().setLocalPosition(at);
     o.transform().setLocalRotation(rotation);
     o.setLayer(p.layer());

@@ -1,6 +1,8 @@
 #include "game/scenes/ghost_rider.h"
 
+#include "engine/core/engine_services.h"
 #include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "engine/render/mesh.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -41,7 +43,7 @@ void GhostRider::lateFrameStep() {
   if (pose) m->transform().setPositionAndRotation(pose->position, pose->rotation);
 
   // A checkpoint passed: how far behind (or ahead of) the best run this ride is there.
-  const double now = engine().time().realtimeSinceStartup();
+  const double now = time().realtimeSinceStartup();
   if (auto& zone = CheckPoint_Respawn::gcp) {
     const dl::GameObject* at = zone->Respawn_Pos.get();
     if (at && at != lastCheckpoint_) {
@@ -65,7 +67,7 @@ void GhostRider::lateFrameStep() {
 
 GhostRider& buildGhostRider(dl::Engine& e, GhostTrack track, const BikeLook& bike,
                             const RiderLook& rider, float bannerRoom) {
-  dl::GameObject& root = e.createObject("Ghost");
+  dl::GameObject& root = createObject(e, "Ghost");
   dl::GameObject& shape = buildBikeModel(e, bike, "GhostBike", &root.transform());
   // The ride's bike stands on its body node, a wheel's height up; the rider sits astride.
   shape.transform().setLocalPosition({0, -0.3f, 0});

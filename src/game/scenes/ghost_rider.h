@@ -3,7 +3,6 @@
 // the riding time, beside the player, with the time gap shown at each checkpoint ("+0.84" red
 // behind it, "-1.20" green ahead). Drawn only: no collider, no sound, nothing the ride reads.
 #include "engine/core/component.h"
-#include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
 #include "game/gameplay/ghost_track.h"
 #include "game/garage/garage.h"

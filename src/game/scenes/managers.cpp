@@ -1,7 +1,7 @@
 #include "game/scenes/managers.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "game/ads/ad_mob_manager.h"
 #include "game/ads/ad_overlay.h"
 #include "game/ads/app_open_ad_manager.h"
@@ -15,12 +15,12 @@
 namespace game {
 
 SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& s) {
-  dl::GameObject& sound = engine.createObject("SoundManager");
+  dl::GameObject& sound = createObject(engine, "SoundManager");
   sound.addComponent<dl::AudioListener>();
   auto& manager = sound.addComponent<SoundManager_Script>();
   const char* channels[] = {"Music", "Effects2", "Effects", "Result"};
   for (const char* name : channels)
-    engine.createObject(name, &sound.transform()).addComponent<dl::AudioSource>();
+    createObject(engine, name, &sound.transform()).addComponent<dl::AudioSource>();
   manager.mmSound = s.menuMusic;
   manager.gpSound = s.rideMusic;
   manager.buttonClick = s.click;
@@ -35,7 +35,7 @@ SoundManager_Script& buildSoundManager(dl::Engine& engine, const GameSounds& s) 
 
 void buildAdManagers(dl::Engine& engine) {
   const ServiceConfig& config = ServiceConfig::current();
-  auto& ads = engine.createObject("AdManager").addComponent<AdMobManager>();
+  auto& ads = createObject(engine, "AdManager").addComponent<AdMobManager>();
   ads.interID = config.adUnits.interstitial;
   ads.bannerID = config.adUnits.banner;
   ads.BigBannerID = config.adUnits.largeBanner;
@@ -44,7 +44,7 @@ void buildAdManagers(dl::Engine& engine) {
   ads.RequiredRewardedInter = config.requiredRewardedInter;
   ads.frequencyCap = {config.adFrequency.interstitialGapSeconds,
                       config.adFrequency.afterAppOpenSeconds};
-  engine.createObject("AppOpenAdManager")
+  createObject(engine, "AppOpenAdManager")
       .addComponent<AppOpenAdManager>()
       .setAdUnit(config.adUnits.appOpen);
   buildConsent(engine, config.links);
@@ -54,7 +54,7 @@ void buildAdManagers(dl::Engine& engine) {
 void buildPersistentManagers(dl::Engine& engine, const Garage* garage) {
   buildSoundManager(engine, gameSounds());
 
-  dl::GameObject& store = engine.createObject("StoreManager");
+  dl::GameObject& store = createObject(engine, "StoreManager");
   auto& wallet = store.addComponent<MyStoreHandler>();
   // Coins per level by number, prices by product number (bike n and rider n cost entry n).
   wallet.totalRewardsPerLevel = {0, 2000, 2000, 2000, 2000, 2000, 2000};
@@ -63,7 +63,7 @@ void buildPersistentManagers(dl::Engine& engine, const Garage* garage) {
   wallet.costOfProduct = g.costOfProduct;
   wallet.videoReward = g.videoReward;
 
-  engine.createObject("TimeManager").addComponent<TimeManagement>();
+  createObject(engine, "TimeManager").addComponent<TimeManagement>();
 
   buildAdManagers(engine);
 }

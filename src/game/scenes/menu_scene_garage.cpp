@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/prefs.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/showroom.h"
 #include "game/state/game_constant.h"
@@ -181,7 +181,7 @@ void buildBikeScreen(Build& b, dl::GameObject& showroom, dl::GameObject& riderSh
                      menuClick();
                      if (!v || !v->isUnlocked(v->shownId)) return;
                      GameConstant::vehicleNo = v->shownId;
-                     v->engine().prefs().setInt(keys::kSelectedCar.str(), v->shownId);
+                     v->prefs().setInt(keys::kSelectedCar.str(), v->shownId);
                      if (bikeScreen) bikeScreen->setActive(false);
                      if (bikeRoom) bikeRoom->setActive(false);
                      if (riderRoom) riderRoom->setActive(true);

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/tween_manager_component.h"
 #include "game/gameplay/best_times.h"
@@ -69,7 +69,7 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
   lock.setActive(false);
   // The level's best over every bike, under its title (pro: the most time left).
   const int bikes = std::max(1, static_cast<int>(b.garage.bikes.size()));
-  if (auto best = bestOverBikes(b.engine.prefs(), mode, number, bikes)) {
+  if (auto best = bestOverBikes(prefsOf(b.engine), mode, number, bikes)) {
     dl::GameObject& band =
         b.kit.panel(card, "Best", Anchor::Bottom, {0, 22}, {250, 74}, {0, 0, 0, 0.45f});
     b.kit.label(band, "Caption", moreIsBetter(mode) ? "MOST LEFT" : "BEST", Anchor::Top, {0, -2},

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "game/scenes/menu_scene_parts.h"
 
 namespace game::menu {

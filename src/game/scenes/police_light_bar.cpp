@@ -1,7 +1,7 @@
 #include "game/scenes/police_light_bar.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
@@ -70,7 +70,7 @@ PoliceLights& buildPoliceLightBar(dl::Engine& e, dl::GameObject& root, dl::GameO
   lights.RedLights = {lamp(e, "RedLamp", bar, -0.23f, {1.0f, 0.05f, 0.03f, 1.0f})};
   lights.BlueLights = {lamp(e, "BlueLamp", bar, 0.23f, {0.1f, 0.3f, 1.0f, 1.0f})};
 
-  dl::GameObject& siren = e.createObject("Siren", &bar.transform());
+  dl::GameObject& siren = createObject(e, "Siren", &bar.transform());
   siren.setLayer(bar.layer());
   auto& channel = siren.addComponent<dl::AudioSource>();
   channel.clip = SoundBank::shared().get("police_siren");

@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
 #include "game/level/track_look.h"
 
@@ -12,7 +13,7 @@ namespace game {
 void RideGpuWarmup::frameStep() {
   // The menu's first frames show it as fast as they can; the warm-up waits for them.
   if (finished_ || ++frames_ <= kFramesBeforeStart) return;
-  dl::Renderer* renderer = engine().findSystem<dl::Renderer>();
+  dl::Renderer* renderer = findSystem<dl::Renderer>();
   if (!renderer) {
     finished_ = true;
     return;
@@ -33,7 +34,7 @@ void RideGpuWarmup::frameStep() {
 }
 
 void addRideGpuWarmup(dl::Engine& engine) {
-  engine.createObject("RideWarmup").addComponent<RideGpuWarmup>();
+  createObject(engine, "RideWarmup").addComponent<RideGpuWarmup>();
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/anim/animation.h"
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "game/ads/banner_layout.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"
@@ -44,9 +46,9 @@ class HideAfterShown : public dl::Component {
   float seconds = 1.0f;  // s of real time
 
  protected:
-  void onEnable() override { shownAt_ = engine().time().realtimeSinceStartup(); }
+  void onEnable() override { shownAt_ = time().realtimeSinceStartup(); }
   void frameStep() override {
-    if (engine().time().realtimeSinceStartup() - shownAt_ >= seconds) gameObject().setActive(false);
+    if (time().realtimeSinceStartup() - shownAt_ >= seconds) gameObject().setActive(false);
   }
 
  private:
@@ -60,8 +62,8 @@ class HideAfterShown : public dl::Component {
 class PauseKey : public dl::Component {
  protected:
   void frameStep() override {
-    bool away = !engine().device().appFocused();
-    if (!away && !engine().input().keyDown(dl::Key::Escape)) return;
+    bool away = !device().appFocused();
+    if (!away && !input().keyDown(dl::Key::Escape)) return;
     if (Ctl* c = Ctl::gph.get(); c && RideInputLook::riding()) c->pause_game_play();
   }
 };

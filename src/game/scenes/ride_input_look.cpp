@@ -1,6 +1,7 @@
 #include "game/scenes/ride_input_look.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/device.h"
+#include "engine/core/input.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/stored_keys.h"
 
@@ -36,18 +37,18 @@ void RideInputLook::start() {
 }
 
 void RideInputLook::frameStep() {
-  const dl::Input& input = engine().input();
+  const dl::Input& input = this->input();
   const bool ridingNow = riding();
-  engine().device().setCursorHidden(ridingNow && input.lastSource() == dl::Input::Source::Keys);
+  device().setCursorHidden(ridingNow && input.lastSource() == dl::Input::Source::Keys);
   auto choice =
-      static_cast<Pads>(engine().prefs().getInt(keys::kTouchPads.str(), keys::kTouchPads.fallback));
+      static_cast<Pads>(prefs().getInt(keys::kTouchPads.str(), keys::kTouchPads.fallback));
   bool shown = choice == Pads::Always ||
                (choice == Pads::Automatic && input.lastPress() != dl::Input::Source::Keys);
   showPads(shown, choice != Pads::Never);
 }
 
 void RideInputLook::onDisable() {
-  engine().device().setCursorHidden(false);
+  device().setCursorHidden(false);
 }
 
 void RideInputLook::showPads(bool shown, bool pressable) {

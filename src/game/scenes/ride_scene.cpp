@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -72,7 +72,7 @@ dl::Camera& addCamera(dl::GameObject& o, float depth, float fov) {
 // An effect on a child of the camera, switched off until the ride shows it.
 dl::ParticleEmitter& cameraEffect(dl::Engine& e, dl::GameObject& camera, const std::string& name,
                                   dl::Vec3 localPosition, dl::Vec3 localEuler) {
-  dl::GameObject& o = e.createObject(name, &camera.transform());
+  dl::GameObject& o = createObject(e, name, &camera.transform());
   o.transform().setLocalPosition(localPosition);
   o.transform().setLocalRotation(dl::Euler(localEuler));
   auto& emitter = o.addComponent<dl::ParticleEmitter>();
@@ -98,7 +98,7 @@ const LevelFile* findLevel(const std::vector<LevelFile>& levels, int mode, int n
 }
 
 void buildEnvironment(dl::Engine& e) {
-  dl::GameObject& sun = e.createObject("Sun");
+  dl::GameObject& sun = createObject(e, "Sun");
   sun.transform().setRotation(dl::Euler(50, -35, 0));
   auto& light = sun.addComponent<dl::Light>();
   light.type = dl::LightType::Directional;
@@ -113,7 +113,7 @@ void buildEnvironment(dl::Engine& e) {
 BuiltLevel buildSelectedLevel(dl::Engine& e, GamePlayScript_Handler& c,
                               const std::vector<LevelFile>& levels, uint64_t& levelHash) {
   const int mode = GameConstant::selectedMode;
-  const int number = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  const int number = prefsOf(e).getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
   const bool own = GameConstant::isPlayerLevel(number);
   const LevelFile* file = findLevel(levels, mode, mode == 2 && !own ? 1 : number);
   bool preset = mode == 2 || !file;
@@ -222,7 +222,7 @@ void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Han
 // The follow camera draws unless a higher one is active.
 BikeCamera& buildFollowCamera(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& bikeObject,
                               const BikeBuild& where) {
-  dl::GameObject& mainCam = e.createObject("MainCamera");
+  dl::GameObject& mainCam = createObject(e, "MainCamera");
   addCamera(mainCam, 0, 60);
   mainCam.addComponent<dl::AudioListener>();
   auto& follow = mainCam.addComponent<BikeCamera>();
@@ -244,14 +244,14 @@ BikeCamera& buildFollowCamera(dl::Engine& e, GamePlayScript_Handler& c, dl::Game
 // the completion screen.
 void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& bikeObject,
                       const BikeBuild& where) {
-  dl::GameObject& air = e.createObject("AirCamera");
+  dl::GameObject& air = createObject(e, "AirCamera");
   addCamera(air, 5, 55);
   air.addComponent<LookCamera>();
   air.addComponent<TrailingRig>().target = bikeObject;
   air.setActive(false);
   c.mainCamera_Air = air;
 
-  dl::GameObject& star = e.createObject("StarCamera");
+  dl::GameObject& star = createObject(e, "StarCamera");
   addCamera(star, 6, 50);
   dl::Vec3 ahead = where.position + dl::Euler(0, where.yaw, 0) * dl::Vec3(-3.5f, 1.6f, 6.5f);
   star.transform().setPosition(ahead);
@@ -264,8 +264,8 @@ void buildShowCameras(dl::Engine& e, GamePlayScript_Handler& c, dl::GameObject& 
 class FrameStepMark : public dl::Component {
  protected:
   void frameStep() override {
-    if (auto* recorder = engine().findSystem<RideRecorder>()) recorder->markFrameStep();
-    if (auto* playback = engine().findSystem<RidePlayback>()) playback->applyFrameStepEvents(1);
+    if (auto* recorder = findSystem<RideRecorder>()) recorder->markFrameStep();
+    if (auto* playback = findSystem<RidePlayback>()) playback->applyFrameStepEvents(1);
   }
 };
 
@@ -274,20 +274,20 @@ void recordRide(dl::Engine& e, uint64_t levelHash, ReplayShelf* shelf) {
   TapeHeader who;
   who.levelHash = levelHash;
   who.mode = GameConstant::selectedMode;
-  who.level = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  who.level = prefsOf(e).getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
   who.bike = GameConstant::vehicleNo;
   who.rider = GameConstant::GorilaNo;
   who.boosts = GameConstant::nosCount;
-  who.coins = e.prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
-  e.system<RideRecorder>().begin(who,
-                                 [shelf](std::shared_ptr<const RideTape> tape, GhostTrack track) {
-                                   if (shelf) shelf->keep(std::move(tape), std::move(track));
-                                 });
+  who.coins = prefsOf(e).getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback);
+  systemOf<RideRecorder>(e).begin(who,
+                                  [shelf](std::shared_ptr<const RideTape> tape, GhostTrack track) {
+                                    if (shelf) shelf->keep(std::move(tape), std::move(track));
+                                  });
 }
 
 // The ghost of the best run kept for this level and bike, when there is one of this build.
 void addGhost(dl::Engine& e, const ReplayShelf& shelf, const Garage& garage, uint64_t levelHash) {
-  const int level = e.prefs().getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
+  const int level = prefsOf(e).getInt(keys::kSelectedLevel.str(), keys::kSelectedLevel.fallback);
   auto track = shelf.ghostOf(GameConstant::selectedMode, level, GameConstant::vehicleNo, levelHash,
                              programBuild());
   if (!track || track->samples.empty()) return;
@@ -305,8 +305,8 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   static const Garage fallback = fallbackGarage();
   const Garage& garage = options.garage ? *options.garage : fallback;
   // First of the ride's components: the recorder learns where the frame's steps begin.
-  e.createObject("RideTapeMark").addComponent<FrameStepMark>();
-  auto& c = e.createObject("GamePlayManager").addComponent<GamePlayScript_Handler>();
+  createObject(e, "RideTapeMark").addComponent<FrameStepMark>();
+  auto& c = createObject(e, "GamePlayManager").addComponent<GamePlayScript_Handler>();
   uint64_t levelHash = 0;
   BuiltLevel built = buildSelectedLevel(e, c, options.levels ? *options.levels : none, levelHash);
   BikeBuild where = bikePlacement(c, built, garage);
@@ -318,7 +318,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   bikes.Bikes = {bike.gameObject()};
   bikes.MyCamera = follow.gameObject();
   buildRideHud(e, c, follow);
-  e.createObject("PadRumble").addComponent<PadRumble>().bike = bike;
+  createObject(e, "PadRumble").addComponent<PadRumble>().bike = bike;
   if (built.mode != LevelMode::Pro) {  // the pro level shows its own count-down clock
     std::vector<dl::Vec3> line;
     for (const CenterLinePoint& p : built.centerLine)
@@ -327,7 +327,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
                       kSmartBannerHeight);
   }
   c.offerBoostBeforeStart = true;
-  RidePlayback* playback = e.findSystem<RidePlayback>();
+  RidePlayback* playback = findSystemOf<RidePlayback>(e);
   if (playback && playback->playing()) {
     if (playback->tape().header.levelHash != levelHash) {
       dl::log("replay: the level file differs from the one ridden; not played");
@@ -339,7 +339,7 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   }
   if (options.rider) options.rider(e, bike, built.centerLine);
   recordRide(e, levelHash, options.shelf);
-  if (options.shelf && ghostSwitchedOn(e.prefs())) addGhost(e, *options.shelf, garage, levelHash);
+  if (options.shelf && ghostSwitchedOn(prefsOf(e))) addGhost(e, *options.shelf, garage, levelHash);
 }
 
 }  // namespace game

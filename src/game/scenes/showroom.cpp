@@ -1,6 +1,7 @@
 #include "game/scenes/showroom.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
@@ -22,7 +23,7 @@ dl::MaterialPtr paint(const dl::Color& color, float emission = 0.0f) {
 dl::GameObject& part(dl::Engine& e, const std::string& name, dl::GameObject& parent,
                      const dl::Vec3& at, const dl::Vec3& euler, const dl::MeshPtr& mesh,
                      const dl::MaterialPtr& material) {
-  dl::GameObject& o = e.createObject(name, &parent.transform());
+  dl::GameObject& o = createObject(e, name, &parent.transform());
   o.transform().setLocalPosition(at);
   o.transform().setLocalRotation(dl::Euler(euler));
   auto& r = o.addComponent<dl::MeshRenderer>();
@@ -33,7 +34,7 @@ dl::GameObject& part(dl::Engine& e, const std::string& name, dl::GameObject& par
 
 dl::GameObject& group(dl::Engine& e, const std::string& name, dl::Transform* parent,
                       const dl::Vec3& at = dl::Vec3(0)) {
-  dl::GameObject& o = e.createObject(name, parent);
+  dl::GameObject& o = createObject(e, name, parent);
   o.transform().setLocalPosition(at);
   return o;
 }
@@ -42,7 +43,7 @@ dl::GameObject& group(dl::Engine& e, const std::string& name, dl::Transform* par
 Showroom room(dl::Engine& e, const std::string& name, const dl::Color& accent, float cameraHeight,
               float cameraDistance, float lookHeight) {
   Showroom s;
-  dl::GameObject& root = e.createObject(name);
+  dl::GameObject& root = createObject(e, name);
   s.root = &root;
   part(e, "Floor", root, {0, -0.02f, 0}, {0, 0, 0}, dl::makeCylinder(9.0f, 0.04f, 48),
        paint({0.16f, 0.17f, 0.2f, 1}));
@@ -88,7 +89,7 @@ Showroom room(dl::Engine& e, const std::string& name, const dl::Color& accent, f
 }  // namespace
 
 void Turntable::frameStep() {
-  float step = degreesPerSecond * engine().time().unscaledDeltaTime();
+  float step = degreesPerSecond * time().unscaledDeltaTime();
   transform().setLocalRotation(dl::Euler(0, step, 0) * transform().localRotation());
 }
 

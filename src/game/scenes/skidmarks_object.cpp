@@ -1,13 +1,13 @@
 #include "game/scenes/skidmarks_object.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/render/mesh.h"
 #include "game/bike/skidmarks.h"
 
 namespace game {
 
 Skidmarks& buildSkidmarks(dl::Engine& e) {
-  dl::GameObject& o = e.createObject("Skidmarks");
+  dl::GameObject& o = createObject(e, "Skidmarks");
   auto& holder = o.addComponent<dl::MeshRenderer>();
   auto m = std::make_shared<dl::Material>();
   m->name = "Skidmarks";

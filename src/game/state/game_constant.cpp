@@ -1,6 +1,7 @@
 #include "game/state/game_constant.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/prefs.h"
 
 namespace game {
 
@@ -13,12 +14,13 @@ void GameConstant::ResetForNewRun() {
 }
 
 void GameConstant::SetLevelStatus(int modeIndex, int levelIndex) {
-  dl::Engine::current()->prefs().setInt(keys::levelStatus(modeIndex, levelIndex), 1);
+  dl::prefsOf(*dl::currentEngine()).setInt(keys::levelStatus(modeIndex, levelIndex), 1);
 }
 
 bool GameConstant::GetLevelStatus(int modeIndex, int levelIndex) {
-  int32_t v = dl::Engine::current()->prefs().getInt(keys::levelStatus(modeIndex, levelIndex),
-                                                    keys::levelStatusFallback(levelIndex));
+  int32_t v =
+      dl::prefsOf(*dl::currentEngine())
+          .getInt(keys::levelStatus(modeIndex, levelIndex), keys::levelStatusFallback(levelIndex));
   return v == 1;
 }
 

@@ -1,6 +1,6 @@
 #include "game/ui/star_fx_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ void starFxController::awake() {
 
 void starFxController::frameStep() {
   if (!isEnd) {
-    currentDelay -= engine().time().deltaTime();
+    currentDelay -= time().deltaTime();
     if (currentDelay <= 0.0f) {
       if (currentEa == ea) {
         isEnd = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/ui/text_shaping.h"
 
 namespace game::ui {
@@ -88,7 +88,7 @@ TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box
 }
 
 dl::GameObject& Kit::canvas(const std::string& name, int sortingOrder) {
-  dl::GameObject& o = engine_.createObject(name);
+  dl::GameObject& o = createObject(engine_, name);
   o.addComponent<dl::Canvas>().sortingOrder = sortingOrder;
   auto& r = o.addComponent<dl::RectTransform>();
   r.anchorMin = {0, 0};
@@ -99,7 +99,7 @@ dl::GameObject& Kit::canvas(const std::string& name, int sortingOrder) {
 
 dl::GameObject& Kit::rect(dl::GameObject& parent, const std::string& name, Anchor anchor,
                           dl::Vec2 position, dl::Vec2 size) {
-  dl::GameObject& o = engine_.createObject(name, &parent.transform());
+  dl::GameObject& o = createObject(engine_, name, &parent.transform());
   auto& r = o.addComponent<dl::RectTransform>();
   if (anchor == Anchor::Stretch) {
     r.anchorMin = {0, 0};
