@@ -24,6 +24,24 @@ class Time {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
+  // The clock's whole state, to be set back as it was: a recorded ride played back runs on the
+  // clock it was ridden on (where the fixed steps fall between frames, and the same roundings).
+  struct State {
+    double time = 0, fixedTime = 0, realTime = 0;
+    float timeScale = 1, deltaTime = 0, unscaledDeltaTime = 0;
+  };
+  State state() const {
+    return {time_, fixedTime_, realTime_, timeScale_, deltaTime_, unscaledDeltaTime_};
+  }
+  void restore(const State& s) {
+    time_ = s.time;
+    fixedTime_ = s.fixedTime;
+    realTime_ = s.realTime;
+    timeScale_ = s.timeScale;
+    deltaTime_ = s.deltaTime;
+    unscaledDeltaTime_ = s.unscaledDeltaTime;
+  }
+
  private:
   friend class Engine;
   float timeScale_ = 1.0f;

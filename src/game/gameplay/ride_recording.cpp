@@ -126,6 +126,9 @@ void RideRecorder::begin(const TapeHeader& who, Finished finished) {
   lastCheckpoint_ = nullptr;
   tape_.header = who;
   tape_.header.build = programBuild().substr(0, kTapeMaxBuild);
+  const dl::Time::State clock = engine_.time().state();
+  tape_.header.clock = {clock.time,      clock.fixedTime, clock.realTime,
+                        clock.timeScale, clock.deltaTime, clock.unscaledDeltaTime};
   // The frame that loads the ride is its first: its keys and time are already in.
   tape_.frames.push_back(
       toTapeFrame(engine_.input().keyFrame(), engine_.time().unscaledDeltaTime()));
@@ -308,6 +311,11 @@ void RidePlayback::start(RideTape tape) {
 }
 
 void RidePlayback::addRider(dl::Engine& engine) {
+  // The ride is built at the point of its first frame where it was recorded: the clock goes
+  // back to what it was there.
+  const TapeClock& c = tape_.header.clock;
+  engine.time().restore(
+      {c.time, c.fixedTime, c.realTime, c.timeScale, c.deltaTime, c.unscaledDeltaTime});
   engine.createObject("Playback").addComponent<PlaybackRider>().playback = this;
 }
 

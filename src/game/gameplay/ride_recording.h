@@ -90,7 +90,7 @@ class RidePlayback : public dl::EngineSystem {
   const PlaybackResult& result() const { return result_; }
   std::function<void(const PlaybackResult&)> onEnded;
 
-  // The ride scene, as it is built: the playback's rider.
+  // The ride scene, as it is built: the playback's rider, and the clock as the ride had it there.
   void addRider(dl::Engine& engine);
   // The ride scene cannot play this tape: the playback ends at once, saying why.
   void refuse(const std::string& why);

@@ -1,5 +1,8 @@
 #include "game/gameplay/ride_tape.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/fnv_hash.h"
@@ -254,6 +257,41 @@ void encodeHeader(Writer& w, const TapeHeader& h) {
   w.byte(static_cast<uint8_t>(h.end));
   w.signedVarint(h.time);
   w.u64(h.finalHash);
+  const TapeClock& c = h.clock;
+  for (double v : {c.time, c.fixedTime, c.realTime})
+    w.u64(std::bit_cast<uint64_t>(v));
+  for (float v : {c.timeScale, c.deltaTime, c.unscaledDeltaTime})
+    w.varint(std::bit_cast<uint32_t>(v));
+}
+
+// A clock the engine can run on: finite, not before its start, the fixed steps not ahead of the
+// game time by more than a step (nor behind by more than a frame's worth), a frame's time within
+// what the engine counts.
+bool clockPossible(const TapeClock& c) {
+  for (double v : {c.time, c.fixedTime, c.realTime})
+    if (!std::isfinite(v) || v < 0 || v > 1e9) return false;
+  for (float v : {c.timeScale, c.deltaTime, c.unscaledDeltaTime})
+    if (!std::isfinite(v) || v < 0) return false;
+  return c.timeScale <= 100 && c.unscaledDeltaTime <= 1.0f && c.deltaTime <= 100 &&
+         c.fixedTime <= c.time + 0.05 && c.time - c.fixedTime <= 200;
+}
+
+bool decodeClock(Reader& r, TapeClock& c) {
+  uint64_t bits[3] = {};
+  for (uint64_t& b : bits)
+    if (!r.u64(b)) return false;
+  uint64_t small[3] = {};
+  for (uint64_t& b : small) {
+    if (!r.varint(b)) return false;
+    if (b > UINT32_MAX) return r.fail("the clock is impossible");
+  }
+  c.time = std::bit_cast<double>(bits[0]);
+  c.fixedTime = std::bit_cast<double>(bits[1]);
+  c.realTime = std::bit_cast<double>(bits[2]);
+  c.timeScale = std::bit_cast<float>(static_cast<uint32_t>(small[0]));
+  c.deltaTime = std::bit_cast<float>(static_cast<uint32_t>(small[1]));
+  c.unscaledDeltaTime = std::bit_cast<float>(static_cast<uint32_t>(small[2]));
+  return clockPossible(c) || r.fail("the clock is impossible");
 }
 
 bool decodeHeader(Reader& r, TapeHeader& h) {
@@ -266,7 +304,8 @@ bool decodeHeader(Reader& r, TapeHeader& h) {
     return false;
   if (end > static_cast<uint8_t>(TapeEnd::Failed)) return r.fail("the ride's end is unknown");
   h.end = static_cast<TapeEnd>(end);
-  return r.number(h.time, 0, INT32_MAX, "the time") && r.u64(h.finalHash);
+  return r.number(h.time, 0, INT32_MAX, "the time") && r.u64(h.finalHash) &&
+         decodeClock(r, h.clock);
 }
 
 }  // namespace

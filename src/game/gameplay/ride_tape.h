@@ -51,6 +51,16 @@ struct TapeEvent {
 
 enum class TapeEnd : uint8_t { Unfinished = 0, Completed = 1, Failed = 2 };
 
+// The game clock as the ride's first frame had it when the ride was built (before that frame's
+// fixed steps): game time, the last fixed step's time and real time, the time scale, and the
+// frame's game and real time. A playback sets it back, so its fixed steps fall where the ride's
+// did.
+struct TapeClock {
+  double time = 0, fixedTime = 0, realTime = 0;
+  float timeScale = 1, deltaTime = 0, unscaledDeltaTime = 0;
+  bool operator==(const TapeClock&) const = default;
+};
+
 struct TapeHeader {
   uint64_t levelHash = 0;  // content hash of the level file ridden
   int mode = 0, level = 1, bike = 0, rider = 0;
@@ -60,6 +70,7 @@ struct TapeHeader {
   TapeEnd end = TapeEnd::Unfinished;
   int time = 0;            // hundredths: riding time (pro: time left) at the end; 0 when unfinished
   uint64_t finalHash = 0;  // the ride's state at its last frame
+  TapeClock clock;
   bool operator==(const TapeHeader&) const = default;
 };
 
@@ -76,7 +87,7 @@ inline constexpr size_t kTapeMaxFrames = 60u * 60u * 30u;  // half an hour at 60
 inline constexpr size_t kTapeMaxEvents = 20000;
 inline constexpr size_t kTapeMaxPath = 200;
 inline constexpr size_t kTapeMaxBuild = 64;
-inline constexpr uint8_t kTapeVersion = 1;
+inline constexpr uint8_t kTapeVersion = 2;
 
 std::string encodeTape(const RideTape& tape);
 // The tape, or nothing with `why` set to one line saying what is wrong.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <limits>
 
 #include "game/gameplay/ride_tape.h"
 
@@ -10,8 +12,18 @@ namespace {
 
 RideTape sampleTape(size_t frames) {
   RideTape t;
-  t.header = {0xfeedbeefcafe1234ull, 1, 3, 2, 1, 3, -50, "abc123", TapeEnd::Completed, 6972,
-              0x0123456789abcdefull};
+  t.header = {0xfeedbeefcafe1234ull,
+              1,
+              3,
+              2,
+              1,
+              3,
+              -50,
+              "abc123",
+              TapeEnd::Completed,
+              6972,
+              0x0123456789abcdefull,
+              {412.35, 412.34, 977.1, 1.0f, 1.0f / 60, 1.0f / 60}};
   for (size_t i = 0; i < frames; ++i) {
     TapeFrame f;
     f.frameTimeBits = std::bit_cast<uint32_t>(i % 500 == 7 ? 0.02f : 1.0f / 60.0f);
@@ -68,6 +80,16 @@ TEST(RideTape, DamageAndForgeriesAreRefusedWithAReason) {
   forged.header.mode = 7;
   EXPECT_FALSE(decodeTape(encodeTape(forged), why));
   EXPECT_NE(why.find("mode"), std::string::npos) << why;
+  // A clock the engine could not run on.
+  for (double bad : {std::nan(""), -1.0, 1e12}) {
+    forged = sampleTape(10);
+    forged.header.clock.fixedTime = bad;
+    EXPECT_FALSE(decodeTape(encodeTape(forged), why)) << bad;
+    EXPECT_NE(why.find("clock"), std::string::npos) << why;
+  }
+  forged = sampleTape(10);
+  forged.header.clock.timeScale = -std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(decodeTape(encodeTape(forged), why));
   forged = sampleTape(10);
   forged.events.back().frame = 10;
   EXPECT_FALSE(decodeTape(encodeTape(forged), why));
