@@ -239,6 +239,31 @@ void Engine::runStep(std::vector<Component*>& list, unsigned char none, void (Co
 }
 
 void Engine::step(float realDt) {
+  const int steps = framePlan_.steps ? framePlan_.steps() : 1;
+  if (steps <= 0) {
+    holdFrame(realDt);
+    return;
+  }
+  for (int i = 0; i < steps; ++i) {
+    drawing_ = i + 1 == steps;
+    stepScene(realDt);
+  }
+  drawing_ = true;
+}
+
+void Engine::holdFrame(float realDt) {
+  g_current = this;
+  setRoutineClock(&time_);
+  framePart_ = FramePart::Start;
+  input_.beginFrame(std::clamp(realDt, 0.0f, Time::kMaxFrameTime));
+  if (framePlan_.held) {
+    auto held = framePlan_.held;  // it may set another plan
+    held(std::clamp(realDt, 0.0f, Time::kMaxFrameTime));
+  }
+  framePart_ = FramePart::Between;
+}
+
+void Engine::stepScene(float realDt) {
   g_current = this;
   setRoutineClock(&time_);
   framePart_ = FramePart::Start;

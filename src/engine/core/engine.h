@@ -98,6 +98,18 @@ class Engine {
   void setFrameTimeSource(std::function<float(float)> source) {
     frameTimeSource_ = std::move(source);
   }
+  // While set, each frame asks `steps` how many times to step the scene: 1 as usual, more to
+  // run ahead of the picture (a playback at double speed), 0 to hold the scene where it is (a
+  // paused playback). A held frame only reads the input and calls `held` with the frame's real
+  // time, so a camera can still be turned and buttons pressed; no component, routine or system
+  // runs, the clocks stand and nothing is drawn unless `held` draws. In a frame of several steps
+  // only the last draws: drawing() is false in the others.
+  struct FramePlan {
+    std::function<int()> steps;
+    std::function<void(float)> held;
+  };
+  void setFramePlan(FramePlan plan) { framePlan_ = std::move(plan); }
+  bool drawing() const { return drawing_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
 
@@ -107,6 +119,12 @@ class Engine {
   void setDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
   Prefs& prefs() { return *prefs_; }
   void setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+  // Puts `prefs` in place and hands back the store that was there (a playback that must not
+  // touch the player's store sets it aside for a while).
+  std::unique_ptr<Prefs> exchangePrefs(std::unique_ptr<Prefs> prefs) {
+    prefs_.swap(prefs);
+    return prefs;
+  }
   // The tween system (engine/tween), created on first use.
   TweenManager& tweens();
   RoutineScheduler& routines() { return routines_; }
@@ -135,6 +153,8 @@ class Engine {
   void scheduleStart(Component& c) { pendingStart_.push_back(Ref<Component>(c)); }
   void deferLife(GameObject& object) { builtObjects_.push_back(Ref<GameObject>(object)); }
   void runPendingStarts();
+  void stepScene(float realDt);
+  void holdFrame(float realDt);
   void applySceneLoad();
   void flushDestroys();
   void destroyNow(GameObject& object);
@@ -163,6 +183,8 @@ class Engine {
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;  // order of creation
   std::function<float(float)> frameTimeSource_;
+  FramePlan framePlan_;
+  bool drawing_ = true;
   FramePart framePart_ = FramePart::Between;
 };
 

@@ -158,6 +158,7 @@ PixelImage Renderer::readPixels() const {
 }
 
 void Renderer::render() {
+  if (!impl_->engine.drawing()) return;  // a step run ahead of the picture
   impl_->frame();
 }
 

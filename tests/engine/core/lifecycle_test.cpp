@@ -267,6 +267,44 @@ TEST_F(Lifecycle, TimeScaleSlowsFixedStepsButNotRealTime) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "p:fixed"), 50);  // 1 s at 0.02 s per step
 }
 
+// A frame plan: a held frame reads the input and runs nothing else, a frame of two steps draws
+// only in its last, and a clock set back runs on as it ran from there.
+TEST_F(Lifecycle, APlanHoldsFramesOrStepsTwiceAndTheClockCanBeSetBack) {
+  engine.system<JournalSystem>().journal = &j;
+  Probe& p = engine.createObject("p").addComponent<Probe>(&j);
+  stepFrames(3);
+  const Time::State before = engine.time().state();
+  int steps = 0, held = 0;
+  std::vector<bool> drawn;
+  struct Drawing : Component {
+    std::vector<bool>* drawn = nullptr;
+    void lateFrameStep() override { drawn->push_back(engine().drawing()); }
+  };
+  engine.createObject("d").addComponent<Drawing>().drawn = &drawn;
+  engine.setFramePlan({[&] { return steps; }, [&](float) { ++held; }});
+  j.clear();
+  engine.input().pressKey(Key::P);
+  engine.step(1.0f / 60);
+  EXPECT_EQ(held, 1);
+  EXPECT_TRUE(j.empty());
+  EXPECT_TRUE(engine.input().keyDown(Key::P));  // the player's keys are still read
+  EXPECT_EQ(engine.time().realtimeSinceStartup(), before.realTime);
+  steps = 2;
+  const int frames = p.frames;
+  engine.step(1.0f / 60);
+  EXPECT_EQ(p.frames, frames + 2);
+  EXPECT_EQ(drawn, (std::vector<bool>{false, true}));
+  EXPECT_EQ(std::count(j.begin(), j.end(), "render"), 2);  // the systems' render runs in both
+  EXPECT_TRUE(engine.drawing());
+  engine.setFramePlan({});
+
+  const Time::State later = engine.time().state();
+  engine.time().restore(before);
+  stepFrames(2);
+  EXPECT_EQ(engine.time().state().time, later.time);
+  EXPECT_EQ(engine.time().state().fixedTime, later.fixedTime);
+}
+
 TEST_F(Lifecycle, FrameTimeIsCapped) {
   engine.step(5.0f);
   EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), Time::kMaxFrameTime);
