@@ -52,6 +52,11 @@ void GamepadMapping::apply(const GamepadState& in, Input& input) {
   if (vertical != vertical_) input.setAxisOverride("Vertical", vertical);
   horizontal_ = horizontal;
   vertical_ = vertical;
+  const float lookHorizontal = deadZone(s.rightX), lookVertical = -deadZone(s.rightY);
+  if (lookHorizontal != lookHorizontal_) input.setAxisOverride("LookHorizontal", lookHorizontal);
+  if (lookVertical != lookVertical_) input.setAxisOverride("LookVertical", lookVertical);
+  lookHorizontal_ = lookHorizontal;
+  lookVertical_ = lookVertical;
 
   bool jump = b[GamepadState::A];
   if (jump != jump_) input.setButtonOverride("Jump", jump);

@@ -10,6 +10,7 @@
 //   right / left shoulder             page up / page down (gear up / down)
 //   Back                              G            (set the bike upright)
 //   right stick press                 E            (police lights)
+//   right stick x, y (up)             "LookHorizontal", "LookVertical" (turning a replay's camera)
 // Values are written only when they change, so on-screen controls that write the same axes
 // keep theirs while the controller rests.
 #include <array>
@@ -21,6 +22,7 @@ namespace dl {
 struct GamepadState {
   bool connected = false;
   float leftX = 0, leftY = 0;               // -1..1; y is positive downward, as sticks report
+  float rightX = 0, rightY = 0;             // the same
   float leftTrigger = 0, rightTrigger = 0;  // 0..1
   enum Button {
     A,
@@ -52,6 +54,7 @@ class GamepadMapping {
 
  private:
   float horizontal_ = 0, vertical_ = 0;
+  float lookHorizontal_ = 0, lookVertical_ = 0;
   bool jump_ = false;
   std::array<bool, GamepadState::ButtonCount> held_{};
 };

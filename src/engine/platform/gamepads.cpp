@@ -92,6 +92,8 @@ void Gamepads::update(Input& input) {
     s.connected = true;
     s.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
     s.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    s.rightX = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+    s.rightY = axis(SDL_CONTROLLER_AXIS_RIGHTY);
     s.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     s.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     s.buttons[GamepadState::A] = button(SDL_CONTROLLER_BUTTON_A);

@@ -131,6 +131,12 @@ void VirtualGamepad::setAxis(Axis axis, float value) {
     case Axis::RightTrigger:
       a = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
       break;
+    case Axis::RightX:
+      a = SDL_CONTROLLER_AXIS_RIGHTX;
+      break;
+    case Axis::RightY:
+      a = SDL_CONTROLLER_AXIS_RIGHTY;
+      break;
   }
   SDL_JoystickSetVirtualAxis(impl_->joystick, a, rawAxis(axis, value));
 }

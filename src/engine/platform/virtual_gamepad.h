@@ -18,7 +18,7 @@ namespace dl {
 
 class VirtualGamepad {
  public:
-  enum class Axis { LeftX, LeftY, LeftTrigger, RightTrigger };
+  enum class Axis { LeftX, LeftY, LeftTrigger, RightTrigger, RightX, RightY };
   struct Rumble {
     uint16_t low, high;  // the heavy and the light motor, 0..65535
   };
@@ -30,7 +30,7 @@ class VirtualGamepad {
   bool attached() const;
   // Seen by the game at its controllers' next update.
   void setButton(GamepadState::Button button, bool held);
-  // The stick -1..1 (y positive downward, as sticks report), the triggers 0..1.
+  // The sticks -1..1 (y positive downward, as sticks report), the triggers 0..1.
   void setAxis(Axis axis, float value);
   // Every rumble asked of the pad since it was plugged in, in order (stopping ones included).
   const std::vector<Rumble>& rumbles() const;
