@@ -15,6 +15,7 @@
 #include "game/frontend/stunt_message_fade.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/scenes/replay_watch.h"
 #include "game/scenes/ride_input_look.h"
 #include "game/ui/star_fx_controller.h"
 #include "game/ui/ui_kit.h"
@@ -90,6 +91,28 @@ class ShowWithText : public dl::Component {
       panel->setEnabled(t && !t->text.empty());
   }
 };
+
+// WATCH REPLAY shows while the ride just finished has a recording to play back.
+class ShowWhenWatchable : public dl::Component {
+ public:
+  dl::Ref<dl::GameObject> button;
+
+ protected:
+  void lateFrameStep() override {
+    dl::GameObject* b = button.get();
+    const ReplayWatch& watch = engine().system<ReplayWatch>();
+    const bool on = !watch.watching() && watch.canWatch();
+    if (b && b->activeSelf() != on) b->setActive(on);
+  }
+};
+
+// WATCH REPLAY beside the coin video: the ride just finished played back.
+void addWatchReplay(ui::Kit& kit, dl::GameObject& box, Ctl& c) {
+  dl::GameObject& replay =
+      kit.button(box, "WatchReplay", "WATCH REPLAY", Anchor::Top, {290, -600}, {420, 80},
+                 {0.12f, 0.5f, 0.8f, 1}, [&c] { c.engine().system<ReplayWatch>().watch(); });
+  box.addComponent<ShowWhenWatchable>().button = replay;
+}
 
 struct Dialog {
   dl::GameObject* shade;  // what the controller shows and hides
@@ -391,8 +414,9 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
              {"Next", "NEXT", Palette::go, call(&Ctl::next_button_pressed)}});
   glow(box.transform().find("Next")->gameObject(), 0.3f);
   keyRoles(box, "Next", nullptr);
-  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {0, -600}, {560, 80},
+  kit.button(box, "CoinsVideo", "+2000 COINS (VIDEO)", Anchor::Top, {-240, -600}, {520, 80},
              {0.55f, 0.3f, 0.85f, 1}, call(&Ctl::WatchVideoForCoins));
+  addWatchReplay(kit, box, c);
   screen.setActive(false);
 
   Dialog rate = dialog(kit, canvas, "RateDialog", "", "", Palette::gold, {1000, 620});

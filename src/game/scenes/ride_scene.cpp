@@ -31,6 +31,7 @@
 #include "game/scenes/managers.h"
 #include "game/scenes/pad_rumble.h"
 #include "game/scenes/replay_shelf.h"
+#include "game/scenes/replay_watch.h"
 #include "game/scenes/ride_hud.h"
 #include "game/scenes/rider_builder.h"
 #include "game/scenes/skidmarks_object.h"
@@ -334,6 +335,8 @@ void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
       playback->refuse("the level file differs from the one ridden");
     } else {
       playback->addRider(e);
+      if (auto* watch = e.findSystem<ReplayWatch>(); watch && watch->watching())
+        watch->buildControls(e, bike.gameObject());
     }
     return;
   }
