@@ -118,7 +118,7 @@ TEST_F(WatchReplay, PauseHoldsTheRideWhileTheCameraTurnsAndDoubleSpeedPlaysTwoFr
   EXPECT_GT(glm::length(camera->transform().position() - before), 0.5f);
 
   click("ReplayCanvas/Bar/Double");  // also plays on
-  step();  // the click's frame is held still
+  step();                            // the click's frame is held still
   const uint32_t from = playback().frame();
   step(10);
   EXPECT_EQ(playback().frame(), from + 20);

@@ -198,8 +198,7 @@ void ReplayWatch::readKeys() {
   if (state_ != State::Playing) return;
   const dl::Input& in = engine_.input().live();
   if (in.keyDown(dl::Key::P)) togglePause();
-  if (in.keyDown(dl::Key::PageUp))
-    setSpeed(speed_ == Speed::Half ? Speed::Normal : Speed::Double);
+  if (in.keyDown(dl::Key::PageUp)) setSpeed(speed_ == Speed::Half ? Speed::Normal : Speed::Double);
   if (in.keyDown(dl::Key::PageDown))
     setSpeed(speed_ == Speed::Double ? Speed::Normal : Speed::Half);
 }
@@ -299,14 +298,14 @@ void ReplayWatch::buildControls(dl::Engine& e, dl::GameObject& bike) {
   dl::GameObject& tag =
       kit.panel(canvas, "Tag", Anchor::Top, {0, -28}, {520, 76}, {0.04f, 0.05f, 0.08f, 0.72f});
   kit.panel(tag, "Dot", Anchor::Left, {28, 0}, {22, 22}, Palette::stop);
-  c.status = kit.label(tag, "Status", "REPLAY", Anchor::Stretch, {14, 0}, {0, 0}, 40,
-                       Palette::text, true);
-  c.hint = kit.label(canvas, "Hint",
-                     "DRAG, Q/E, R/F OR RIGHT STICK TURN THE CAMERA  \xc2\xb7  Z/X ZOOM", Anchor::Bottom,
-                     {80, 168}, {1300, 50}, 30, {1, 1, 1, 0.85f}, true);
+  c.status =
+      kit.label(tag, "Status", "REPLAY", Anchor::Stretch, {14, 0}, {0, 0}, 40, Palette::text, true);
+  c.hint =
+      kit.label(canvas, "Hint", "DRAG, Q/E, R/F OR RIGHT STICK TURN THE CAMERA  \xc2\xb7  Z/X ZOOM",
+                Anchor::Bottom, {80, 168}, {1300, 50}, 30, {1, 1, 1, 0.85f}, true);
 
-  dl::GameObject& bar = kit.panel(canvas, "Bar", Anchor::Bottom, {80, 30}, {1060, 120},
-                                  {0.04f, 0.05f, 0.08f, 0.72f});
+  dl::GameObject& bar =
+      kit.panel(canvas, "Bar", Anchor::Bottom, {80, 30}, {1060, 120}, {0.04f, 0.05f, 0.08f, 0.72f});
   c.bar = bar;
   struct Item {
     const char* name;
@@ -341,8 +340,8 @@ void ReplayWatch::buildControls(dl::Engine& e, dl::GameObject& bike) {
   dl::GameObject& notice =
       kit.panel(canvas, "Notice", Anchor::Center, {0, 0}, {1000, 380}, Palette::panel);
   kit.panel(notice, "Stripe", Anchor::Top, {0, 0}, {1000, 14}, Palette::accent);
-  c.message = kit.label(notice, "Message", "", Anchor::Top, {0, -60}, {940, 90}, 56,
-                        Palette::accent, true);
+  c.message =
+      kit.label(notice, "Message", "", Anchor::Top, {0, -60}, {940, 90}, 56, Palette::accent, true);
   c.detail = kit.label(notice, "Detail", "", Anchor::Top, {0, -160}, {940, 80}, 36);
   dl::GameObject& menu = kit.button(notice, "MainMenu", "MAIN MENU", Anchor::Bottom, {0, 40},
                                     {360, 90}, Palette::accent, [this] { toMainMenu(); });
@@ -357,8 +356,7 @@ void ReplayWatch::showState() {
   ReplayControls* c = controls_ ? controls_->getComponent<ReplayControls>() : nullptr;
   if (!c) return;
   const char* pace = speed_ == Speed::Half ? "0.5x" : speed_ == Speed::Double ? "2x" : "1x";
-  if (c->status)
-    c->status->text = std::string("REPLAY  ") + (paused_ ? "PAUSED" : pace);
+  if (c->status) c->status->text = std::string("REPLAY  ") + (paused_ ? "PAUSED" : pace);
   if (c->pauseLabel) c->pauseLabel->text = paused_ ? "PLAY" : "PAUSE";
   if (c->cameraLabel) c->cameraLabel->text = orbiting_ ? "FOLLOW CAMERA" : "FREE CAMERA";
   if (c->hint) c->hint->gameObject().setActive(orbiting_ && state_ == State::Playing);
