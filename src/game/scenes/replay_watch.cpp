@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/banner_layout.h"
 #include "game/analytics/custom_analytics.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/scene_numbers.h"
@@ -112,6 +114,44 @@ std::unique_ptr<dl::Prefs> copyOf(const dl::Prefs& prefs) {
 float headingOf(const dl::GameObject& o) {
   const dl::Vec3 f = o.transform().forward();
   return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// The bar's buttons: the speeds, pause, the camera, and BACK (Escape, B).
+void buildBar(ui::Kit& kit, dl::GameObject& bar, ReplayControls& c, ReplayWatch& w) {
+  struct Item {
+    const char* name;
+    const char* text;
+    float width;
+    std::function<void()> click;
+  };
+  const Item items[] = {
+      {"Half", "0.5x", 104, [&w] { w.setSpeed(ReplayWatch::Speed::Half); }},
+      {"Normal", "1x", 104, [&w] { w.setSpeed(ReplayWatch::Speed::Normal); }},
+      {"Double", "2x", 104, [&w] { w.setSpeed(ReplayWatch::Speed::Double); }},
+      {"Pause", "PAUSE", 150, [&w] { w.togglePause(); }},
+      {"Camera", "FOLLOW CAMERA", 290, [&w] { w.toggleOrbit(); }},
+      {"Back", "BACK", 130, [&w] { w.back(); }},
+  };
+  constexpr float kGap = 14;
+  float x = -kGap * (std::size(items) - 1) / 2;  // the row's left end, centred in the bar
+  for (const Item& item : items)
+    x -= item.width / 2;
+  for (const Item& item : items) {
+    const float centre = x + item.width / 2;
+    x += item.width + kGap;
+    dl::GameObject& b = kit.button(bar, item.name, item.text, Anchor::Center, {centre, 0},
+                                   {item.width, 80}, kOff, item.click);
+    auto& button = *b.getComponent<dl::Button>();
+    const std::string name = item.name;
+    button.isCancel = name == "Back";
+    button.isDefault = name == "Pause";
+    auto* label = b.transform().find("Label")->gameObject().getComponent<dl::Text>();
+    if (name == "Pause") c.pauseLabel = *label;
+    if (name == "Camera") c.cameraLabel = *label;
+    if (name == "Half") c.half = *b.getComponent<dl::Image>();
+    if (name == "Normal") c.normal = *b.getComponent<dl::Image>();
+    if (name == "Double") c.twice = *b.getComponent<dl::Image>();
+  }
 }
 
 }  // namespace
@@ -295,46 +335,20 @@ void ReplayWatch::buildControls(dl::Engine& e, dl::GameObject& bike) {
   // Clear, but the pointer stops here: the ride's own buttons below take no presses, and a
   // drag over the picture turns the camera.
   kit.panel(canvas, "Cover", Anchor::Stretch, {0, 0}, {0, 0}, {0, 0, 0, 0});
+  // The bar under the top banner, between the ride's clock and its VIEW and pause buttons; the
+  // state at the bottom, between the dashboard and the riding pads.
+  const float top = kSmartBannerHeight + 16;
   dl::GameObject& tag =
-      kit.panel(canvas, "Tag", Anchor::Top, {0, -28}, {520, 76}, {0.04f, 0.05f, 0.08f, 0.72f});
-  kit.panel(tag, "Dot", Anchor::Left, {28, 0}, {22, 22}, Palette::stop);
+      kit.panel(canvas, "Tag", Anchor::Bottom, {-95, 36}, {440, 72}, {0.04f, 0.05f, 0.08f, 0.72f});
+  kit.panel(tag, "Dot", Anchor::Left, {26, 0}, {22, 22}, Palette::stop);
   c.status =
-      kit.label(tag, "Status", "REPLAY", Anchor::Stretch, {14, 0}, {0, 0}, 40, Palette::text, true);
-  c.hint =
-      kit.label(canvas, "Hint", "DRAG, Q/E, R/F OR RIGHT STICK TURN THE CAMERA  \xc2\xb7  Z/X ZOOM",
-                Anchor::Bottom, {80, 168}, {1300, 50}, 30, {1, 1, 1, 0.85f}, true);
-
+      kit.label(tag, "Status", "REPLAY", Anchor::Stretch, {14, 0}, {0, 0}, 38, Palette::text, true);
+  c.hint = kit.label(canvas, "Hint", "DRAG, Q/E, R/F OR THE RIGHT STICK TURN THE CAMERA, Z/X ZOOM",
+                     Anchor::Top, {0, -(top + 118)}, {960, 44}, 27, {1, 1, 1, 0.9f}, true);
   dl::GameObject& bar =
-      kit.panel(canvas, "Bar", Anchor::Bottom, {80, 30}, {1060, 120}, {0.04f, 0.05f, 0.08f, 0.72f});
+      kit.panel(canvas, "Bar", Anchor::Top, {0, -top}, {960, 108}, {0.04f, 0.05f, 0.08f, 0.72f});
   c.bar = bar;
-  struct Item {
-    const char* name;
-    const char* text;
-    float x, width;
-    std::function<void()> click;
-  };
-  const Item items[] = {
-      {"Half", "0.5x", -440, 140, [this] { setSpeed(Speed::Half); }},
-      {"Normal", "1x", -290, 140, [this] { setSpeed(Speed::Normal); }},
-      {"Double", "2x", -140, 140, [this] { setSpeed(Speed::Double); }},
-      {"Pause", "PAUSE", 30, 180, [this] { togglePause(); }},
-      {"Camera", "FOLLOW CAMERA", 250, 240, [this] { toggleOrbit(); }},
-      {"Back", "BACK", 440, 120, [this] { back(); }},
-  };
-  for (const Item& item : items) {
-    dl::GameObject& b = kit.button(bar, item.name, item.text, Anchor::Center, {item.x, 0},
-                                   {item.width, 84}, kOff, item.click);
-    auto& button = *b.getComponent<dl::Button>();
-    const std::string name = item.name;
-    button.isCancel = name == "Back";
-    button.isDefault = name == "Pause";
-    auto* label = b.transform().find("Label")->gameObject().getComponent<dl::Text>();
-    if (name == "Pause") c.pauseLabel = *label;
-    if (name == "Camera") c.cameraLabel = *label;
-    if (name == "Half") c.half = *b.getComponent<dl::Image>();
-    if (name == "Normal") c.normal = *b.getComponent<dl::Image>();
-    if (name == "Double") c.twice = *b.getComponent<dl::Image>();
-  }
+  buildBar(kit, bar, c, *this);
 
   // Skipping to the end, or a replay that failed.
   dl::GameObject& notice =
