@@ -41,6 +41,8 @@ std::optional<VirtualGamepad::Axis> padAxis(const std::string& name) {
   using A = VirtualGamepad::Axis;
   if (name == "leftx") return A::LeftX;
   if (name == "lefty") return A::LeftY;
+  if (name == "rightx") return A::RightX;
+  if (name == "righty") return A::RightY;
   if (name == "lt") return A::LeftTrigger;
   if (name == "rt") return A::RightTrigger;
   return std::nullopt;

@@ -18,8 +18,8 @@
 // - pad down NAME | pad up NAME | pad tap NAME: a button of a game controller made in software
 //   (a b x y back start lb rb rs, the d-pad's up down left right), plugged in at the first pad
 //   command; a tap is held for one frame
-// - pad axis NAME VALUE: its stick (leftx, lefty: -1..1, y positive downward) or a trigger
-//   (lt, rt: 0..1)
+// - pad axis NAME VALUE: a stick (leftx, lefty, rightx, righty: -1..1, y positive downward)
+//   or a trigger (lt, rt: 0..1)
 // - expect active PATH | expect inactive PATH | expect text PATH "TEXT"
 // - expect interactable PATH | expect notinteractable PATH: a button that can (cannot) be
 //   clicked

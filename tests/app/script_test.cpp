@@ -24,7 +24,7 @@ TEST(ScriptParse, ReportsEachBadLineWithItsNumber) {
       {"\n\nwait game soon", 3, "not a number"},
       {"key tap nokey", 1, "unknown key"},
       {"pad tap z", 1, "unknown controller button"},
-      {"pad axis rightx 0.5", 1, "unknown controller axis"},
+      {"pad axis rightz 0.5", 1, "unknown controller axis"},
       {"pad axis lt 2", 1, "from -1 to 1"},
       // Numbers that would never end a wait or would overflow.
       {"wait frames 1e300", 1, "whole number from 0"},
