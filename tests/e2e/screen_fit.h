@@ -1,11 +1,11 @@
 #pragma once
 // Checks that a screen's pieces fit at one window size: every text's drawn box lies inside the
 // panel it is printed on, no two texts run into each other, no text lies under a control it is
-// not part of, and no two pressable controls overlap. The screen is judged as it is built, shown
-// or not (inactive parts are laid out all the same). Siblings that fill the same rect are pages of
-// one place (a bike's stats, BUY or SELECT, the rate dialog's question and its thanks) and are
-// never shown together, so what lies on one is not compared with what lies on the other; nor is
-// a text with its own shadow.
+// not part of or under an opaque panel drawn after it, and no two pressable controls overlap. The
+// screen is judged as it is built, shown or not (inactive parts are laid out all the same).
+// Siblings that fill the same rect are pages of one place (a bike's stats, BUY or SELECT, the rate
+// dialog's question and its thanks) and are never shown together, so what lies on one is not
+// compared with what lies on the other; nor is a text with its own shadow.
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +39,8 @@ class ScreenFit {
   std::vector<std::string> misfits(GameObject& root) {
     texts_.clear();
     controls_.clear();
+    panels_.clear();
+    textOrder_.clear();
     out_.clear();
     const UiRect window{{0, 0}, ui_.scale().screenSize};
     chain_.clear();
@@ -107,6 +109,8 @@ class ScreenFit {
     if (Image* image = o.getComponent<Image>(); image && image->color.a > 0.5f) {
       panel = ui_.rectOf(o);
       panelPath = path;
+      // A dialog's dimming cover (0.55) is meant to lie over the screen below it.
+      if (image->color.a > 0.6f) panels_.push_back({path, panel, -1, chain_, ""});
     }
     if (pressable(o)) {
       control = static_cast<int>(controls_.size());
@@ -118,6 +122,7 @@ class ScreenFit {
         out_.push_back(path + " \"" + text->text + "\" " + box(drawn) + " leaves " + panelPath +
                        " " + box(panel));
       texts_.push_back({path, drawn, control, chain_, text->text});
+      textOrder_.push_back(panels_.size());  // panels from here on draw over it
     }
     for (Transform* child : t.children())
       visit(*child, path + "/" + child->gameObject().name(), panel, panelPath, control);
@@ -137,6 +142,10 @@ class ScreenFit {
             !alternatives(texts_[i], texts_[j]))
           out_.push_back(texts_[i].path + " " + box(texts_[i].box) + " runs into " +
                          texts_[j].path + " " + box(texts_[j].box));
+      for (size_t p = textOrder_[i]; p < panels_.size(); ++p)
+        if (overlaps(texts_[i].box, panels_[p].box, 1.0f) && !alternatives(texts_[i], panels_[p]))
+          out_.push_back(texts_[i].path + " " + box(texts_[i].box) + " is covered by " +
+                         panels_[p].path + " " + box(panels_[p].box));
       for (size_t c = 0; c < controls_.size(); ++c)
         if (static_cast<int>(c) != texts_[i].control && overlaps(texts_[i].box, controls_[c].box) &&
             !alternatives(texts_[i], controls_[c]))
@@ -149,6 +158,8 @@ class ScreenFit {
   std::vector<Drawn> texts_;
   std::vector<Drawn> controls_;
   std::vector<GameObject*> chain_;
+  std::vector<Drawn> panels_;      // opaque ones, in drawing order
+  std::vector<size_t> textOrder_;  // per text: the first panel drawn after it
   std::vector<std::string> out_;
 };
 

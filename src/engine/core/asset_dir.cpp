@@ -36,4 +36,8 @@ const fs::path& assetDir() {
   return dir;
 }
 
+fs::path builtAssetDir() {
+  return assetDir() == fs::path(DIRTLINE_SOURCE_ASSETS) ? fs::path(DIRTLINE_BUILD_DIR) : assetDir();
+}
+
 }  // namespace dl

@@ -10,6 +10,9 @@
 namespace dl {
 
 const std::filesystem::path& assetDir();
+// Where the files the build draws are (the level cards' pictures): the installed share/dirtline,
+// or for a program inside its build tree, that build tree.
+std::filesystem::path builtAssetDir();
 
 // The same choice for a program at `program`, with the build and source folders given (tests).
 std::filesystem::path assetDirFor(const std::filesystem::path& program,

@@ -6,6 +6,9 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace dl {
 
@@ -28,6 +31,18 @@ bool writePng(const std::string& path, const PixelImage& image) {
     return false;
   }
   return true;
+}
+
+std::optional<PixelImage> readPng(const std::string& path) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!data) return std::nullopt;
+  PixelImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(data);
+  return image;
 }
 
 }  // namespace dl

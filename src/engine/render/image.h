@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA8 picture read back from the renderer (rows top to bottom), and saving it as PNG.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,7 @@ struct PixelImage {
 
 // Writes the picture as a PNG file; false (and a log line) when the file cannot be written.
 bool writePng(const std::string& path, const PixelImage& image);
+// Reads a PNG file as RGBA8; empty when the file is missing or not a PNG it can decode.
+std::optional<PixelImage> readPng(const std::string& path);
 
 }  // namespace dl

@@ -78,6 +78,30 @@ dl::TexturePtr coinPicture() {
   return tex;
 }
 
+dl::TexturePtr lockPicture() {
+  const int w = 80, h = 96;
+  auto tex = std::make_shared<dl::Texture>("padlock", w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float fx = x - w * 0.5f + 0.5f, fy = y + 0.5f;
+      Color c{0, 0, 0, 0};
+      // The shackle: a ring's upper half and its two legs down into the body.
+      float ring = std::fabs(std::hypot(fx, fy - 34) - 22) - 6;
+      if (fy > 34) ring = std::fabs(std::fabs(fx) - 22) - 6;
+      c = over(c, {0.72f, 0.74f, 0.78f, 1}, cover(std::max(ring, fy - 60)));
+      // The body, lit from the top, and its keyhole.
+      float body = roundedBox(fx, fy - 70, 36, 25, 8);
+      Color metal = Color::lerp({1.0f, 0.78f, 0.25f, 1}, {0.78f, 0.5f, 0.08f, 1}, (fy - 45) / 50);
+      c = over(c, metal, cover(body));
+      float hole = std::min(std::hypot(fx, fy - 66) - 6, segment(fx, fy, {0, 66}, {0, 80}, 5));
+      c = over(c, {0.2f, 0.12f, 0.03f, 1}, cover(hole));
+      tex->setPixel(x, y, c);
+    }
+  }
+  tex->repeat = false;
+  return tex;
+}
+
 dl::TexturePtr bikePicture(const Color& color) {
   const int w = 160, h = 100;
   auto tex = std::make_shared<dl::Texture>("bike", w, h);

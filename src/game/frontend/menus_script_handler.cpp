@@ -307,9 +307,10 @@ void Menus_Script_Handler::levelCheck() {
     auto& cards = *cardsOf(mode);
     for (size_t k = 0; k < cards.size(); ++k) {
       dl::GameObject* card = cards[k].get();
-      if (!card || card->transform().childCount() == 0) continue;
+      dl::Transform* lock = card ? card->transform().find("Lock") : nullptr;
+      if (!lock) continue;
       bool open = GameConstant::GetLevelStatus(mode, static_cast<int>(k));
-      card->transform().child(0)->gameObject().setActive(!open);
+      lock->gameObject().setActive(!open);
     }
   }
   refreshUnlockLevelsButton();

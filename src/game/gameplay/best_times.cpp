@@ -49,4 +49,17 @@ std::optional<int> bestOverBikes(const dl::Prefs& prefs, int mode, int level, in
   return best;
 }
 
+std::string starsKey(int mode, int level) {
+  return "LEVEL_STARS_" + std::to_string(mode) + "_" + std::to_string(level);
+}
+
+int storedStars(const dl::Prefs& prefs, int mode, int level) {
+  return std::clamp(prefs.getInt(starsKey(mode, level), 0), 0, 3);
+}
+
+void recordStars(dl::Prefs& prefs, int mode, int level, int earned) {
+  earned = std::clamp(earned, 0, 3);
+  if (earned > storedStars(prefs, mode, level)) prefs.setInt(starsKey(mode, level), earned);
+}
+
 }  // namespace game

@@ -37,4 +37,10 @@ std::optional<int> storedBest(const dl::Prefs& prefs, int mode, int level, int b
 // The best of a level over bikes 0 .. bikes - 1.
 std::optional<int> bestOverBikes(const dl::Prefs& prefs, int mode, int level, int bikes);
 
+// The most stars a finish of the level has earned, 0 to 3, under "LEVEL_STARS_<mode>_<level>".
+std::string starsKey(int mode, int level);
+int storedStars(const dl::Prefs& prefs, int mode, int level);
+// Keeps `earned` when it is more than the stored count.
+void recordStars(dl::Prefs& prefs, int mode, int level, int earned);
+
 }  // namespace game

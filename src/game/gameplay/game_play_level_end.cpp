@@ -10,6 +10,7 @@
 #include "game/bike/bike_control.h"
 #include "game/economy/coin_sum.h"
 #include "game/economy/my_store_handler.h"
+#include "game/gameplay/best_times.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/game_constant.h"
 #include "game/state/stored_keys.h"
@@ -150,6 +151,7 @@ dl::Routine GamePlayScript_Handler::stars() {
   }
   if (noOfAtemts) noOfAtemts->text = attempts;
   if (auto& starRow = starFxController::myStarFxController) starRow->ea = earned;
+  recordStars(engine().prefs(), GameConstant::selectedMode, selectedLevel_Prefs, earned);
 
   co_await dl::WaitReal{kStarsToFreezeSeconds};
   delayedTimeScaler_CompleteFail();

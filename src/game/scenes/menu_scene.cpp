@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
 #include "game/audio/sound_manager_script.h"
+#include "game/frontend/bonus_pictures.h"
 #include "game/frontend/daily_bonus_panel.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
@@ -48,7 +49,8 @@ dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name,
 dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name) {
   dl::GameObject& bar =
       b.kit.panel(parent, name, Anchor::TopRight, {-30, -30 - kBannerRoom}, {380, 90}, kBar);
-  b.kit.panel(bar, "Coin", Anchor::Left, {18, 0}, {58, 58}, Palette::gold);
+  dl::GameObject& coin = b.kit.panel(bar, "Coin", Anchor::Left, {18, 0}, {58, 58}, Palette::text);
+  coin.getComponent<dl::Image>()->sprite = coinPicture();
   return b.kit.label(bar, "Coins", "0", Anchor::Right, {-22, 0}, {270, 72}, 54, Palette::gold, true,
                      dl::TextAlign::Right);
 }
@@ -270,9 +272,9 @@ void buildDialogs(Build& b) {
   // Welcome bonus, first run only.
   dl::GameObject& welcome = modal(b, b.canvas, "WelcomeBonus", {1000, 640}, "WELCOME, RIDER!");
   b.msh.bonusDialogue = welcome.transform().parent()->gameObject();
-  b.kit.label(welcome, "Text", "A starter gift of 1000 coins", Anchor::Center, {0, 120}, {900, 70},
+  b.kit.label(welcome, "Text", "A starter gift of 1000 coins", Anchor::Center, {0, 150}, {900, 70},
               48);
-  dl::GameObject& row = b.kit.rect(welcome, "Stars", Anchor::Center, {0, 10}, {600, 130});
+  dl::GameObject& row = b.kit.rect(welcome, "Stars", Anchor::Center, {0, -5}, {600, 130});
   auto& stars = row.addComponent<starFxController>();
   stars.delay = 0.25f;
   stars.ea = 3;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/prefs.h"
+#include "game/frontend/bonus_pictures.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/showroom.h"
 #include "game/state/game_constant.h"
@@ -69,11 +70,19 @@ dl::GameObject& arrow(Build& b, dl::GameObject& parent, const std::string& name,
 // and the insufficient-coins prompt: the same on both screens.
 void lockAndSelect(Build& b, dl::GameObject& screen, SelectionScreen& s, const char* selectText) {
   dl::Ref<SelectionScreen> ref(s);
-  dl::GameObject& lock = b.kit.panel(screen, "Locked", Anchor::Bottom, {0, 40}, {440, 150}, kBar);
-  b.kit.panel(lock, "Padlock", Anchor::Left, {30, 0}, {80, 80}, {0.8f, 0.82f, 0.86f, 1});
-  b.kit.label(lock, "Caption", "PRICE", Anchor::Top, {50, -14}, {300, 50}, 34, {1, 1, 1, 0.7f},
+  // Between the stats panel and UNLOCK even on a square window.
+  dl::GameObject& lock = b.kit.panel(screen, "Locked", Anchor::Bottom, {70, 40}, {380, 150}, kBar);
+  b.kit.panel(lock, "Padlock", Anchor::Left, {30, 0}, {80, 96}, Palette::text)
+      .getComponent<dl::Image>()
+      ->sprite = lockPicture();
+  b.kit.label(lock, "Caption", "PRICE", Anchor::Top, {50, -14}, {260, 50}, 34, {1, 1, 1, 0.7f},
               true);
-  b.kit.label(lock, "Price", "0", Anchor::Bottom, {50, 14}, {300, 80}, 64, Palette::gold, true);
+  b.kit.label(lock, "Price", "0", Anchor::Bottom, {90, 14}, {180, 80}, 64, Palette::gold, true,
+              dl::TextAlign::Left);
+  // The price is in coins: a coin before the figure.
+  b.kit.panel(lock, "Coin", Anchor::Bottom, {-40, 26}, {56, 56}, Palette::text)
+      .getComponent<dl::Image>()
+      ->sprite = coinPicture();
   lock.setActive(false);
   s.carLocked = lock;
   dl::GameObject& unlock = b.kit.button(screen, "Unlock", "UNLOCK", Anchor::BottomRight, {-30, 40},
@@ -105,7 +114,8 @@ void lockAndSelect(Build& b, dl::GameObject& screen, SelectionScreen& s, const c
 void header(Build& b, dl::GameObject& screen, const std::string& title,
             std::function<void()> back) {
   b.kit.panel(screen, "Header", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, kBar);
-  b.kit.label(screen, "Title", title, Anchor::Top, {0, -25 - kBannerRoom}, {900, 100}, 72,
+  // Narrow enough to keep clear of BACK and the coin bar on a square window.
+  b.kit.label(screen, "Title", title, Anchor::Top, {0, -25 - kBannerRoom}, {600, 100}, 72,
               Palette::text, true);
   b.kit.button(screen, "Back", "BACK", Anchor::TopLeft, {30, -30 - kBannerRoom}, {220, 90},
                Palette::neutral, std::move(back));

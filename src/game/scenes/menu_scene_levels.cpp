@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/engine_services.h"
+#include "game/frontend/bonus_pictures.h"
 #include "game/frontend/screen_dressing.h"
+#include "game/frontend/stunt_pictures.h"
 #include "game/frontend/tween_manager_component.h"
 #include "game/gameplay/best_times.h"
+#include "game/scenes/level_preview.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/state/game_constant.h"
 
@@ -16,6 +19,8 @@ using ui::Anchor;
 using ui::Palette;
 
 constexpr int kCardsPerMode = 5;  // racing and mega-ramp levels 1 to 5
+constexpr dl::Vec2 kCardSize{280, 380};
+constexpr dl::Vec2 kPictureSize{260, 146};  // 16:9, as the pictures are drawn
 
 struct Tier {
   const char* name;
@@ -45,36 +50,65 @@ void backButton(Build& b, dl::GameObject& parent, std::function<void()> action) 
                Palette::neutral, std::move(action));
 }
 
+// The level's picture across the top of its card, drawn from the level file when the game was
+// built; a band of the tier's colour stands in when the build drew none (a level added since).
+void cardPicture(Build& b, dl::GameObject& card, int mode, int number, const dl::Color& color) {
+  dl::GameObject& frame = b.kit.panel(card, "Picture", Anchor::Top, {0, -10}, kPictureSize,
+                                      {color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 1});
+  auto* image = frame.getComponent<dl::Image>();
+  image->raycastTarget = false;
+  if (dl::TexturePtr picture = loadLevelPreview(mode, number)) {
+    image->sprite = picture;
+    image->color = Palette::text;
+  }
+}
+
+// Three stars under the number: gold for each one earned, grey outlines for the rest.
+void starRow(Build& b, dl::GameObject& card, int earned) {
+  dl::GameObject& row = b.kit.rect(card, "Stars", Anchor::Top, {0, -214}, {200, 46});
+  for (int i = 0; i < 3; ++i) {
+    dl::GameObject& star = b.kit.panel(row, "Star" + std::to_string(i), Anchor::Center,
+                                       {(i - 1) * 56.0f, 0}, {46, 46}, Palette::text);
+    star.getComponent<dl::Image>()->sprite = i < earned ? starPicture() : starOutlinePicture();
+    star.getComponent<dl::Image>()->raycastTarget = false;
+  }
+}
+
 dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const dl::Color& color) {
   dl::Ref<Menus_Script_Handler> r = b.ref;
   const int number = k + 1;
-  dl::GameObject& card = cardButton(b, list, "Card" + std::to_string(k), {(k - 2) * 310.0f, 10},
-                                    {280, 340}, [r, number] {
+  dl::GameObject& card = cardButton(b, list, "Card" + std::to_string(k), {(k - 2) * 310.0f, 0},
+                                    kCardSize, [r, number] {
                                       if (r) r->PlayLevel(number);
                                     });
-  card.getComponent<dl::Image>()->color = {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1};
-  // The card's face is its own picture and text, so that its first child, the lock overlay,
-  // draws over all of it. The overlay starts hidden: the menu shows it on a card that is closed
-  // (the pro tier's card never is).
-  auto& face = card.addComponent<dl::Text>();
-  face.text = "LEVEL\n" + std::to_string(number);
-  face.fontSize = 60;
-  face.bold = true;
-  dl::GameObject& lock =
-      b.kit.panel(card, "Lock", Anchor::Stretch, {0, 0}, {0, 0}, {0.02f, 0.02f, 0.03f, 0.85f});
-  b.kit.panel(lock, "Shackle", Anchor::Center, {0, 50}, {70, 70}, {0.6f, 0.62f, 0.66f, 1});
-  b.kit.panel(lock, "Padlock", Anchor::Center, {0, 0}, {110, 90}, {0.8f, 0.82f, 0.86f, 1});
-  b.kit.label(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 30}, {260, 60}, 40, Palette::text,
+  card.getComponent<dl::Image>()->color = kCard;
+  cardPicture(b, card, mode, number, color);
+  b.kit.panel(card, "Stripe", Anchor::Top, {0, -156}, {kPictureSize.x, 6}, color);
+  b.kit.label(card, "Number", "LEVEL " + std::to_string(number), Anchor::Top, {0, -166}, {190, 48},
+              38, Palette::text, true);
+  starRow(b, card, storedStars(prefsOf(b.engine), mode, number));
+  // The lock overlay, over the rest: the menu shows it on a card that is closed (the pro tier's
+  // card never is). It dims the picture and puts a padlock beside the number, which stays
+  // readable.
+  dl::GameObject& lock = b.kit.rect(card, "Lock", Anchor::Stretch, {0, 0}, {0, 0});
+  b.kit.panel(lock, "Shade", Anchor::Top, {0, -10}, kPictureSize, {0.02f, 0.02f, 0.03f, 0.7f})
+      .getComponent<dl::Image>()
+      ->raycastTarget = false;
+  dl::GameObject& padlock =
+      b.kit.panel(lock, "Padlock", Anchor::Top, {-114, -166}, {36, 44}, Palette::text);
+  padlock.getComponent<dl::Image>()->sprite = lockPicture();
+  padlock.getComponent<dl::Image>()->raycastTarget = false;
+  b.kit.label(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 40}, {240, 56}, 40, Palette::text,
               true);
   lock.setActive(false);
-  // The level's best over every bike, under its title (pro: the most time left).
+  // The level's best over every bike, at the card's foot (pro: the most time left).
   const int bikes = std::max(1, static_cast<int>(b.garage.bikes.size()));
   if (auto best = bestOverBikes(prefsOf(b.engine), mode, number, bikes)) {
     dl::GameObject& band =
-        b.kit.panel(card, "Best", Anchor::Bottom, {0, 22}, {250, 74}, {0, 0, 0, 0.45f});
-    b.kit.label(band, "Caption", moreIsBetter(mode) ? "MOST LEFT" : "BEST", Anchor::Top, {0, -2},
+        b.kit.panel(card, "Best", Anchor::Bottom, {0, 14}, {256, 80}, {0, 0, 0, 0.45f});
+    b.kit.label(band, "Caption", moreIsBetter(mode) ? "MOST LEFT" : "BEST", Anchor::Top, {0, -4},
                 {250, 30}, 24, {1, 1, 1, 0.7f}, true);
-    b.kit.label(band, "Time", hundredthsFigure(*best), Anchor::Bottom, {0, 2}, {250, 44}, 38,
+    b.kit.label(band, "Time", hundredthsFigure(*best), Anchor::Bottom, {0, 4}, {250, 44}, 38,
                 Palette::gold, true);
   }
   return card;
@@ -94,7 +128,7 @@ dl::GameObject& levelList(Build& b, const std::string& name, const Tier& tier, i
   if (cards == 1) {
     // The pro tier's one level sits in the middle.
     dl::Transform* only = list.transform().find("Card0");
-    only->gameObject().getComponent<dl::RectTransform>()->anchoredPosition = {0, 10};
+    only->gameObject().getComponent<dl::RectTransform>()->anchoredPosition = {0, 0};
   }
   playerLevelRow(b, list, mode);
   // Each time the list opens its cards rise into place one after another.

@@ -336,7 +336,7 @@ void buildFinishTimes(ui::Kit& kit, dl::GameObject& box, Ctl& c) {
   c.bestTimeText =
       kit.label(box, "BestTime", "", Anchor::Top, {240, -430}, {520, 64}, 44, Palette::gold, true);
   dl::GameObject& badge =
-      kit.panel(box, "NewBest", Anchor::Top, {390, -170}, {260, 90}, Palette::stop);
+      kit.panel(box, "NewBest", Anchor::Top, {390, -190}, {260, 90}, Palette::stop);
   badge.transform().setLocalRotation(dl::Euler(0, 0, -12));
   kit.label(badge, "Caption", "NEW BEST", Anchor::Stretch, {0, 0}, {0, 0}, 46, Palette::text, true);
   popIn(badge);

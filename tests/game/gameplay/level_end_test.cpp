@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/device.h"
+#include "game/gameplay/best_times.h"
 #include "ride_scene.h"
 
 namespace game::test {
@@ -57,6 +58,22 @@ TEST_F(LevelEndTest, StarsAndHeadingsFollowTheAttempts) {
     EXPECT_EQ(gph().noOfAtemts->text, c.attempts);
     ASSERT_TRUE(starFxController::myStarFxController);
     EXPECT_EQ(starFxController::myStarFxController->ea, c.stars);
+  }
+}
+
+// The level card shows the most stars a level has earned: a worse finish later keeps them.
+TEST_F(LevelEndTest, TheMostStarsEarnedAreKeptForTheLevelCard) {
+  struct Case {
+    int before, respawns, after;
+  };
+  for (const Case& c : {Case{0, 2, 2}, Case{2, 4, 2}, Case{2, 1, 3}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.respawns) + " respawns");
+    engine_.emplace();
+    engine.prefs().setInt(starsKey(0, 2), c.before);
+    buildAndRide({.mode = 0, .selectedLevel = 2});
+    GameConstant::respawnCount = c.respawns;
+    complete();
+    EXPECT_EQ(storedStars(engine.prefs(), 0, 2), c.after);
   }
 }
 
