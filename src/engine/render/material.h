@@ -22,6 +22,10 @@ struct Material {
   // Share of the scene's fog density this surface takes: below 1 for far scenery (mountains)
   // that should fade into the haze without vanishing in it.
   float haze = 1.0f;
+  // A moving water surface: ripples, the sky mirrored more at grazing angles, the sun's glint.
+  // Its colour is the deep water's; its main texture holds ripple slopes (makeWaterTexture),
+  // laid by world position, so textureScale and textureOffset are not used.
+  bool water = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

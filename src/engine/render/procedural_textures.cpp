@@ -158,12 +158,13 @@ TexturePtr makeSandTexture(int size, uint32_t seed) {
   return generate("sand", size, size, [&](float u, float v) {
     // Wind ripples: close bands across v, bent by a slow noise so they curve and fork.
     float bend = tileableFbm(u * 3, v * 3, 3, 3, seed);
-    float ripple = std::sin((v * 14.0f + bend * 2.5f + u * 1.0f) * 6.2831853f);
+    float ripple = std::sin((v * 7.0f + bend * 4.0f + u * 1.0f) * 6.2831853f);
     // A ripple's lee side is shaded, its windward side lit: a sharp, uneven profile.
     float lit = ripple > 0 ? ripple * ripple : -0.6f * ripple;
     float drift = tileableFbm(u * 5, v * 5, 5, 4, seed + 2);
     float grain = tileableNoise(u * 128, v * 128, 128, seed + 6);
-    Color c = mix(trough, crest, 0.25f + 0.45f * drift + 0.3f * lit);
+    float fade = tileableFbm(u * 4, v * 4, 4, 2, seed + 4);  // ripples die out in patches
+    Color c = mix(trough, crest, 0.3f + 0.55f * drift + 0.08f * lit * fade);
     return scale(c, 0.95f + 0.1f * grain);
   });
 }
@@ -206,6 +207,21 @@ TexturePtr makeCloudTexture(int size, uint32_t seed) {
 TexturePtr skyCloudTexture() {
   static const TexturePtr clouds = makeCloudTexture(256, 41);
   return clouds;
+}
+
+TexturePtr makeWaterTexture(int size, uint32_t seed) {
+  auto height = [&](float u, float v) {
+    // Long swells and short chop, each smooth, so the slopes have no steps.
+    return tileableFbm(u * 3, v * 3, 3, 2, seed) * 0.6f +
+           tileableFbm(u * 9, v * 9, 9, 2, seed + 5) * 0.4f;
+  };
+  const float step = 1.0f / static_cast<float>(size);
+  return generate("water", size, size, [&](float u, float v) {
+    const float h = height(u, v);
+    const float dx = (height(u + step, v) - height(u - step, v)) * size * 0.02f;
+    const float dy = (height(u, v + step) - height(u, v - step)) * size * 0.02f;
+    return Color{std::clamp(0.5f + dx, 0.0f, 1.0f), std::clamp(0.5f + dy, 0.0f, 1.0f), h, 1};
+  });
 }
 
 TexturePtr makePuffTexture(int size) {

@@ -42,6 +42,10 @@ TexturePtr makeCloudTexture(int size, uint32_t seed);
 // while starting up).
 TexturePtr skyCloudTexture();
 
+// Ripples for a water surface: red and green hold the slope of a tileable wave height along x
+// and y (0.5: level), blue the height itself.
+TexturePtr makeWaterTexture(int size, uint32_t seed);
+
 // A soft round white puff with alpha falling to 0 at the rim (smoke, dust).
 TexturePtr makePuffTexture(int size = 64);
 

@@ -318,6 +318,7 @@ void Renderer::Impl::planFrame(FramePlan& plan, const Camera& camera, RenderSett
   plan.pass.view = &plan.view;
   plan.pass.lights = &plan.lights;
   plan.pass.settings = &settings;
+  plan.pass.time = static_cast<float>(std::fmod(engine.time().time(), 3600.0));
   stats.pointLights = static_cast<int>(lights.points.size());
 }
 

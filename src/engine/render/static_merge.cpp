@@ -24,6 +24,7 @@ struct BatchKey {
   bool unlit = false;
   float emission = 0;
   float haze = 1;
+  bool water = false;
   bool castShadows = true;
   int layer = 0;
   // A colour outside 0..1 cannot ride in 8-bit vertex colours: it stays in the material.
@@ -136,6 +137,7 @@ class Merger {
     key.unlit = m.unlit;
     key.emission = m.emission;
     key.haze = m.haze;
+    key.water = m.water;
     key.castShadows = r.castShadows;
     key.layer = r.gameObject().layer();
     key.colorInMaterial = !inColorRange(m.color);

@@ -71,11 +71,7 @@ const std::map<std::string, LookRecipe, std::less<>>& recipes() {
         [] {
           return dl::makeStripesTexture(64, 2, {0.85f, 0.1f, 0.1f, 1}, dl::Color::white(), true);
         }}},
-      {"water",
-       {8,
-        [] {
-          return dl::makeNoiseTexture(kSize, 18, {0.15f, 0.35f, 0.55f, 1}, {0.1f, 0.25f, 0.4f, 1});
-        }}},
+      {"water", {8, [] { return dl::makeWaterTexture(kSize, 18); }}},
       {"rock",
        {6,
         [] {
@@ -155,6 +151,10 @@ dl::MaterialPtr material(std::string_view look) {
   if (auto r = recipes().find(look); r != recipes().end()) {
     m->mainTexture = lookTexture(r->first, r->second);
     m->textureScale = {1.0f / r->second.tile, 1.0f / r->second.tile};
+    if (look == "water") {
+      m->water = true;
+      m->color = {0.07f, 0.19f, 0.23f, 1};  // deep green-blue under the mirrored sky
+    }
   } else if (look == "crowd") {
     m->vertexColors = true;  // each spectator brings the colour of their shirt
   } else {

@@ -138,6 +138,24 @@ TEST_F(RendererTest, HazeScalesTheFogASurfaceTakes) {
   EXPECT_NEAR(hazy.g - hazy.r, 0.6f * std::exp(-0.25f), 0.04f);
 }
 
+// Water mirrors the sky by the angle it is seen at: hardly at all straight down, nearly all of it
+// at a grazing angle, over its own deep colour.
+TEST_F(RendererTest, WaterMirrorsTheSkyMoreAtGrazingAngles) {
+  darkWorld();
+  setSky({0.2f, 0.4f, 0.9f, 1}, {0.9f, 0.9f, 0.9f, 1});
+  MeshRenderer& water = addMesh("Water", makePlane({400, 400}), {0, 0, 0}, {0.05f, 0.3f, 0.2f, 1});
+  water.material->water = true;
+  water.material->mainTexture = makeWaterTexture(64, 1);
+  Camera& cam = addCamera({0, 10, 0}, {0, 0, 0.5f});
+  const Color down = frame().pixel(kWidth / 2, kHeight / 2);
+  EXPECT_LT(down.r + down.g + down.b, 0.3f);
+  cam.transform().setPosition({0, 1, 0});
+  cam.transform().lookAt({0, 0, 40});
+  const Color grazing = frame().pixel(kWidth / 2, kHeight / 2 + 8);  // 4° under the horizon
+  EXPECT_GT(grazing.r + grazing.g + grazing.b, 0.8f);
+  EXPECT_GT(grazing.r, 0.5f);  // the pale sky at the horizon, not the water's own green
+}
+
 TEST_F(RendererTest, WithoutSkyBoxTheCameraBackgroundShows) {
   Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
   cam.backgroundColor = {0.2f, 0.6f, 0.4f, 1};

@@ -11,8 +11,8 @@ namespace {
 auto stateKey(const DrawItem& d) {
   const Material& m = *d.material;
   return std::make_tuple(d.mesh, m.mainTexture.get(), m.textureOffset.x, m.textureOffset.y,
-                         m.textureScale.x, m.textureScale.y, m.unlit, m.vertexColors,
-                         m.transparent);
+                         m.textureScale.x, m.textureScale.y, m.unlit, m.vertexColors, m.transparent,
+                         m.water);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ uniform float uShadowBias;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uFog;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform float uTime;
+uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 #ifdef SHADOWS
@@ -89,8 +93,37 @@ float sunShadow(vec3 n, float ndl) {
 }
 #endif
 
+#ifdef WATER
+// Two ripple layers drifting different ways give the slope; the sky is mirrored by the view's
+// angle to it (little looking down, nearly all at a grazing angle) and the sun glints.
+vec3 waterColor(vec3 deep, vec3 light, vec3 sun) {
+  vec2 p = vWorldPos.xz;
+  vec2 a = texture(uMainTex, p * 0.045 + vec2(0.013, 0.007) * uTime).rg;
+  vec2 b = texture(uMainTex, p.yx * 0.11 + vec2(-0.021, 0.016) * uTime).rg;
+  vec2 slope = (a + b - 1.0) * 1.6;
+  vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+  vec3 v = normalize(uCameraPos - vWorldPos);
+  float facing = max(dot(n, v), 0.0);
+  float grazing = 1.0 - facing;
+  float g2 = grazing * grazing;
+  float fresnel = 0.03 + 0.97 * g2 * g2 * grazing;
+  vec3 r = reflect(-v, n);
+  vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(clamp(r.y, 0.0, 1.0)));
+  float glint = max(dot(r, uTowardSun), 0.0);
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;  // ^32
+  vec3 body = deep * light * (0.8 + 0.4 * slope.x);
+  return mix(body, sky, fresnel) + sun * (glint * 1.5);
+}
+#endif
+
 void main() {
-#ifdef TEXTURED
+#ifdef WATER
+  vec4 albedo = vColor;
+#elif defined(TEXTURED)
   vec4 albedo = texture(uMainTex, vUv) * vColor;
 #else
   vec4 albedo = vColor;
@@ -119,7 +152,15 @@ void main() {
   }
 #endif
 #endif
+#ifdef WATER
+#ifdef UNLIT
+  vec3 color = waterColor(albedo.rgb, light, vec3(0.0));
+#else
+  vec3 color = waterColor(albedo.rgb, light, uSunColor * shadow);
+#endif
+#else
   vec3 color = albedo.rgb * light + albedo.rgb * vEmission;
+#endif
 #ifdef FOG
   color = mix(uFog.rgb, color, vFog);
 #endif
@@ -158,6 +199,7 @@ MeshPass::Variant* MeshPass::use(int features) {
     if (features & kUnlit) defines += "#define UNLIT\n";
     if (features & kShadows) defines += "#define SHADOWS\n";
     if (features & kFog) defines += "#define FOG\n";
+    if (features & kWater) defines += "#define WATER\n";
     int points = (features / kPointLights) & 3;  // 0, or a count of 2, 4 or 8
     if (points) defines += "#define POINT_LIGHTS " + std::to_string(1 << points) + "\n";
     v.program = compileGlProgram(kVertex, defines + kFragment, "surface");
@@ -169,7 +211,8 @@ MeshPass::Variant* MeshPass::use(int features) {
              loc("uAmbSky"),         loc("uAmbEquator"), loc("uAmbGround"),
              loc("uTowardSun"),      loc("uSunColor"),   loc("uShadowMatrix"),
              loc("uShadowBias"),     loc("uPointPos"),   loc("uPointColor"),
-             loc("uCameraPos"),      loc("uFog")};
+             loc("uCameraPos"),      loc("uFog"),        loc("uSkyTop"),
+             loc("uSkyHorizon"),     loc("uTime")};
     }
   }
   if (!v.program) return nullptr;
@@ -227,13 +270,17 @@ void MeshPass::setFrameUniforms(const Variant& v) {
   glUniform3fv(v.u.cameraPos, 1, glm::value_ptr(f.view->position));
   float fogDensity = s.fog ? s.fogDensity : 0.0f;
   glUniform4fv(v.u.fog, 1, glm::value_ptr(Vec4(rgb(s.fogColor), fogDensity)));
+  const Color top = s.skybox ? s.skybox->color : s.ambientSkyColor;
+  glUniform3fv(v.u.skyTop, 1, glm::value_ptr(rgb(top)));
+  glUniform3fv(v.u.skyHorizon, 1, glm::value_ptr(rgb(s.ambientEquatorColor)));
+  glUniform1f(v.u.time, f.time);
 }
 
 void MeshPass::draw(const DrawItem& first, int count, unsigned texture, unsigned instanceBuffer,
                     size_t byteOffset) {
   const Material& m = *first.material;
-  int features = frameFeatures_ | (texture ? kTextured : 0);
-  if (m.unlit) features = (features & (kTextured | kFog)) | kUnlit;  // lights are not read
+  int features = frameFeatures_ | (texture ? kTextured : 0) | (m.water && texture ? kWater : 0);
+  if (m.unlit) features = (features & (kTextured | kFog | kWater)) | kUnlit;  // lights not read
   Variant* v = use(features);
   if (!v) return;
   glUniform4f(v->u.texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);

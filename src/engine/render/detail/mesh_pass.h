@@ -20,6 +20,7 @@ struct MeshPassFrame {
   Mat4 shadowMatrix{1};  // world to shadow map texture space (0..1)
   unsigned shadowTexture = 0;
   float shadowTexel = 0;  // world size of one shadow map texel
+  float time = 0;         // s, moves the water's ripples
 };
 
 // The shader comes in variants, one per combination of the features below, each compiled the
@@ -42,12 +43,19 @@ class MeshPass {
 
  private:
   // kPointLights counts in two bits: none, 2, 4 or 8 lights.
-  enum Feature { kTextured = 1, kUnlit = 2, kShadows = 4, kFog = 8, kPointLights = 16 };
-  static constexpr int kVariants = 64;
+  enum Feature {
+    kTextured = 1,
+    kUnlit = 2,
+    kShadows = 4,
+    kFog = 8,
+    kPointLights = 16,
+    kWater = 64
+  };
+  static constexpr int kVariants = 128;
   struct Uniforms {
     int viewProjection, texST, vertexColors, transparent, mainTex, shadowMap;
     int ambSky, ambEquator, ambGround, towardSun, sunColor, shadowMatrix, shadowBias;
-    int pointPos, pointColor, cameraPos, fog;
+    int pointPos, pointColor, cameraPos, fog, skyTop, skyHorizon, time;
   };
   struct Variant {
     unsigned program = 0;
