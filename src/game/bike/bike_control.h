@@ -65,6 +65,7 @@ class BikeControl : public dl::Component {
   bool shift = false;                  // boost button held
   float flipRotate = 0.0f;             // state: degrees, 180 while upside down
   float speed = 0.0f;                  // speed units, recomputed every physics step
+  float speedLinesShown = 0.0f;        // strength of the speed lines, 0 (off) to 1
   std::array<float, 22> efficiencyTable{0.6f,  0.65f, 0.7f,  0.75f, 0.8f,  0.85f, 0.9f,  1.0f,
                                         1.0f,  0.95f, 0.80f, 0.70f, 0.60f, 0.5f,  0.45f, 0.40f,
                                         0.36f, 0.33f, 0.30f, 0.20f, 0.10f, 0.05f};
@@ -161,7 +162,7 @@ class BikeControl : public dl::Component {
   // Engine sound layers (bike_engine_sound.cpp).
   void engineSound();
   // Frame step stages (bike_frame_step.cpp).
-  void speedEffect();
+  void speedEffect(float dt);
   void manualGearKeys();
   void bodyMotion(float dt);
 

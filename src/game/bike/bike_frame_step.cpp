@@ -1,11 +1,12 @@
-// The bike's frame step: speed-lines effect, manual gear keys, handlebar, lean, wheelie and the
-// upright roll of the rigid body.
+// The bike's frame step: speed lines fading with speed, manual gear keys, handlebar, lean, wheelie
+// and the upright roll of the rigid body.
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "game/bike/bike_control.h"
 #include "game/bike/bike_require.h"
+#include "game/bike/speed_lines.h"
 
 namespace game {
 
@@ -15,26 +16,30 @@ using dl::Mathf::MoveTowards;
 
 namespace {
 
-constexpr float kSpeedLines = 100.0f;  // speed units above which the speed lines flicker
+constexpr float kSpeedLines = 100.0f;      // speed units above which the speed lines show
+constexpr float kSpeedLinesFull = 115.0f;  // speed units where they are at full strength
+constexpr float kSpeedLinesFade = 4.0f;    // share of full strength gained or lost per second
 
 }  // namespace
 
 void BikeControl::frameStep() {
   guarded("BikeControl", "frame step", [&] {
     const float dt = time().deltaTime();
-    speedEffect();
+    speedEffect(dt);
     manualGearKeys();
     bodyMotion(dt);
   });
 }
 
-void BikeControl::speedEffect() {
+void BikeControl::speedEffect(float dt) {
   dl::GameObject& effect = need(SpeedEffect, "SpeedEffect");
-  // Above the threshold the effect flips every frame: a flicker, not a steady overlay.
-  if (speed > kSpeedLines)
-    effect.setActive(!effect.activeSelf());
-  else if (effect.activeSelf())
-    effect.setActive(false);
+  // The streaks grow stronger with speed past the threshold and ease in and out over a quarter
+  // of a second, so crossing it at a bump never makes them blink.
+  const float target = dl::Mathf::Clamp01((speed - kSpeedLines) / (kSpeedLinesFull - kSpeedLines));
+  speedLinesShown = MoveTowards(speedLinesShown, target, kSpeedLinesFade * dt);
+  const bool show = speedLinesShown > 0.0f;
+  if (effect.activeSelf() != show) effect.setActive(show);
+  if (show) setSpeedLinesShown(effect, speedLinesShown);
 }
 
 void BikeControl::manualGearKeys() {

@@ -68,4 +68,10 @@ void addSpeedLines(dl::Engine& engine, dl::GameObject& speedEffect) {
   r.castShadows = false;
 }
 
+void setSpeedLinesShown(dl::GameObject& speedEffect, float share) {
+  dl::Transform* lines = speedEffect.transform().find("SpeedLines");
+  auto* r = lines ? lines->gameObject().getComponent<dl::MeshRenderer>() : nullptr;
+  if (r && r->material) r->material->color.a = share;
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bike_fixture.h"
+#include "engine/render/mesh.h"
 
 namespace game::test {
 namespace {
@@ -141,21 +142,34 @@ TEST_F(BikeBody, WheelsLeanWithTheBodyAndTheFrontWheelSteers) {
   EXPECT_NEAR(glm::dot(rearAxis0, dl::kVecUp), 0.0f, 1e-3f);
 }
 
-TEST_F(BikeBody, SpeedLinesFlickerAbove100AndGoOffBelow) {
+TEST_F(BikeBody, SpeedLinesFadeInAbove100AndOutBelow) {
   makeBike();
   dl::GameObject& lines = *bike().SpeedEffect;
-  bool last = lines.activeSelf();
-  for (int i = 0; i < 6; ++i) {
-    setForwardSpeed(101.0f);
+  auto shown = [&] {
+    return lines.transform()
+        .find("SpeedLines")
+        ->gameObject()
+        .getComponent<dl::MeshRenderer>()
+        ->material->color.a;
+  };
+  float last = 0;
+  for (int i = 0; i < 30; ++i) {  // steadily in, never off for a frame
+    setForwardSpeed(120.0f);
     steps(1);
-    EXPECT_NE(lines.activeSelf(), last) << "frame " << i;
-    last = lines.activeSelf();
+    ASSERT_TRUE(lines.activeSelf()) << "frame " << i;
+    EXPECT_GE(shown(), last);
+    last = shown();
   }
-  for (int i = 0; i < 3; ++i) {
+  EXPECT_FLOAT_EQ(last, 1.0f);
+  for (int i = 0; i < 30 && lines.activeSelf(); ++i) {
     setForwardSpeed(90.0f);
     steps(1);
-    EXPECT_FALSE(lines.activeSelf());
+    if (lines.activeSelf()) {
+      EXPECT_LT(shown(), last);
+    }
+    last = shown();
   }
+  EXPECT_FALSE(lines.activeSelf());
 }
 
 }  // namespace
