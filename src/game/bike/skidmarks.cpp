@@ -78,7 +78,9 @@ int32_t Skidmarks::AddSkidMark(const dl::Vec3& pos, const dl::Vec3& normal, floa
   c.lastIndex = lastIndex;
   if (lastIndex != -1) {
     markSection& l = slot(lastIndex);
-    const dl::Vec3 half = side * markWidth * 0.5f;
+    // Narrower where the mark is light: a slide's mark grows in from a point and thins out as
+    // the slide ends, instead of starting and stopping square.
+    const dl::Vec3 half = side * markWidth * (0.5f * std::sqrt(intensity));
     c.posl = c.pos + half;
     c.posr = c.pos - half;
     c.tangent = dl::Vec4(side, 1.0f);

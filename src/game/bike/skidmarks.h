@@ -38,7 +38,7 @@ struct markSection {
 class Skidmarks : public dl::Component {
  public:
   int32_t maxMarks = 1024;             // sections in the ring
-  float markWidth = 0.275f;            // m, width of a strip
+  float markWidth = 0.13f;             // m, width of a strip at full intensity
   float groundOffset = 0.02f;          // m, lift above the contact point along the ground normal
   float minDistance = 0.1f;            // m, carried, read by nothing
   int32_t indexShift = 0;              // carried, read by nothing

@@ -35,7 +35,9 @@ void WheelSkidmarks::fixedStep() {
     if (dl::GameObject* bike = skidCaller.get())
       if (auto* body = bike->getComponent<dl::RigidBody>()) velocity = body->velocity();
     const dl::Vec3 at = hit.point + 2.0f * dl::Time::kFixedDeltaTime * velocity;
-    lastSkidmark = builder->AddSkidMark(at, hit.normal, slip * intensityPerSlip, lastSkidmark);
+    // From nothing at the threshold: each strip fades and tapers in and out at its ends.
+    const float intensity = (slip - startSlipValue) * intensityPerSlip;
+    lastSkidmark = builder->AddSkidMark(at, hit.normal, intensity, lastSkidmark);
   } else {
     lastSkidmark = -1;
   }

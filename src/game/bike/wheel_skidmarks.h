@@ -14,9 +14,10 @@ class Skidmarks;
 
 class WheelSkidmarks : public dl::Component {
  public:
-  dl::Ref<dl::GameObject> skidCaller;    // the bike: the root of the emitter's object, at start
-  float startSlipValue = 0.4f;           // sideways slip above which marks are laid
-  float intensityPerSlip = 0.5f;         // a mark's opacity per unit of sideways slip (capped at 1)
+  dl::Ref<dl::GameObject> skidCaller;  // the bike: the root of the emitter's object, at start
+  float startSlipValue = 0.4f;         // sideways slip above which marks are laid
+  float intensityPerSlip =
+      0.5f;  // a mark's opacity per unit of slip past startSlipValue (capped at 1)
   dl::Ref<Skidmarks> skidmarks;          // state: the scene's builder, found at start
   int32_t lastSkidmark = -1;             // state: the strip's last section, -1 when not skidding
   dl::Ref<dl::WheelCollider> wheel_col;  // state: the wheel on this object, found at start

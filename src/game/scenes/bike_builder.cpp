@@ -13,7 +13,9 @@
 #include "engine/ui/widgets.h"
 #include "game/audio/sounds/engine_sounds.h"
 #include "game/bike/bike_ride_sounds.h"
+#include "game/bike/boost_flame.h"
 #include "game/bike/contact_shadow.h"
+#include "game/bike/crash_burst.h"
 #include "game/bike/gizmo_object.h"
 #include "game/bike/speed_lines.h"
 #include "game/scenes/bike_model.h"
@@ -191,6 +193,7 @@ void buildLightsAndExhaust(dl::Engine& e, BikeControl& bike, const BikeTuning& t
   // The second pipe's flame burns orange round the first one's blue core.
   bike.bikeParticles.shiftParticle2->startColor = {1.0f, 0.62f, 0.2f, 0.9f};
   bike.bikeParticles.shiftParticle2->startSize = 0.6f;
+  addBoostFlame(e, *bike.bikeParticles.shiftParticle1);
 
   // Template of the per-wheel dust and smoke: never shown itself.
   dl::GameObject& dust = node(e, "SurfaceEffectTemplate", *nodes.root, {0.0f, 0.0f, 0.0f});
@@ -369,6 +372,7 @@ BikeControl& buildBike(dl::Engine& engine, const BikeTuning& tuning, const BikeB
     buildEngineSounds(e, bike, *nodes.root);
     buildViewsAndGauges(e, bike, tuning, nodes);
     addContactShadow(e.createObject("BikeShadow"), bike, ~(1u << tuning.frame.layer));
+    addCrashBurst(e.createObject("CrashBurst"), bike);
   });
   return *control;
 }

@@ -21,7 +21,7 @@ Skidmarks& buildSkidmarks(dl::Engine& e) {
   // The wheels report their slip angle in radians; a hard handbrake slide on the bike peaks at
   // about 0.35. Marks start at about 14 degrees of slide and are near black at 20.
   marks.emitterStartSlip = 0.25f;
-  marks.emitterIntensityPerSlip = 2.5f;
+  marks.emitterIntensityPerSlip = 8.0f;
   return marks;
 }
 

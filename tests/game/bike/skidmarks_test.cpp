@@ -75,8 +75,10 @@ TEST_F(SkidmarksTest, FirstSegmentHasNoLengthAndTheSecondSpansTheStep) {
   EXPECT_NEAR(mesh.vertices[0].z, 0.5f, 1e-6f);
   EXPECT_NEAR(mesh.vertices[0].y, m.groundOffset, 1e-6f);
   // Moving along +z with the ground's normal up, the side is +z × up = -x: posl on the left.
-  EXPECT_NEAR(mesh.vertices[4].x, -m.markWidth * 0.5f, 1e-6f);
-  EXPECT_NEAR(mesh.vertices[5].x, m.markWidth * 0.5f, 1e-6f);
+  // A mark of half intensity is narrower than a full one: sqrt(0.5) of the width.
+  const float half = m.markWidth * 0.5f * std::sqrt(0.5f);
+  EXPECT_NEAR(mesh.vertices[4].x, -half, 1e-6f);
+  EXPECT_NEAR(mesh.vertices[5].x, half, 1e-6f);
   EXPECT_NEAR(mesh.vertices[6].z - mesh.vertices[4].z, 0.5f, 1e-6f);
 }
 
