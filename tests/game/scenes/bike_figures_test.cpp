@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "game/garage/garage_file.h"
@@ -73,13 +72,16 @@ TEST(ShippedGarageFigures, WrittenFromTheRideWhenAsked) {
   std::stringstream text;
   text << std::ifstream(path).rdbuf();
   std::string file = text.str(), out;
-  const std::regex entry("\"figures\": \\{[^}]*\\}");
-  auto it = std::sregex_iterator(file.begin(), file.end(), entry);
+  // Each bike's `"figures": { ... }` entry, up to its first closing brace, is replaced.
+  const std::string key = "\"figures\": {";
   size_t at = 0, bike = 0;
-  for (; it != std::sregex_iterator() && bike < shipped().bikes.size(); ++it, ++bike) {
+  for (size_t from = file.find(key); from != std::string::npos && bike < shipped().bikes.size();
+       from = file.find(key, at), ++bike) {
+    const size_t close = file.find('}', from);
+    if (close == std::string::npos) break;
     const auto m = telemetry::measureAcceleration(bikeTuningFor(shipped().bikes[bike]));
-    out += file.substr(at, static_cast<size_t>(it->position()) - at) + figuresEntry(m);
-    at = static_cast<size_t>(it->position() + it->length());
+    out += file.substr(at, from - at) + figuresEntry(m);
+    at = close + 1;
   }
   out += file.substr(at);
   ASSERT_EQ(bike, shipped().bikes.size()) << "a bike without figures in " << path;
