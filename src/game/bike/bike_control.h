@@ -156,6 +156,10 @@ class BikeControl : public dl::Component {
   void groundContact(int i, float dt);
   // Surface effects of a grounded wheel (bike_surface_effects.cpp).
   void surfaceEffects(int i, const dl::WheelHit& hit, float dt);
+  // The pull the ground under a wheel adds against the bike's motion, as a share of the wheel's
+  // load (a field's grass), and its force on the body.
+  float groundDrag(const dl::WheelHit& hit) const;
+  void holdBackOnSoftGround(float drag);
   // The emitter of wheel i's surface effect (Particle[i]), or null while it has none: looked up
   // on the effect once, not among its components every step.
   dl::ParticleEmitter* effectEmitter(int i);

@@ -72,7 +72,8 @@ struct HitGround {
   bool grounded = false;  // throws up dust while ridden over at speed
   dl::AudioClipPtr brakeSound;
   dl::AudioClipPtr groundSound;
-  dl::Color brakeColor;  // start colour of the wheel's particles on this ground
+  dl::Color brakeColor;      // start colour of the wheel's particles on this ground
+  float rollingDrag = 0.0f;  // share of the wheel's load that pulls against the bike's motion here
 };
 
 // Tuning of one bike.

@@ -188,6 +188,29 @@ void BikeControl::boostBlock(float dt) {
   exhaust2.rate = Lerp(exhaust2.rate, 0.0f, dt * 10.0f);
 }
 
+float BikeControl::groundDrag(const dl::WheelHit& hit) const {
+  float drag = 0.0f;
+  for (const HitGround& h : bikeSetting.hitGround)  // with several matches the last one decides
+    if (hit.collider && hit.collider->compareTag(h.tag)) drag = h.rollingDrag;
+  return drag;
+}
+
+void BikeControl::holdBackOnSoftGround(float drag) {
+  if (drag <= 0.0f) return;
+  dl::RigidBody& body = *myRigidbody;
+  const dl::Vec3 up = transform().up();
+  dl::Vec3 v = body.velocity();
+  v -= up * glm::dot(v, up);  // along the ground only
+  const float speedMs = glm::length(v);
+  if (speedMs < 1e-3f) return;
+  // Half the bike's weight rests on each wheel; the pull grows with the speed (the ground's
+  // share at 10 m/s), so a field caps the pace as well as slowing the bike, and it fades in over
+  // the first 2 m/s so a bike at rest is not pushed back and forth.
+  const float pull =
+      drag * 0.5f * body.mass() * 9.81f * std::max(speedMs / 10.0f, std::min(1.0f, speedMs / 2.0f));
+  body.addForce(v * (-pull / speedMs));
+}
+
 void BikeControl::groundContact(int i, float dt) {
   WheelComponent& w = wheels[static_cast<size_t>(i)];
   dl::WheelCollider& c = *w.collider;
@@ -216,6 +239,7 @@ void BikeControl::groundContact(int i, float dt) {
       airAlign(0.5f);
     }
   } else {
+    holdBackOnSoftGround(groundDrag(hit));
     if (bikeParticles.brakeParticleTemplate) surfaceEffects(i, hit, dt);
     // Put the wheel mesh on the contact: move the axle by how far the mesh floats above it.
     const dl::Vec3 wheelPos = w.wheel->transform().position();

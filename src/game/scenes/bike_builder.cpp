@@ -283,6 +283,9 @@ std::vector<HitGround> standardSurfaces() {
   grass.brakeSound = sounds.skidDirt;
   grass.groundSound = sounds.rollGrass;
   grass.brakeColor = {0.35f, 0.55f, 0.2f, 0.8f};
+  // Off the line the field holds the tyres back: the bike loses speed in seconds and cannot
+  // keep its pace there even at full throttle, so cutting across it does not pay.
+  grass.rollingDrag = 0.2f;
   return {street, dirt, grass};
 }
 

@@ -138,6 +138,43 @@ TEST_F(BikeHandling, LiftingOffAt150SlowsTo60InSixToTwelveSeconds) {
   EXPECT_LE(f.liftOffSeconds, 12.0);
 }
 
+TEST_F(BikeHandling, GrassOffTheLineTakesTheSpeedInSeconds) {
+  // 400 m of street to get going, then a field of grass.
+  build([](dl::Engine& e) {
+    TrackSlab street;
+    street.center = {0.0f, -0.5f, -1800.0f};
+    street.size = {2000.0f, 1.0f, 400.0f};
+    addSlab(e, street);
+    TrackSlab grass = street;
+    grass.name = "Field";
+    grass.tag = "grass";
+    grass.center.z = 400.0f;
+    grass.size.z = 4000.0f;
+    addSlab(e, grass);
+  });
+  BikeBuild where;
+  where.position = {0.0f, 0.45f, -1950.0f};
+  bike_ = &buildBike(engine, arcadeBikeTuning(), where);
+  steps(50);
+  ASSERT_TRUE(accelerateTo(110.0f));
+  ride(30.0, [&] { return body().position().z > -1590.0f; });  // onto the grass at full throttle
+  ASSERT_GT(body().position().z, -1590.0f);
+  const float entry = bike().speed;
+  ride(6.0);
+  figure("grass_entry_speed", entry);
+  figure("grass_speed_after_6s_full_throttle", bike().speed);
+  EXPECT_LT(bike().speed, 0.75f * entry) << "full throttle keeps its pace over the field";
+
+  const float before = bike().speed;  // lift off on the grass
+  const double t0 = time().time();
+  while (bike().speed >= 0.5f * before && time().time() - t0 < 20.0) {
+    hold(0.0f);
+    steps(1);
+  }
+  figure("grass_coast_to_half_s", time().time() - t0);
+  EXPECT_LT(time().time() - t0, 5.0) << "a coasting bike rolls on through the field";
+}
+
 TEST_F(BikeHandling, ReleasingTheThrottleInTheAirKeepsTheWheelsTurning) {
   makeBikeOnPad();
   ASSERT_TRUE(accelerateTo(80.0f));
