@@ -168,6 +168,14 @@ TEST_F(RecordedRide, APauseAndAReviveReplayInAnotherProcess) {
   click("Pause");
   runUntil([] { return false; }, 1.0);
   click("RideCanvas/PauseDialog/Panel/Resume");
+  runUntil([] { return false; }, 1.0);
+  // Another window takes the keyboard for a moment: that pause is on the tape too.
+  engine().device().setAppFocused(false);
+  engine().step(kFrame);
+  engine().device().setAppFocused(true);
+  ASSERT_TRUE(active("RideCanvas/PauseDialog"));
+  runUntil([] { return false; }, 0.5);
+  click("RideCanvas/PauseDialog/Panel/Resume");
   // Too slow to clear the jump: it drops into the catch zone and takes the revive video.
   auto* pilot = engine().findObjectOfType<game::Autopilot>();
   const auto line = pilot->centerLine;
@@ -190,7 +198,7 @@ TEST_F(RecordedRide, APauseAndAReviveReplayInAnotherProcess) {
     clicks += e.kind == game::TapeEventKind::Click;
   }
   EXPECT_EQ(rewards, 2) << "the boost offer's and the revive's rewards";
-  EXPECT_GE(clicks, 4) << "boost offer, ready, pause, resume, revive";
+  EXPECT_GE(clicks, 6) << "boost offer, ready, pause, resume, the window's pause, resume, revive";
   const fs::path file = dir / "revive.ride";
   ASSERT_TRUE(game::writeFileWhole(file, game::encodeTape(*tape)));
   expectReplayEndsIn(file, tape->header.finalHash, dir);

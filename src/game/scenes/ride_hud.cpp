@@ -60,12 +60,22 @@ class HideAfterShown : public dl::Component {
 // window losing the keyboard or being minimised: the ride does not run on unseen. On the pause
 // dialog Escape presses RESUME, its back button, through the UI's focus, which takes the press,
 // so it does not pause again here.
+// The window going away presses the ride's own pause button, so the pause is on the ride's
+// recording as a press of it and its replay pauses where the ride did (Escape is a recorded key).
 class PauseKey : public dl::Component {
+ public:
+  dl::Ref<dl::Button> pauseButton;
+
  protected:
   void frameStep() override {
     bool away = !device().appFocused();
     if (!away && !input().keyDown(dl::Key::Escape)) return;
-    if (Ctl* c = Ctl::gph.get(); c && RideInputLook::riding()) c->pause_game_play();
+    Ctl* c = Ctl::gph.get();
+    if (!c || !RideInputLook::riding()) return;
+    if (dl::Button* b = pauseButton.get(); away && b && b->isActiveAndEnabled() && b->interactable)
+      b->click();
+    else
+      c->pause_game_play();
   }
 };
 
@@ -491,6 +501,8 @@ void buildRideHud(dl::Engine& engine, GamePlayScript_Handler& controller, BikeCa
   buildDashboard(kit, canvas, camera);
   buildMessages(kit, canvas, controller);
   buildControls(kit, canvas, controller, camera);
+  if (dl::Transform* pause = canvas.transform().find("Controls/Extras/Pause"))
+    canvas.getComponent<PauseKey>()->pauseButton = pause->gameObject().getComponent<dl::Button>();
   buildEndScreens(kit, canvas, controller);
   buildOffers(kit, canvas, controller);
   buildStartScreens(kit, canvas, top, controller);
