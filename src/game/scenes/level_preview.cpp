@@ -5,11 +5,11 @@
 #include "engine/core/asset_dir.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_static_merge.h"
+#include "game/scenes/ride_scene.h"
 
 namespace game {
 namespace {
@@ -58,13 +58,7 @@ dl::PixelImage drawLevelPreview(const LevelFile& level, const dl::RenderTarget& 
   dl::Renderer& renderer = engine.system<dl::Renderer>();
   renderer.setTarget(target);
   engine.registerScene(0, [&level](dl::Engine& e) {
-    dl::GameObject& sun = e.createObject("Sun");
-    sun.transform().setRotation(dl::Euler(50, -35, 0));
-    auto& light = sun.addComponent<dl::Light>();
-    light.type = dl::LightType::Directional;
-    light.color = {1.0f, 0.96f, 0.88f, 1};
-    light.intensity = 1.1f;
-    light.shadows = true;
+    addRideSun(e);
     BuiltLevel built = buildLevel(e, level);
     mergeLevelStatics(e, built);
     built.root->setActive(true);

@@ -98,16 +98,6 @@ const LevelFile* findLevel(const std::vector<LevelFile>& levels, int mode, int n
   return nullptr;
 }
 
-void buildEnvironment(dl::Engine& e) {
-  dl::GameObject& sun = createObject(e, "Sun");
-  sun.transform().setRotation(dl::Euler(50, -35, 0));
-  auto& light = sun.addComponent<dl::Light>();
-  light.type = dl::LightType::Directional;
-  light.color = {1.0f, 0.96f, 0.88f, 1};
-  light.intensity = 1.1f;
-  light.shadows = true;
-}
-
 // The level to ride: racing and mega-ramp levels sit in their mode's list at their number; pro
 // mode rides the scene's preset record. A missing level falls back to level 1 of the mode as the
 // preset, so the ride still has a track. Only that one level is built.
@@ -298,9 +288,19 @@ void addGhost(dl::Engine& e, const ReplayShelf& shelf, const Garage& garage, uin
 
 }  // namespace
 
+void addRideSun(dl::Engine& e) {
+  dl::GameObject& sun = createObject(e, "Sun");
+  sun.transform().setRotation(dl::Euler(50, -35, 0));
+  auto& light = sun.addComponent<dl::Light>();
+  light.type = dl::LightType::Directional;
+  light.color = {1.0f, 0.96f, 0.88f, 1};
+  light.intensity = 1.1f;
+  light.shadows = true;
+}
+
 void buildRideScene(dl::Engine& e, const RideSceneOptions& options) {
   buildPersistentManagers(e, options.garage);
-  buildEnvironment(e);
+  addRideSun(e);
   buildSkidmarks(e);
   static const std::vector<LevelFile> none;
   static const Garage fallback = fallbackGarage();

@@ -33,4 +33,7 @@ struct RideSceneOptions {
 
 void buildRideScene(dl::Engine& engine, const RideSceneOptions& options);
 
+// The ride's sun: the one light every ride (and a level's preview picture) is lit by.
+void addRideSun(dl::Engine& engine);
+
 }  // namespace game
