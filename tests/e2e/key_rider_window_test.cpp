@@ -42,6 +42,7 @@ const char* xKeyName(Key key) {
 class KeyRideInAWindow : public GameRun, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void SetUp() override {
+    if (builtWithSanitizer()) GTEST_SKIP() << "real-window runs are timed for the plain build";
     xdotool_ = XvfbServer::findProgram("xdotool");
     if (XvfbServer::findProgram().empty() || xdotool_.empty())
       GTEST_SKIP() << "Xvfb or xdotool is not installed";

@@ -118,6 +118,8 @@ class Child {
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (dl::test::builtWithSanitizer())
+      GTEST_SKIP() << "real-window runs are timed for the plain build";
     for (const char* tool : {"Xvfb", "xdotool", "xmessage"})
       if (dl::test::XvfbServer::findProgram(tool).empty())
         GTEST_SKIP() << tool << " is not installed";

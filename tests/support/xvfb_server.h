@@ -20,6 +20,17 @@ extern char** environ;
 
 namespace dl::test {
 
+// Real-window tests run the real program in real time against fixed waits; under a sanitizer
+// it runs several times slower and they time out at random, so they run in the plain build only
+// (the game code they drive is covered headless under the sanitizers).
+inline bool builtWithSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 class XvfbServer {
  public:
   // The program `name` (Xvfb by default) on PATH, or "" when it is not installed.
