@@ -130,6 +130,22 @@ const Candidate* nearestThatWay(const std::vector<Candidate>& list, const UiRect
   return best;
 }
 
+// The control of `canvas` whose centre is nearest `point`; of two equally near, the later one,
+// which on a question's row of answers is the one on the right, the answer that declines.
+const Candidate* nearestTo(const std::vector<Candidate>& list, Vec2 point, const Canvas* canvas) {
+  const Candidate* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Candidate& k : list) {
+    if (k.canvas != canvas) continue;
+    const Vec2 d = k.rect.center() - point;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance > bestDistance + 1.0f) continue;  // farther than the nearest so far
+    best = &k;
+    bestDistance = std::min(bestDistance, distance);
+  }
+  return best;
+}
+
 }  // namespace
 
 const GameObject* UiFocus::shownFocus() const {
@@ -221,7 +237,11 @@ bool UiFocus::act(const UiLayout& layout, const Keys& keys) {
       const Candidate* main = mainAction(list);
       if (!main->canvas->preselect) {
         if (dir == Vec2{0, 0}) return false;
-        main = nearestThatWay(list, middleOfMainControls(list, main->canvas), nullptr, dir);
+        const Canvas* canvas = main->canvas;
+        const UiRect middle = middleOfMainControls(list, canvas);
+        main = nearestThatWay(list, middle, nullptr, dir);
+        // An arrow with nothing that way (Down under a row of answers) still shows the ring.
+        if (!main) main = nearestTo(list, middle.min, canvas);
         if (!main) return false;
       }
       focused_ = Ref<Component>(main->control);

@@ -238,6 +238,11 @@ TEST_F(Focus, ACanvasThatPreselectsNothingWaitsForAnArrowFromTheMiddleOfItsAnswe
   ui.focus().clear();
   press(Key::LeftArrow);
   EXPECT_EQ(focused(), &yes);
+  // Nothing lies under the answers, yet Down shows the ring too (a first launch played by
+  // keys got stuck on the consent question: Down did nothing and Return had nothing to press).
+  ui.focus().clear();
+  press(Key::DownArrow);
+  EXPECT_EQ(focused(), &no);
   for (int n : picks)
     EXPECT_EQ(n, 0);
 }
