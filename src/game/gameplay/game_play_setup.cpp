@@ -130,19 +130,7 @@ dl::Routine GamePlayScript_Handler::loadingCover() {
 
 void GamePlayScript_Handler::LightingModified() {
   if (!currentArchitecture) return;
-  auto& settings = system<dl::RenderSettings>();
-  settings.skybox = currentArchitecture->skyBox;
-  settings.ambientSkyColor = currentArchitecture->skycolor;
-  settings.ambientEquatorColor = currentArchitecture->equatorcolr;
-  settings.ambientGroundColor = currentArchitecture->groundcolor;
-  // Haze in the sky's horizon colour softens the far hills and hides where the view ends.
-  settings.fog = true;
-  settings.fogColor = currentArchitecture->equatorcolr;
-  settings.fogDensity = 0.0022f;
-  settings.cloudCover = currentArchitecture->clouds;
-  // Rain clouds are grey and low over the whole sky; fair-weather ones white.
-  settings.cloudColor =
-      currentArchitecture->isRain ? dl::Color{0.62f, 0.64f, 0.68f, 1} : dl::Color{1, 1, 1, 1};
+  applyLevelLight(engine(), *currentArchitecture);
   if (currentArchitecture->isRain && mainCamera && mainCamera->transform().childCount() > 0)
     mainCamera->transform().child(0)->gameObject().setActive(true);
 }

@@ -1,6 +1,10 @@
 #include "game/gameplay/level_architechture.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/math/rotation.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
 #include "game/gameplay/game_play_script_handler.h"
 
 namespace game {
@@ -21,6 +25,28 @@ dl::Routine cutSceneSequence(dl::Ref<LevelArchitechture> level) {
 }
 
 }  // namespace
+
+void applyLevelLight(dl::Engine& engine, const LevelArchitechture& level) {
+  auto& settings = engine.system<dl::RenderSettings>();
+  settings.skybox = level.skyBox;
+  settings.ambientSkyColor = level.skycolor;
+  settings.ambientEquatorColor = level.equatorcolr;
+  settings.ambientGroundColor = level.groundcolor;
+  // Haze softens the far hills and hides where the view ends.
+  settings.fog = true;
+  settings.fogColor = level.fogColor;
+  settings.fogDensity = level.fogDensity;
+  settings.cloudCover = level.clouds;
+  // Rain clouds are grey and low over the whole sky; fair-weather ones white.
+  settings.cloudColor = level.isRain ? dl::Color{0.62f, 0.64f, 0.68f, 1} : dl::Color{1, 1, 1, 1};
+  for (dl::Light* light : engine.findObjectsOfType<dl::Light>()) {
+    if (light->type != dl::LightType::Directional) continue;
+    light->transform().setRotation(dl::Euler(level.sunPitch, level.sunYaw, 0));
+    light->color = level.sunColor;
+    light->intensity = level.sunIntensity;
+    break;
+  }
+}
 
 dl::Routine LevelArchitechture::cutSceneInitilized() {
   return cutSceneSequence(dl::Ref<LevelArchitechture>(this));

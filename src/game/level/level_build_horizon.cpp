@@ -166,26 +166,20 @@ void buildHorizon(Context& c) {
   if (!bounds) return;
   // Hills rise from below the lowest ground, so no gap shows under them.
   const float floor = std::min(bounds->bottom, 0.0f) - 2.0f;
-  const Band hills{2.0f,
-                   45.0f,
-                   4.0f,
-                   20.0f,
-                   0.0f,
-                   12.0f,
-                   {0.24f, 0.4f, 0.16f, 1},
-                   {0.3f, 0.5f, 0.2f, 1},
-                   {0.4f, 0.56f, 0.26f, 1},
-                   2.0f};
+  const HorizonLook& land = c.level.look.horizon;
+  const Band hills{
+      2.0f,           45.0f, 4.0f, 20.0f, 0.0f, 12.0f, land.hills.foot, land.hills.flank,
+      land.hills.top, 2.0f};
   const Band mountains{50.0f,
                        200.0f,
                        40.0f,
                        150.0f,
-                       0.85f,
+                       std::min(land.ridged, 1.0f),
                        16.0f,
-                       {0.3f, 0.36f, 0.3f, 1},
-                       {0.42f, 0.46f, 0.52f, 1},
-                       {0.56f, 0.6f, 0.66f, 1},
-                       0.68f};
+                       land.mountains.foot,
+                       land.mountains.flank,
+                       land.mountains.top,
+                       land.snowLine};
   auto mesh = std::make_shared<dl::Mesh>();
   FixedSequence scatter(static_cast<uint32_t>(static_cast<int>(c.level.mode) * 16 + c.level.level));
   addBand(*mesh, *bounds, mountains, floor, scatter);

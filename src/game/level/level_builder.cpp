@@ -58,6 +58,12 @@ BuiltLevel buildLevel(dl::Engine& engine, const LevelFile& level, dl::Transform*
   record.skyBox = track_look::sky(level.look.sky);
   record.isRain = level.look.rain;
   record.clouds = std::min(level.look.clouds, 1.0f);
+  record.sunPitch = level.look.sun.pitch;
+  record.sunYaw = level.look.sun.yaw;
+  record.sunColor = level.look.sun.color;
+  record.sunIntensity = level.look.sun.intensity;
+  record.fogDensity = level.look.fog;
+  record.fogColor = level.look.fogColor.value_or(level.look.ambientEquator);
   built.architecture = dl::Ref<LevelArchitechture>(record);
 
   level_build::buildTrack(c);

@@ -25,7 +25,33 @@ struct CutScene {
   std::vector<CutSceneKey> path;
 };
 
-// The level's environment record: sky and clouds, three-colour ambient light, rain, intro.
+// The sun: the way its light points (pitch degrees down from level, heading yaw: a low pitch is a
+// rising or setting sun, yaw 0 shines along +z) and its colour and strength.
+struct SunLook {
+  float pitch = 50;
+  float yaw = -35;
+  dl::Color color{1.0f, 0.96f, 0.88f, 1};
+  float intensity = 1.1f;
+};
+
+// Vertex colours of a ring of the land beyond the level: low on its slope, halfway up, at the top.
+struct HorizonBandLook {
+  dl::Color foot, flank, top;
+};
+
+// The land round the level: rolling hills at its edge and mountain ridges far off, whose crests
+// turn white above `snowLine` (a share of their greatest height; above 1 never); `ridged` 0 makes
+// them rolling, 1 sharp peaks with saddles between.
+struct HorizonLook {
+  HorizonBandLook hills{{0.24f, 0.4f, 0.16f, 1}, {0.3f, 0.5f, 0.2f, 1}, {0.4f, 0.56f, 0.26f, 1}};
+  HorizonBandLook mountains{
+      {0.3f, 0.36f, 0.3f, 1}, {0.42f, 0.46f, 0.52f, 1}, {0.56f, 0.6f, 0.66f, 1}};
+  float snowLine = 0.68f;
+  float ridged = 0.85f;
+};
+
+// The level's environment record: sky and clouds, three-colour ambient light, sun, haze, the land
+// beyond the edge, rain, intro.
 struct LevelLook {
   dl::Color sky{0.35f, 0.55f, 0.85f, 1};  // top of the sky gradient
   dl::Color ambientSky{0.6f, 0.7f, 0.9f, 1};
@@ -33,6 +59,10 @@ struct LevelLook {
   dl::Color ambientGround{0.25f, 0.22f, 0.2f, 1};
   bool rain = false;
   float clouds = 0.4f;  // share of the sky under cloud, 0 (clear) to 1 (overcast)
+  SunLook sun;
+  float fog = 0.0022f;                // haze density per metre
+  std::optional<dl::Color> fogColor;  // the haze's colour; the ambient equator colour without it
+  HorizonLook horizon;
   std::optional<CutScene> cutScene;
 };
 

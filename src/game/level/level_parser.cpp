@@ -68,6 +68,14 @@ void readCutScene(R& r, CutScene& cut) {
   });
 }
 
+void readBand(R& r, const std::string& key, HorizonBandLook& band) {
+  r.object(key, [&](R& b) {
+    take(band.foot, b.color("foot"));
+    take(band.flank, b.color("flank"));
+    take(band.top, b.color("top"));
+  });
+}
+
 void readArchitecture(R& r, LevelLook& look) {
   take(look.sky, r.color("sky"));
   take(look.ambientSky, r.color("ambientSky"));
@@ -75,6 +83,20 @@ void readArchitecture(R& r, LevelLook& look) {
   take(look.ambientGround, r.color("ambientGround"));
   take(look.rain, r.flag("rain"));
   take(look.clouds, r.number("clouds", Range::NonNegative));
+  r.object("sun", [&](R& s) {
+    take(look.sun.pitch, s.number("pitch"));
+    take(look.sun.yaw, s.number("yaw"));
+    take(look.sun.color, s.color("color"));
+    take(look.sun.intensity, s.number("intensity", Range::NonNegative));
+  });
+  take(look.fog, r.number("fog", Range::NonNegative));
+  if (std::optional<dl::Color> c = r.color("fogColor")) look.fogColor = c;
+  r.object("horizon", [&](R& h) {
+    readBand(h, "hills", look.horizon.hills);
+    readBand(h, "mountains", look.horizon.mountains);
+    take(look.horizon.snowLine, h.number("snowLine", Range::NonNegative));
+    take(look.horizon.ridged, h.number("ridged", Range::NonNegative));
+  });
   r.object("cutScene", [&](R& c) {
     look.cutScene.emplace();
     readCutScene(c, *look.cutScene);

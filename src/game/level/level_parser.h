@@ -5,6 +5,14 @@
 //   mode, level   required: 0 racing, 1 mega-ramp, 2 pro; level numbers start at 1
 //   name          shown to authors only
 //   architecture  { sky, ambientSky, ambientEquator, ambientGround: colour, rain: bool,
+//                   clouds = 0.4 (share of the sky, 0 clear to 1 overcast),
+//                   sun: { pitch = 50, yaw = -35, color, intensity = 1.1 } (pitch: degrees its
+//                     light points down, low for a rising or setting sun; yaw 0 shines along +z),
+//                   fog = 0.0022 (haze per metre), fogColor (ambientEquator without it),
+//                   horizon: { hills, mountains: { foot, flank, top: colour }, snowLine = 0.68,
+//                     ridged = 0.85 } (the land beyond the edge, coloured up its slopes;
+//                     mountain crests turn white above snowLine times their height, never above
+//                     1; ridged 0 rolls, 1 comes to sharp peaks),
 //                   cutScene: { length: s, path: [{ time, position, lookAt }] } }
 //   start         required { position, yaw }: where the bike starts ("StartPoint")
 //   timeLimit     s on the clock; the pro level needs it, the others must not have it

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "game/gameplay/level_architechture.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_static_merge.h"
 #include "game/scenes/ride_scene.h"
@@ -32,16 +33,6 @@ void placeCamera(dl::GameObject& camera, const BuiltLevel& built) {
   camera.transform().lookAt(start + (ahead - start) * 0.6f);
 }
 
-void applyLook(dl::Engine& e, const LevelLook& look) {
-  auto& settings = e.system<dl::RenderSettings>();
-  settings.ambientSkyColor = look.ambientSky;
-  settings.ambientEquatorColor = look.ambientEquator;
-  settings.ambientGroundColor = look.ambientGround;
-  settings.fog = true;
-  settings.fogColor = look.ambientEquator;
-  settings.fogDensity = 0.0022f;
-}
-
 }  // namespace
 
 std::string levelPreviewName(int mode, int level) {
@@ -62,8 +53,7 @@ dl::PixelImage drawLevelPreview(const LevelFile& level, const dl::RenderTarget& 
     BuiltLevel built = buildLevel(e, level);
     mergeLevelStatics(e, built);
     built.root->setActive(true);
-    if (built.architecture) e.system<dl::RenderSettings>().skybox = built.architecture->skyBox;
-    applyLook(e, level.look);
+    if (built.architecture) applyLevelLight(e, *built.architecture);
     dl::GameObject& camera = e.createObject("PreviewCamera");
     auto& cam = camera.addComponent<dl::Camera>();
     cam.fieldOfView = 50;

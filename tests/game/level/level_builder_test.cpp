@@ -12,11 +12,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_settings.h"
 #include "game/camera/gravitycamera_handler.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/distructable.h"
 #include "game/gameplay/get_check_point.h"
+#include "game/gameplay/level_architechture.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_folder.h"
 #include "game/level/level_parser.h"
@@ -232,6 +235,44 @@ TEST_F(LevelBuilderTest, DoorsSwingOpenAndGravityZonesHoldTheirCamera) {
   EXPECT_VEC3_NEAR(view, glm::normalize(dl::Vec3(-20, -10, 20)), 1e-3f);
 
   EXPECT_EQ(tagged(b, "TimePick").size(), 1u);
+}
+
+TEST_F(LevelBuilderTest, TheLevelsSunHazeAndHorizonReachTheLightAndTheLandBeyond) {
+  LevelFile file = fromText(R"({
+    "mode": 0, "level": 9,
+    "architecture": { "ambientEquator": [0.6, 0.5, 0.4], "fog": 0.01,
+      "sun": { "pitch": 10, "yaw": 90, "color": [1, 0.5, 0.2], "intensity": 0.8 },
+      "horizon": { "hills": { "foot": [0.9, 0.1, 0.1], "flank": [0.8, 0.2, 0.1],
+                              "top": [0.7, 0.3, 0.1] }, "snowLine": 2, "ridged": 0 } },
+    "start": { "position": [0, 0.6, 0] },
+    "ground": [ { "from": [0, 0, -10], "to": [0, 0, 200], "width": 14 } ],
+    "triggers": [ { "tag": "Levelcomplete", "position": [0, 2, 190], "size": [14, 4, 2] } ],
+    "path": [ [0, 0, 0], [0, 0, 190] ] })");
+  auto& sun = engine.createObject("Sun").addComponent<dl::Light>();
+  sun.type = dl::LightType::Directional;
+  BuiltLevel b = buildLevel(engine, file);
+  ASSERT_TRUE(b.architecture);
+  applyLevelLight(engine, *b.architecture);
+
+  // A low sun from the west: its light runs along +x, a little downwards.
+  EXPECT_VEC3_NEAR(sun.transform().forward(),
+                   dl::Vec3(std::cos(glm::radians(10.0f)), -std::sin(glm::radians(10.0f)), 0),
+                   1e-4f);
+  EXPECT_EQ(sun.color, dl::Color(1, 0.5f, 0.2f, 1));
+  EXPECT_FLOAT_EQ(sun.intensity, 0.8f);
+  const auto& settings = engine.system<dl::RenderSettings>();
+  EXPECT_FLOAT_EQ(settings.fogDensity, 0.01f);
+  EXPECT_EQ(settings.fogColor, file.look.ambientEquator);  // the haze takes the equator's colour
+
+  // The land beyond wears the level's colours; no snow above a snow line past the top.
+  const dl::Mesh& land =
+      *b.root->transform().find("Horizon")->gameObject().getComponent<dl::MeshRenderer>()->mesh;
+  ASSERT_EQ(land.colors.size(), land.vertices.size());
+  EXPECT_NE(std::find(land.colors.begin(), land.colors.end(), dl::Color(0.9f, 0.1f, 0.1f, 1)),
+            land.colors.end());
+  EXPECT_EQ(std::count_if(land.colors.begin(), land.colors.end(),
+                          [](const dl::Color& c) { return c.r > 0.9f && c.g > 0.9f; }),
+            0);
 }
 
 }  // namespace
