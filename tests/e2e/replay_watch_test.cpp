@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "e2e/ride_support.h"
+#include "engine/services/ad_network_host.h"
 #include "engine/services/analytics_sink.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/dezov_avu_zaziruz.h"
 #include "game/analytics/custom_analytics.h"
 #include "game/gameplay/ride_recording.h"
 #include "game/scenes/replay_watch.h"
@@ -78,9 +80,19 @@ class WatchReplay : public GameRun {
     EXPECT_EQ(text("RideCanvas/LevelComplete/Panel/RideTime"), shownTime);
     EXPECT_TRUE(engine().prefs().values() == store) << "the player's store changed";
     EXPECT_EQ(sink->events, eventsBefore) << "analytics sent events of the replay";
+    // The coins figure is the player's balance from the first frame back, not a count-up of
+    // the replayed ride's from the balance the ride started with.
+    const std::string balance = std::to_string(
+        engine().prefs().getInt(game::keys::kTotalCoins.str(), game::keys::kTotalCoins.fallback));
+    for (int i = 0; i < 120; ++i, step())
+      ASSERT_EQ(text(kCoins), balance) << "frame " << i << " back";
+  }
+  bool fullScreenAdShown() {
+    return engine().system<AdNetworkHost>().service().screen().fullScreen.has_value();
   }
 
   static constexpr const char* kButton = "RideCanvas/LevelComplete/Panel/WatchReplay";
+  static constexpr const char* kCoins = "RideCanvas/LevelComplete/Panel/Coins";
   std::shared_ptr<CountingSink> sink = std::make_shared<CountingSink>();
   std::map<std::string, Prefs::Value> store;
   std::string shownTime;
@@ -135,6 +147,65 @@ TEST_F(WatchReplay, PauseHoldsTheRideWhileTheCameraTurnsAndDoubleSpeedPlaysTwoFr
   EXPECT_EQ(watch().state(), Watch::State::Skipping);
   ASSERT_TRUE(stepUntil([&] { return !watch().watching(); }, 120));
   expectBackOnTheCompletionScreen();
+}
+
+TEST_F(WatchReplay, TheWatchersWindowLosingTheKeyboardPausesTheWatchingNotTheRide) {
+  click(kButton);
+  step(90);
+  engine().device().setAppFocused(false);
+  step(2);
+  EXPECT_TRUE(watch().paused());
+  const uint32_t at = playback().frame();
+  step(30);
+  EXPECT_EQ(playback().frame(), at);
+  engine().device().setAppFocused(true);
+  step(30);
+  EXPECT_TRUE(watch().paused()) << "it waits for the watcher to play it on";
+  EXPECT_FALSE(active("RideCanvas/PauseDialog")) << "a pause the ride never had";
+  click("ReplayCanvas/Bar/Pause");
+  ASSERT_TRUE(stepUntil([&] { return !watch().watching(); }, 20000));
+  expectBackOnTheCompletionScreen();
+}
+
+TEST_F(WatchReplay, BackShowsTheBalanceWithTheCompletionScreensCoinVideo) {
+  const int before =
+      engine().prefs().getInt(game::keys::kTotalCoins.str(), game::keys::kTotalCoins.fallback);
+  click("RideCanvas/LevelComplete/Panel/CoinsVideo");
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return engine().prefs().getInt(game::keys::kTotalCoins.str(), 0) > before &&
+               !fullScreenAdShown();
+      },
+      30.0));
+  store = engine().prefs().values();
+  click(kButton);
+  step(60);
+  click("ReplayCanvas/Bar/Back");
+  ASSERT_TRUE(stepUntil([&] { return !watch().watching(); }, 200));
+  expectBackOnTheCompletionScreen();
+}
+
+TEST_F(WatchReplay, NoFullScreenAdOpensOverTheWatchOrTheScreenItGoesBackTo) {
+  click(kButton);
+  bool shown = false;
+  // Watched to its end: the replayed ride's end asks for its interstitial as the ride did.
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        shown = shown || fullScreenAdShown();
+        return !watch().watching();
+      },
+      20000));
+  runUntil(
+      [&] {
+        shown = shown || fullScreenAdShown();
+        return false;
+      },
+      8.0);
+  EXPECT_FALSE(shown);
+  // Leaving the screen lets them open again.
+  click("RideCanvas/LevelComplete/Panel/Home");
+  step(3);
+  EXPECT_FALSE(game::DezovAvuZaziruz::FullScreenAdsHeld());
 }
 
 TEST_F(WatchReplay, ARecordingThatDoesNotFollowItsRideSaysSoAndOffersTheMainMenu) {

@@ -49,6 +49,10 @@ void AppOpenAdManager::LoadAd() {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
+  if (DezovAvuZaziruz::FullScreenAdsHeld()) {
+    Debugger("Not shown: full-screen ads are held");
+    return;
+  }
   if (!ad || isShowingAd) {
     Debugger(std::string("IsAdAvailable: ") + (ad ? "True" : "False"));
     return;
@@ -84,6 +88,8 @@ void AppOpenAdManager::handle(const dl::AdEvent& e) {
       if (!loading) return;
       Debugger("AdLoaded Successfully");
       ad = std::exchange(loading, nullptr);
+      // It is for the start of the game: one that comes while full-screen ads are held (a
+      // replay is watched, long after the start) is kept and not shown.
       if (firstRunOnly) {
         firstRunOnly = false;
         ShowAdIfAvailable();

@@ -46,8 +46,14 @@ void DezovAvuZaziruz::HideLargeBanner() {
 
 void DezovAvuZaziruz::ShowInterstitialAd() {
   log("InterstitialAd Called");
+  if (fullScreenHeld_) return log("InterstitialAd held: full-screen ads are held");
   AdMobManager* m = manager();
   if (m && m->isInterstitialAdAvailable()) m->ShowInterstitialAd();
+}
+
+void DezovAvuZaziruz::HoldFullScreenAds(bool held) {
+  if (held != fullScreenHeld_) log(held ? "full-screen ads held" : "full-screen ads free again");
+  fullScreenHeld_ = held;
 }
 
 void DezovAvuZaziruz::SetRideRunning(bool running) {

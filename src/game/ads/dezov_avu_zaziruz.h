@@ -27,6 +27,11 @@ class DezovAvuZaziruz {
   static void HideLargeBanner();
   // Shows a loaded interstitial; with none loaded, asks for one and shows nothing.
   static void ShowInterstitialAd();
+  // While held, no full-screen ad opens of itself: an interstitial asked for is not shown and the
+  // app-open ad stays away (a watched replay has its controls on screen). Rewarded videos are
+  // asked for by the player and are not held.
+  static void HoldFullScreenAds(bool held);
+  static bool FullScreenAdsHeld() { return fullScreenHeld_; }
   // Tells the ad network whether a ride runs: it fills no interstitial while one does.
   static void SetRideRunning(bool running);
   // `callback` runs only when the player earned the reward: once, on the main thread, in a
@@ -40,6 +45,9 @@ class DezovAvuZaziruz {
                              std::function<void()> noVideoAvailable = {});
   static bool isRewardedInterAdAvailable();
   static void ShowRewardedInterstitial(IRewardedInterstitialHandler* handler);
+
+ private:
+  static inline bool fullScreenHeld_ = false;
 };
 
 }  // namespace game

@@ -5,15 +5,19 @@
 #include <iterator>
 #include <variant>
 
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/banner_layout.h"
+#include "game/ads/dezov_avu_zaziruz.h"
 #include "game/analytics/custom_analytics.h"
 #include "game/gameplay/game_play_script_handler.h"
 #include "game/state/scene_numbers.h"
+#include "game/state/stored_keys.h"
 #include "game/ui/ui_kit.h"
 
 namespace game {
@@ -161,6 +165,7 @@ ReplayWatch::ReplayWatch(dl::Engine& engine) : engine_(engine) {}
 ReplayWatch::~ReplayWatch() {
   // The engine goes while a replay runs: the player's store is put back for what remains.
   if (playerStore_) engine_.exchangePrefs(std::move(playerStore_));
+  if (adsHeld_) DezovAvuZaziruz::HoldFullScreenAds(false);
 }
 
 bool ReplayWatch::canWatch() const {
@@ -188,9 +193,12 @@ void ReplayWatch::watch(std::shared_ptr<const RideTape> tape) {
   playerStore_ = engine_.exchangePrefs(copyOf(engine_.prefs()));
   analytics_ = CustomAnalytics::sink;
   CustomAnalytics::useSink(nullptr);
+  DezovAvuZaziruz::HoldFullScreenAds(true);
+  adsHeld_ = true;
   state_ = State::Playing;
   speed_ = Speed::Normal;
   paused_ = false;
+  away_ = !engine_.device().appFocused();
   orbiting_ = true;
   trouble_.clear();
   dl::log("replay: watching the last ride (" + std::to_string(tape->frames.size()) + " frames)");
@@ -236,6 +244,14 @@ void ReplayWatch::held(float realDt) {
 
 void ReplayWatch::readKeys() {
   if (state_ != State::Playing) return;
+  // The window going away pauses the watching; the player plays it on when back.
+  const bool away = !engine_.device().appFocused();
+  if (away && !away_ && !paused_) {
+    dl::log("replay: paused, the window lost the keyboard");
+    paused_ = true;
+    showState();
+  }
+  away_ = away;
   const dl::Input& in = engine_.input().live();
   if (in.keyDown(dl::Key::P)) togglePause();
   if (in.keyDown(dl::Key::PageUp)) setSpeed(speed_ == Speed::Half ? Speed::Normal : Speed::Double);
@@ -255,6 +271,14 @@ void ReplayWatch::ended(const PlaybackResult& r) {
       if (c->bestTimeText) c->bestTimeText->text = shown_->best;
       if (c->newBestBadge) c->newBestBadge->setActive(shown_->newBest);
     }
+    // The replayed ride's end counts its coins up again from the balance it started with: the
+    // figure is the player's balance as the screen left it.
+    if (GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get()) {
+      engine_.tweens().kill(c);
+      if (c->Coins)
+        c->Coins->text = std::to_string(
+            engine_.prefs().getInt(keys::kTotalCoins.str(), keys::kTotalCoins.fallback));
+    }
     removeControls();
     state_ = State::Off;
     return;
@@ -272,6 +296,15 @@ void ReplayWatch::giveBack() {
   CustomAnalytics::useSink(std::move(analytics_));
   analytics_ = nullptr;
   engine_.setFramePlan({});
+}
+
+void ReplayWatch::sceneUnloading() {
+  // The watch's own ride scene loading is not the end of it; leaving the screen it went back
+  // to is.
+  if (state_ == State::Off && adsHeld_) {
+    DezovAvuZaziruz::HoldFullScreenAds(false);
+    adsHeld_ = false;
+  }
 }
 
 void ReplayWatch::toMainMenu() {

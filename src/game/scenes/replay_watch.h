@@ -9,8 +9,12 @@
 // A watched replay changes nothing the player owns: while it plays, the game runs on a
 // throwaway in-memory copy of the store (the ride reads the settings it was ridden with; the
 // coins, unlocks and best times it writes go nowhere), analytics sends nothing and no recording
-// is kept. A replay that does not end in the state its ride ended in says so and offers the
-// main menu; the store is the player's again from then on.
+// is kept. No full-screen ad opens from the start of the watch until the completion screen it
+// goes back to is left (the replayed ride's pauses and end ask for interstitials as the ride
+// did; the ride's own came already). The window losing the keyboard pauses the watching, never
+// the replayed ride (its own pauses are on its tape). A replay that does not end in the state
+// its ride ended in says so and offers the main menu; the store is the player's again from then
+// on.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,8 +67,11 @@ class ReplayWatch : public dl::EngineSystem {
   // Why the replay failed ("" while it has not).
   const std::string& trouble() const { return trouble_; }
 
-  // The live keys of the watch (pause, speed), read once per frame, held ones included.
+  // The live keys of the watch (pause, speed) and the window's keyboard, read once per frame,
+  // held ones included.
   void readKeys();
+
+  void sceneUnloading() override;
 
  private:
   int steps();
@@ -78,6 +85,8 @@ class ReplayWatch : public dl::EngineSystem {
   State state_ = State::Off;
   Speed speed_ = Speed::Normal;
   bool paused_ = false, orbiting_ = true;
+  bool away_ = false;     // the window had lost the keyboard at the last look
+  bool adsHeld_ = false;  // full-screen ads are held by this watch
   uint32_t tick_ = 0;
   std::unique_ptr<dl::Prefs> playerStore_;  // set aside while the replay runs
   std::shared_ptr<dl::AnalyticsSink> analytics_;

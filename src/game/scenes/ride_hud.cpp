@@ -15,6 +15,7 @@
 #include "game/frontend/stunt_message_fade.h"
 #include "game/frontend/stunt_pictures.h"
 #include "game/gameplay/game_play_script_handler.h"
+#include "game/gameplay/ride_recording.h"
 #include "game/scenes/replay_watch.h"
 #include "game/scenes/ride_input_look.h"
 #include "game/ui/star_fx_controller.h"
@@ -62,13 +63,16 @@ class HideAfterShown : public dl::Component {
 // so it does not pause again here.
 // The window going away presses the ride's own pause button, so the pause is on the ride's
 // recording as a press of it and its replay pauses where the ride did (Escape is a recorded key).
+// A ride played back takes its pauses from its tape alone: the window of whoever watches it
+// going away is not the ride's (the watch pauses itself).
 class PauseKey : public dl::Component {
  public:
   dl::Ref<dl::Button> pauseButton;
 
  protected:
   void frameStep() override {
-    bool away = !device().appFocused();
+    const RidePlayback* playback = findSystem<RidePlayback>();
+    bool away = !device().appFocused() && !(playback && playback->playing());
     if (!away && !input().keyDown(dl::Key::Escape)) return;
     Ctl* c = Ctl::gph.get();
     if (!c || !RideInputLook::riding()) return;

@@ -105,6 +105,23 @@ TEST_F(ConsentTest, SceneLoadsBringNoSecondConsentOrAppOpenAd) {
   EXPECT_EQ(starts, 1) << "the service is started once";
 }
 
+TEST_F(ConsentTest, AnAppOpenAdThatLoadsWhileFullScreenAdsAreHeldIsNotShown) {
+  struct Hold {
+    Hold() { DezovAvuZaziruz::HoldFullScreenAds(true); }
+    ~Hold() { DezovAvuZaziruz::HoldFullScreenAds(false); }
+  };
+  {
+    Hold hold;  // a replay is watched as it loads
+    startRun(1, {.viewer = dl::AdViewer::Watch});
+    stepRealSeconds(8);
+    EXPECT_EQ(npaOf(dl::AdFormat::AppOpen).size(), 1u);
+    EXPECT_FALSE(net->screen().fullScreen);
+  }
+  stepRealSeconds(3);
+  EXPECT_FALSE(net->screen().fullScreen) << "the start of the game it was for has passed";
+  EXPECT_FALSE(dl::logContains("Displayed app open ad"));
+}
+
 TEST_F(ConsentTest, TheLinksOpenThroughTheDevice) {
   startRun(std::nullopt);
   stepFrames(1);
