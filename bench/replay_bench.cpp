@@ -5,8 +5,8 @@
 // the game thread by the wall clock and by the thread's processor time (median, slowest, how many
 // over 1 ms; on a machine busier than its cores the wall clock also counts the time the thread
 // waits for a core), the tape's size, and the writer's coding of the same tape for comparison
-// (off the game thread). Files go to the system's temporary folder (DIRTLINE_BENCH_DIR to choose
-// another).
+// (off the game thread); and the recorder's share of each frame of the longest ride. Files go to
+// the system's temporary folder (DIRTLINE_BENCH_DIR to choose another).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,6 +113,36 @@ BENCHMARK(BM_RideEndKeepsTape)
     ->Arg(static_cast<int>(game::kTapeMaxFrames))
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
+
+// The recording's share of every frame of a ride of the longest a tape keeps (30 min): the
+// recorder's frame start, which adds the frame to the tape. Reported as above, per frame: a tape
+// that grew by reallocation copied all its frames in one of them.
+void BM_RideStepsRecord(benchmark::State& state) {
+  dl::setLogEcho(false);
+  const int frames = static_cast<int>(game::kTapeMaxFrames);
+  std::vector<double> wall, cpu;
+  wall.reserve(static_cast<size_t>(frames) * 4);
+  cpu.reserve(static_cast<size_t>(frames) * 4);
+  dl::Engine engine;
+  auto& recorder = engine.system<game::RideRecorder>();
+  for (auto _ : state) {
+    game::TapeHeader who;
+    recorder.begin(who, nullptr);
+    for (int i = 1; i < frames; ++i) {
+      riderFrame(engine.input(), i);
+      const auto start = Clock::now();
+      const double startCpu = threadCpuUs();
+      recorder.frameStart();
+      cpu.push_back(threadCpuUs() - startCpu);
+      wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    recorder.sceneUnloading();
+    benchmark::DoNotOptimize(recorder.lastTape());
+  }
+  report(state, "wall", wall);
+  report(state, "cpu", cpu);
+}
+BENCHMARK(BM_RideStepsRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The writer's share of the same end, on its own thread: the tape coded to its file's bytes.
 void BM_TapeCoding(benchmark::State& state) {

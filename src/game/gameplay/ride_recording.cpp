@@ -124,6 +124,10 @@ void RideRecorder::begin(const TapeHeader& who, Finished finished) {
   tape_ = RideTape{};
   track_ = GhostTrack{};
   lastCheckpoint_ = nullptr;
+  // Room for the longest ride a tape keeps, taken now: a tape grown by reallocation would copy
+  // all its frames in one frame of a long ride. Untouched room costs no memory until used.
+  tape_.frames.reserve(kTapeMaxFrames);
+  track_.samples.reserve(kGhostMaxSamples);
   tape_.header = who;
   tape_.header.build = programBuild().substr(0, kTapeMaxBuild);
   const dl::Time::State clock = engine_.time().state();
