@@ -203,6 +203,35 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
   EXPECT_EQ(rider->player->transform().parent(), &bike()->bikeSetting.MainBody->transform());
 }
 
+// A short straight whose ground ends 35 m past the complete line: a bike still at full speed
+// when it crosses the line rolls out over the level's edge before the finish has played.
+TEST_F(Ride, RollingOutOverTheEdgeAfterTheFinishStillCompletes) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "dirtline_short_runout_level";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "race_1.json") << R"({ "mode": 0, "level": 1,
+    "start": { "position": [0, 0.6, 0] },
+    "ground": [ { "from": [0, 0, -10], "to": [0, 0, 120], "width": 20 } ],
+    "triggers": [ { "tag": "FinishTrigger", "position": [0, 3, 70], "size": [20, 6, 2] },
+                  { "tag": "Levelcomplete", "position": [0, 3, 85], "size": [20, 8, 3] } ],
+    "path": [ [0, 0, 0], [0, 0, 110] ] })";
+  startRide(0, 1, true, dir);
+  bool caught = false;
+  const bool ended = runUntil(
+      [&] {
+        caught = caught || active("RideCanvas/ReviveOffer");
+        return active("RideCanvas/LevelComplete") || active("RideCanvas/FailDialog");
+      },
+      60.0);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(ended);
+  ASSERT_NE(bike(), nullptr);
+  EXPECT_GT(bike()->transform().position().z, 120.0f) << "the bike did not leave the level";
+  EXPECT_TRUE(active("RideCanvas/LevelComplete"));
+  EXPECT_FALSE(caught) << "a revive was offered after the finish";
+  EXPECT_TRUE(game::GameConstant::GetLevelStatus(0, 1));
+}
+
 // The table is the level folder itself, so a level added to assets/levels is ridden too.
 std::vector<std::pair<int, int>> shippedLevels() {
   std::vector<std::pair<int, int>> found;

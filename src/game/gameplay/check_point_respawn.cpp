@@ -54,6 +54,9 @@ void CheckPoint_Respawn::catchBike(dl::GameObject& bike) {
   dl::log(vehicle->name());
   // The bike hangs where it was caught.
   if (dl::RigidBody* body = bike.getComponent<dl::RigidBody>()) body->setKinematic(true);
+  // Past the complete line the ride is won: a bike that rolls out over the edge or into a
+  // gap is held there while the finish plays, with no offer of a revive.
+  if (auto& gph = GamePlayScript_Handler::gph; gph && gph->finishCrossed) return;
   // The revive reward must reach the zone that holds the bike.
   gcp = this;
 

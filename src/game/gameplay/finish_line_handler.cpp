@@ -114,6 +114,7 @@ void FinishLineHandler::setCameraAngle(float degrees) {
 
 dl::Routine FinishLineHandler::LevelCompleteHandler() {
   if (auto* gph = controller()) {
+    gph->finishCrossed = true;
     gph->IsGameStarted = false;
     setActive(gph->controls, false);
     setActive(gph->mainCamera_Air, true);

@@ -58,10 +58,13 @@ class GamePlayScript_Handler : public dl::Component, public RideLinks {
   dl::MaterialPtr riderMaterial;
   std::vector<dl::TexturePtr> riderTextures;  // one per rider index
   bool level_complete_or_fail_event = false;  // the level has ended (set once)
-  bool level_complete_test = false;           // complete the level on the next frame
-  bool level_fail_test = false;               // fail the level on the next frame
-  bool IsGameStarted = false;                 // the level clock runs
-  int selectedLevel_Prefs = 0;                // level number of this ride
+  // The bike has crossed the level's complete line: no catch volume offers a revive while it
+  // rolls out (over the level's edge, into a gap), so the completion comes as it would.
+  bool finishCrossed = false;
+  bool level_complete_test = false;  // complete the level on the next frame
+  bool level_fail_test = false;      // fail the level on the next frame
+  bool IsGameStarted = false;        // the level clock runs
+  int selectedLevel_Prefs = 0;       // level number of this ride
   static inline dl::Ref<GamePlayScript_Handler> gph;
   ObjectRef controls;  // the on-screen riding controls
   ObjectRef positionSavedText;
