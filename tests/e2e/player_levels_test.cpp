@@ -81,13 +81,13 @@ TEST_F(PlayerLevels, AreListedAfterTheShippedOnesAndABadFileShowsItsProblem) {
 
 TEST_F(PlayerLevels, RideLikeAnyOtherButOpenNothingAndPayNoCoins) {
   engine().prefs().setInt(game::keys::kTotalCoins.str(), 300);
-  startRideWith(0, game::GameConstant::kFirstPlayerLevel, {}, {}, dir);
-  answerStartDialogs();
+  startRideWith(0, game::GameConstant::kFirstPlayerLevel, game::autopilotRider(), {}, dir);
   // The level ridden is the player's: its finish stands 70 m on, across 20 m.
   GameObject* finish = engine().find("FinishTrigger 0");
   ASSERT_NE(finish, nullptr);
   EXPECT_NEAR(finish->transform().position().z, 70.0f, 0.01f);
-  controller()->level_complete_dailoug();
+  ASSERT_TRUE(runUntil([&] { return active("RideCanvas/LevelComplete"); }, 60.0))
+      << "the autopilot did not finish the level";
   runUntil([] { return false; }, 4.0);  // the count-up
   EXPECT_TRUE(active("RideCanvas/LevelComplete"));
   EXPECT_EQ(engine().prefs().getInt(game::keys::kTotalCoins.str(), 0), 300);
