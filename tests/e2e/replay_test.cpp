@@ -11,6 +11,7 @@
 #include "e2e/ride_support.h"
 #include "game/autopilot/autopilot.h"
 #include "game/gameplay/ride_recording.h"
+#include "game/scenes/ghost_rider.h"
 #include "game/scenes/replay_shelf.h"
 
 namespace dl::test {
@@ -226,6 +227,36 @@ TEST(GhostRide, AGhostChangesNothingOfTheRide) {
   ASSERT_TRUE(fs::exists(dir / "best-0-1-0.track"));
   const uint64_t with = rideHash(true);
   EXPECT_EQ(with, without);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+// The ghost stands out in the open and fades where it would cover the player's bike: a ride
+// that stays at the start while the best run's ghost sets off from under the bike and away.
+class GhostLook : public GameRun {};
+
+TEST_F(GhostLook, TheGhostFadesOnlyWhereItCoversThePlayersBike) {
+  const fs::path dir = scratch("ghost-look");
+  {
+    GameRunProbe best;
+    bool ghost = false;
+    best.hashAtEnd(0, 1, dir, ghost);
+  }
+  replaysDir = dir;
+  startRide(0, 1, false);
+  answerStartDialogs();
+  auto* ghost = engine().findObjectOfType<game::GhostRider>();
+  ASSERT_TRUE(ghost && ghost->tint);
+  ASSERT_TRUE(runUntil([&] { return active("Ghost"); }, 5.0));
+  EXPECT_LT(ghost->tint->color.a, 0.3f) << "over the bike at the start";
+  runUntil([] { return false; }, 4.0);
+  ASSERT_TRUE(active("Ghost"));
+  EXPECT_FLOAT_EQ(ghost->tint->color.a, game::GhostRider::kAlpha) << "well ahead of the bike";
   fs::remove_all(dir);
 }
 

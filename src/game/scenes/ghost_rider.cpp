@@ -1,8 +1,11 @@
 #include "game/scenes/ghost_rider.h"
 
+#include <algorithm>
+
 #include "engine/core/engine_services.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "game/gameplay/check_point_respawn.h"
 #include "game/gameplay/game_play_script_handler.h"
@@ -12,11 +15,16 @@
 namespace game {
 namespace {
 
-constexpr dl::Color kGhostTint{0.55f, 0.85f, 1.0f, 0.38f};
+// Violet: apart from the sand, grass, rock, dirt, water and skies of every level, and from the
+// player's bike. Lit, so its shape reads, with a glow that keeps its shaded side bright at night.
+constexpr dl::Color kGhostTint{0.78f, 0.32f, 1.0f, GhostRider::kAlpha};
+constexpr float kGhostGlow = 0.55f;
+// What the ghost and the bike cover round their centres, m, and the margin the fade takes.
+constexpr float kHalfSize = 1.1f, kFadeMargin = 1.5f;
 constexpr dl::Color kBehind{1.0f, 0.3f, 0.25f, 1};
 constexpr dl::Color kAhead{0.35f, 1.0f, 0.45f, 1};
 
-// Every part of the model in one see-through, unlit tint, casting no shadow.
+// Every part of the model in one see-through tint, casting no shadow.
 void makeGhostly(dl::GameObject& root, const dl::MaterialPtr& tint) {
   if (auto* r = root.getComponent<dl::MeshRenderer>()) {
     r->material = tint;
@@ -41,6 +49,8 @@ void GhostRider::lateFrameStep() {
                         : std::nullopt;
   if (m->activeSelf() != pose.has_value()) m->setActive(pose.has_value());
   if (pose) m->transform().setPositionAndRotation(pose->position, pose->rotation);
+  if (const dl::GameObject* bike = c->rideBike(); pose && bike)
+    fadeOverTheBike(pose->position, *bike);
 
   // A checkpoint passed: how far behind (or ahead of) the best run this ride is there.
   const double now = time().realtimeSinceStartup();
@@ -65,6 +75,30 @@ void GhostRider::lateFrameStep() {
   }
 }
 
+void GhostRider::fadeOverTheBike(const dl::Vec3& ghost, const dl::GameObject& bike) {
+  dl::Material* t = tint.get();
+  const dl::Camera* camera = dl::Camera::main(engine());
+  if (!t || !camera) return;
+  // How far the ghost is off the line from the camera to the bike, at its own depth, against
+  // what the two cover there: the bike looks smaller (or larger) by its depth over the ghost's.
+  const dl::Vec3 eye = camera->transform().position();
+  const dl::Vec3 toBike = bike.transform().position() - eye, toGhost = ghost - eye;
+  const float bikeDepth = glm::length(toBike);
+  float alpha = kAlpha;
+  if (bikeDepth > 1e-3f) {
+    const dl::Vec3 along = toBike / bikeDepth;
+    const float depth = glm::dot(toGhost, along);
+    // Behind the bike, the bike hides the ghost itself.
+    if (depth > 0 && depth < bikeDepth + kHalfSize) {
+      const float off = glm::length(toGhost - along * depth);
+      const float covered = kHalfSize + kHalfSize * depth / bikeDepth;
+      const float open = std::clamp((off - covered) / kFadeMargin, 0.0f, 1.0f);
+      alpha = kCoverAlpha + (kAlpha - kCoverAlpha) * open;
+    }
+  }
+  t->color.a = alpha;
+}
+
 GhostRider& buildGhostRider(dl::Engine& e, GhostTrack track, const BikeLook& bike,
                             const RiderLook& rider, float bannerRoom) {
   dl::GameObject& root = createObject(e, "Ghost");
@@ -77,7 +111,7 @@ GhostRider& buildGhostRider(dl::Engine& e, GhostTrack track, const BikeLook& bik
   tint->name = "Ghost";
   tint->color = kGhostTint;
   tint->transparent = true;
-  tint->unlit = true;
+  tint->emission = kGhostGlow;
   makeGhostly(root, tint);
   root.setActive(false);
 
@@ -91,6 +125,7 @@ GhostRider& buildGhostRider(dl::Engine& e, GhostTrack track, const BikeLook& bik
   ghost.track = std::move(track);
   ghost.model = root;
   ghost.gapText = gap;
+  ghost.tint = tint;
   return ghost;
 }
 
