@@ -52,6 +52,9 @@ class UiFocus {
   Component* focused() const { return focused_.get(); }
   void focus(Component* control);
   void clear();
+  // The focused control goes with its scene, but keys stay in use: the next scene's first
+  // screen shows the ring on its main action at once.
+  void forget() { focused_.reset(); }
 
  private:
   // The direction asked for this frame (unit, screen space with y down), or zero.

@@ -151,7 +151,7 @@ std::vector<const GameObject*> UiSystem::pressedLooks() const {
 
 void UiSystem::sceneUnloading() {
   // Hold controls of the old scene release themselves as they are disabled.
-  focus_.clear();
+  focus_.forget();
   presses_.clear();
 }
 

@@ -210,6 +210,30 @@ TEST_F(Focus, TheMarkedMainActionComesFirstAndTheRingFollowsToTheNextScreen) {
   EXPECT_EQ(ui.focus().shownFocus(), nullptr);
 }
 
+TEST_F(Focus, KeysInUseCarryTheRingIntoTheNextScene) {
+  // Pressing PLAY by keys loads the ride, whose first dialog showed no ring: the player's next
+  // press only brought it up.
+  int go = 0;
+  engine.registerScene(1, [&](Engine&) {
+    Placement p{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}};
+    GameObject& c = canvas("Next");
+    c.getComponent<Canvas>()->keyboardNavigation = true;
+    button("Go", c, p, &go);
+  });
+  press(Key::RightArrow);
+  ASSERT_EQ(focused(), middle);
+  engine.loadScene(1);
+  stepRealSeconds(UiFocus::kFollow + kFrame);
+  ASSERT_NE(ui.focus().shownFocus(), nullptr) << "the new scene's main action has no ring";
+  EXPECT_EQ(ui.focus().shownFocus()->name(), "Go");
+  // After the pointer, a new scene waits for a key.
+  tap({5, 5});
+  engine.loadScene(1);
+  stepRealSeconds(UiFocus::kFollow + kFrame);
+  EXPECT_EQ(ui.focus().shownFocus(), nullptr);
+  EXPECT_EQ(go, 0);
+}
+
 TEST_F(Focus, ACanvasThatPreselectsNothingWaitsForAnArrowFromTheMiddleOfItsAnswers) {
   // A question: two answers side by side at the bottom, two links above them.
   root_->setActive(false);
