@@ -184,7 +184,8 @@ TEST_P(EveryLevel, TheAutopilotReachesTheFinishRidingWell) {
     } else {
       const float left = controller()->totalTime;
       std::printf("[figure] pro level %d: %.1f s left on the clock\n", level, left);
-      EXPECT_GT(left, 0.0f) << "the clock ran out on a clean ride";
+      // Room for a clean ride less exact than the autopilot's, and none for dawdling.
+      EXPECT_GE(left, 8.0f) << "a clean ride only just beats the clock";
       EXPECT_LT(left, 20.0f) << "a clock this loose is beaten with a crash or two";
     }
   }
