@@ -38,6 +38,9 @@ constexpr float kStuckTiltCos = 0.5f;
 constexpr float kStuckSpeed = 3.0f;    // speed units: barely moving
 constexpr float kUprightLift = 0.1f;   // m above its resting height the bike is stood up again
 constexpr float kUprightProbe = 1.5f;  // m above and below the bike the ground is looked for
+// With the steering let go, the bar steers this share of the bike's line of travel: a little
+// past it, so the slip angle a tap leaves unwinds within about a tenth of a second.
+constexpr float kLetGoLead = 1.3f;
 // Share over the rear tyre's part of the sideways pull in a turn that the drive leaves it.
 constexpr float kTurnGripMargin = 1.3f;
 
@@ -343,8 +346,15 @@ float BikeControl::steerAngleFor(const WheelComponent& w, const dl::WheelCollide
   // The rider's input turns the bike only with the rear wheel down: a front wheel that lands
   // first, or one in the air, just follows the line of travel.
   const dl::WheelCollider* rear = wheels[1].collider.get();
-  const float ask = rear && rear->isGrounded() ? steer * alpha : 0.0f;
-  const float assisted = Clamp(travel + ask, -lock, lock);
+  const bool rearDown = rear && rear->isGrounded();
+  const float ask = rearDown ? steer * alpha : 0.0f;
+  // Let go (the bar back at the centre), the rider leads the line of travel a little: the
+  // front tyre then pulls the nose back into line along with the rear. With the bar on the line
+  // the rear alone would drag the tail round, and slowly at speed, where its grip turns the bike
+  // less for each degree of slip: the heading would creep on for 0.4 s after a tap at 150. Only
+  // on the ground and only with the hands off: a held key or stick steers as before.
+  const float follow = rearDown && steer == 0.0f ? kLetGoLead : 1.0f;
+  const float assisted = Clamp(follow * travel + ask, -lock, lock);
   // Walking pace: the slip angle says little, the plain lock steers.
   const float blend =
       Clamp((speed / kSpeedFactor - kAssistFrom) / (kAssistFull - kAssistFrom), 0.0f, 1.0f);

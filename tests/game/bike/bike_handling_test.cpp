@@ -310,8 +310,9 @@ TEST_F(BikeHandling, AKeyTapAtSpeedIsALaneChangeNotASwerve) {
 
 TEST_F(BikeHandling, AKeyTapTurnsByItsLengthAndSettlesWithoutAWeave) {
   // Taps of 0.1 to 0.4 s at a steady speed: the heading answers within 0.15 s, the longer tap
-  // turns further, and the yaw rate is under 0.05 rad/s for good well within a second of the
-  // release (a bar that followed the front tyre's own line weaved on for seconds at 120).
+  // turns further, and the yaw rate is under 0.05 rad/s for good within 0.3 s of the release (a
+  // bar that followed the front tyre's own line weaved on for seconds at 120, and one that
+  // followed the bike's line once let go left the tail creeping back for 0.4 s at 150).
   const BikeTuning tuning = arcadeBikeTuning();
   for (const float speed : {40.0f, 80.0f, 120.0f, 150.0f}) {
     float shorter = 0.0f;
@@ -324,7 +325,7 @@ TEST_F(BikeHandling, AKeyTapTurnsByItsLengthAndSettlesWithoutAWeave) {
       EXPECT_GE(t.respondSeconds, 0.0);
       EXPECT_LE(t.respondSeconds, 0.15);
       EXPECT_GE(t.settleSeconds, 0.0);
-      EXPECT_LE(t.settleSeconds, 0.6) << "s of yaw after the release";
+      EXPECT_LE(t.settleSeconds, 0.3) << "s of yaw after the release";
       EXPECT_GT(t.turnDegrees, shorter * 1.2f) << "degrees, against the shorter tap";
       shorter = t.turnDegrees;
     }
