@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the gallery's contact sheets: every shipped level ridden by the autopilot (no ads), one
 # picture every 2 s from the moment the riding controls show to just past the finish, laid out
-# eight to a row. The riding time of each level
+# eight to a row; then one sheet of the level cards' preview pictures the build drew. The riding time of each level
 # comes from check-levels. Run from the repository's root after a build:
 #   docs/gallery/sheets.sh [path/to/build/src]
 set -e
@@ -32,3 +32,7 @@ trap 'rm -rf "$frames"' EXIT
     "$bin/dirtline_sheet" 8 200 "$dir/$name-sheet.png" "$frames/$name"-*.png
     echo "$dir/$name-sheet.png ($count frames, $seconds s riding)"
   done
+previews="$bin/../previews"
+"$bin/dirtline_sheet" 4 480 "$dir/previews.png" "$previews"/racing-*.png "$previews"/mega-ramp-*.png \
+  "$previews"/pro-*.png
+echo "$dir/previews.png"
