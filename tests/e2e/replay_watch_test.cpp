@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/ride_support.h"
+#include "engine/render/camera.h"
 #include "engine/services/ad_network_host.h"
 #include "engine/services/analytics_sink.h"
 #include "engine/ui/widgets.h"
@@ -152,6 +153,20 @@ TEST_F(WatchReplay, PauseHoldsTheRideWhileTheCameraTurnsAndDoubleSpeedPlaysTwoFr
 TEST_F(WatchReplay, TheWatchersWindowLosingTheKeyboardPausesTheWatchingNotTheRide) {
   click(kButton);
   step(90);
+  // P pauses and plays on with the ride's own cameras too.
+  click("ReplayCanvas/Bar/Camera");
+  step();
+  ASSERT_FALSE(watch().orbiting());
+  ASSERT_TRUE(Camera::main(engine()));
+  EXPECT_NE(Camera::main(engine())->gameObject().name(), "ReplayCamera");
+  engine().input().pressKey(Key::P);
+  step();
+  engine().input().releaseKey(Key::P);
+  EXPECT_TRUE(watch().paused());
+  engine().input().pressKey(Key::P);
+  step();
+  engine().input().releaseKey(Key::P);
+  EXPECT_FALSE(watch().paused());
   engine().device().setAppFocused(false);
   step(2);
   EXPECT_TRUE(watch().paused());

@@ -79,7 +79,10 @@ class ReplayOrbit : public dl::Component {
 
  protected:
   void lateFrameStep() override {
+    // The watch's keys are read here whichever camera draws: with the ride's own cameras this
+    // one is switched off, not its object.
     if (watch) watch->readKeys();
+    if (watch && !watch->orbiting()) return;
     // Steps run ahead of the picture only follow the bike; the drawn one also turns.
     if (engine().drawing())
       turn(engine().time().unscaledDeltaTime());
@@ -238,7 +241,7 @@ void ReplayWatch::held(float realDt) {
   // The scene stands: only the watch's buttons, its keys and the free camera answer.
   engine_.system<dl::UiSystem>().frameStart();
   readKeys();
-  if (ReplayOrbit* o = orbit_.get()) o->turn(realDt);
+  if (ReplayOrbit* o = orbit_.get(); o && orbiting_) o->turn(realDt);
   if (auto* renderer = engine_.findSystem<dl::Renderer>()) renderer->render();  // when one draws
 }
 
@@ -329,7 +332,8 @@ void ReplayWatch::togglePause() {
 
 void ReplayWatch::toggleOrbit() {
   orbiting_ = !orbiting_;
-  if (camera_) camera_->setActive(orbiting_);
+  if (dl::Camera* camera = camera_ ? camera_->getComponent<dl::Camera>() : nullptr)
+    camera->setEnabled(orbiting_);
   showState();
 }
 
