@@ -75,7 +75,7 @@ TEST_F(WorldEdge, AThrownBikeResetPausedAndResumedIsCaughtWhicheverPartEntersFir
   // rider is thrown; a second later G sets the bike upright and throws it up, then a pause and
   // a resume. It comes down into the gap's catch zone front wheel first.
   startRiding(1, 4);
-  launch({0, 3, 252}, 0, 25);
+  launch({15.93f, 3, 227}, 0, 25);
   ASSERT_TRUE(runUntil([&] { return bike()->crash; }, 10.0)) << "never thrown";
   runUntil([] { return false; }, 1.0);
   engine().input().pressKey(Key::G);
