@@ -20,10 +20,10 @@ done <<'LEVELS'
 0 3 40 racing-3
 0 4 40 racing-4
 0 5 40 racing-5
-1 1 36 mega-ramp-1
-1 2 33.5 mega-ramp-2
-1 3 36 mega-ramp-3
-1 4 36 mega-ramp-4
-1 5 36 mega-ramp-5
+1 1 33.5 mega-ramp-1
+1 2 47.2 mega-ramp-2
+1 3 39.8 mega-ramp-3
+1 4 65.6 mega-ramp-4
+1 5 41.2 mega-ramp-5
 2 1 30 pro-1
 LEVELS
