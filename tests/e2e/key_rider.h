@@ -13,9 +13,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/math/mathf.h"
+#include "engine/render/camera.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/dialog_answerer.h"
 #include "game/bike/bike_control.h"
+#include "game/camera/bike_camera.h"
 #include "game/scenes/game_scenes.h"
 
 namespace dl::test {
@@ -28,11 +30,15 @@ struct TapLog {
   int taps = 0;
   double slowestResponse = 0.0;  // s from a press until the heading answered it
   int unanswered = 0;            // taps whose heading never moved that far while held or after
+  // The road 25 m ahead as the follow view shows it, at pace on the ground: the furthest it was
+  // from the middle of a 16:9 picture, as a share of the half width (1: at the picture's edge).
+  float aheadAcross = 0.0f;
 };
 
 class KeyRider : public Component {
  public:
   static constexpr double kReaction = 1.0 / 15.0;  // s of real time between looks
+  static constexpr float kAhead = 25.0f;           // m of road ahead the view must show
   Ref<game::BikeControl> bike;
   Ref<game::Autopilot> line;  // only its look at the road ahead; it never rides
   TapLog* log = nullptr;
@@ -53,6 +59,7 @@ class KeyRider : public Component {
     }
     if (now < nextLook_) return;
     nextLook_ = now + kReaction;
+    watchView(*b, *road);
 
     // The speed: gas unless over the hint for this stretch, the brake well over it.
     const Vec3 pos = b->transform().position();
@@ -82,6 +89,24 @@ class KeyRider : public Component {
     watching_ = b->speed > 20.0f && b->wheels[0].collider->isGrounded() &&
                 b->wheels[1].collider->isGrounded();
     if (log && watching_) ++log->taps;
+  }
+
+  // Where the road ahead shows across the picture of the follow view (a trackside view or the
+  // crash view shows what it likes).
+  void watchView(game::BikeControl& b, game::Autopilot& road) {
+    const Camera* camera = Camera::main(engine());
+    const game::BikeCamera* follow = camera ? camera->getComponent<game::BikeCamera>() : nullptr;
+    if (!log || !follow || follow->Switch != 0 || b.crash || b.speed < 20.0f ||
+        !b.wheels[0].collider->isGrounded() || !b.wheels[1].collider->isGrounded())
+      return;
+    const Transform& view = camera->transform();
+    const Vec3 d = road.pointAhead(b.transform().position(), kAhead) - view.position();
+    const float depth = glm::dot(d, view.forward());
+    const float halfUp = glm::radians(camera->fieldOfView) * 0.5f;
+    const float halfAcross = std::atan(std::tan(halfUp) * 16.0f / 9.0f);
+    const float across =
+        depth > 0.0f ? std::atan2(std::fabs(glm::dot(d, view.right())), depth) : glm::pi<float>();
+    log->aheadAcross = std::max(log->aheadAcross, across / halfAcross);
   }
 
  private:

@@ -40,8 +40,10 @@ TEST_P(KeyRide, TapsOfTheRealKeysFinishTheLevel) {
       200.0);
   std::printf(
       "[figure] mode %d level %d by keys: finished %d, %d taps, slowest response %.2f s, "
-      "%d unanswered\n",
-      mode, level, finished ? 1 : 0, log.taps, log.slowestResponse, log.unanswered);
+      "%d unanswered, the road 25 m ahead at most %.2f of the half width off the picture's "
+      "middle\n",
+      mode, level, finished ? 1 : 0, log.taps, log.slowestResponse, log.unanswered,
+      log.aheadAcross);
   EXPECT_TRUE(finished) << "the ride was not completed\n" << trace;
   EXPECT_FALSE(active("RideCanvas/FailDialog"));
   EXPECT_TRUE(game::GameConstant::GetLevelStatus(mode, level));
@@ -49,6 +51,8 @@ TEST_P(KeyRide, TapsOfTheRealKeysFinishTheLevel) {
   EXPECT_GE(log.taps, 3);
   EXPECT_LE(log.slowestResponse, 0.15 + 1e-6);
   EXPECT_EQ(log.unanswered, 0);
+  // Through every bend the follow view keeps the road ahead well inside the picture.
+  EXPECT_LT(log.aheadAcross, 0.6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(RacingAndMegaRamp, KeyRide,
