@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/state/scene_numbers.h"
@@ -30,7 +31,9 @@ std::string milliseconds(double seconds) {
 
 }  // namespace
 
-RunStats::RunStats() : start_(processStart) {}
+RunStats::RunStats() : start_(processStart) {
+  steadyMs_.reserve(1 << 14);  // about 4.5 minutes at 60 frames a second before it grows
+}
 
 void RunStats::frameEnds(int scene) {
   auto now = Clock::now();
@@ -43,6 +46,7 @@ void RunStats::frameEnds(int scene) {
     lastScene_ = scene;
     visits_.push_back({scene, s});
   } else if (!visits_.empty()) {
+    steadyMs_.push_back(static_cast<float>(s * 1000.0));
     SceneVisit& v = visits_.back();
     ++v.frames;
     if (s > v.slowest) {
@@ -79,16 +83,30 @@ std::string RunStats::report(double gameSeconds, double realSeconds) const {
                std::to_string(v.slowestFrame) + " of " + std::to_string(v.frames) + ")";
   }
   if (firstRideFrame_) loads += "; first ride frame after " + milliseconds(*firstRideFrame_);
+  std::vector<float> ms = steadyMs_;
+  const float p50 = frameQuantile(ms, 0.5), p99 = frameQuantile(ms, 0.99);
   char buf[1024];
   std::snprintf(buf, sizeof buf,
-                "frames %lld, mean frame %.3f ms, slowest %.3f ms; %.1f s of game time and %.1f s "
+                "frames %lld, mean frame %.3f ms, slowest %.3f ms; without scene loads: mean %.3f "
+                "ms, p50 %.3f ms, p99 %.3f ms; %.1f s of game time and %.1f s "
                 "of frame time in %.2f s of wall time (%.0fx; %.0fx without the %.0f ms of scene "
                 "loads); first menu frame after %s; scene loads: %s; peak memory %.1f MiB",
                 static_cast<long long>(frames_), frames_ ? 1000.0 * frameSeconds_ / frames_ : 0.0,
-                1000.0 * slowest_, gameSeconds, realSeconds, wall,
+                1000.0 * slowest_, ms.empty() ? 0.0 : 1000.0 * steady / double(ms.size()),
+                double(p50), double(p99), gameSeconds, realSeconds, wall,
                 wall > 0 ? realSeconds / wall : 0.0, steady > 0 ? realSeconds / steady : 0.0,
                 1000.0 * loadSeconds_, menu.c_str(), loads.c_str(), peakMemoryMiB());
   return buf;
+}
+
+float frameQuantile(std::vector<float>& ms, double q) {
+  if (ms.empty()) return 0;
+  const double n = static_cast<double>(ms.size());
+  // 1-based; the small margin keeps 0.99 * 100 at rank 99 whatever the rounding.
+  auto rank = static_cast<size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * n - 1e-9));
+  auto at = ms.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(rank, 1) - 1);
+  std::nth_element(ms.begin(), at, ms.end());
+  return *at;
 }
 
 double peakMemoryMiB() {

@@ -2,7 +2,8 @@
 // Wall-clock figures of a run: how long frames took, how fast game time went against the wall
 // clock, how long each scene took to load, when the menu and the ride first showed (counted from
 // the start of the process, so opening the window and the first loads count, with the processor
-// time spent by then), and the peak memory of the process.
+// time spent by then), the median and 99th percentile of the frames that loaded nothing, and the
+// peak memory of the process.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,12 @@ class RunStats {
     int64_t slowestFrame = 0, frames = 0;  // counted from the load, which is frame 0
   };
   std::vector<SceneVisit> visits_;
+  std::vector<float> steadyMs_;  // every frame that loaded no scene, in ms
 };
+
+// The q-quantile (0..1) of `ms` by nearest rank: the smallest value that at least a share q of
+// them do not exceed (q = 0.99 over 100 frames: the 99th smallest). 0 for none. Reorders `ms`.
+float frameQuantile(std::vector<float>& ms, double q);
 
 // Peak resident memory of this process, in MiB.
 double peakMemoryMiB();
