@@ -26,6 +26,9 @@ struct Material {
   // Its colour is the deep water's; its main texture holds ripple slopes (makeWaterTexture),
   // laid by world position, so textureScale and textureOffset are not used.
   bool water = false;
+  // Far scenery (mountains round the level) lit by the sun and the sky alone: no shadow map and
+  // no point lights reach it, so its pixels take the cheapest lit shader.
+  bool farScenery = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

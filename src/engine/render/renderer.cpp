@@ -66,11 +66,12 @@ struct Renderer::Impl {
 
   void gather(const FrameView& view, const Frustum& frustum, float drawDistance, bool wantCasters);
   void uploadInstances();
-  void drawRuns(const std::vector<DrawItem>& items, size_t instanceBase, bool nearFirst);
+  struct FramePlan;
+  void drawRuns(const FramePlan& plan, const std::vector<DrawItem>& items, size_t instanceBase,
+                bool nearFirst);
   void drawOverlays();
 
   // One frame, in order: the steps below.
-  struct FramePlan;
   void frame();
   void beginFrame();
   void bindTarget(const RenderTarget& t);
@@ -210,8 +211,44 @@ void Renderer::Impl::uploadInstances() {
                instances.data(), GL_STREAM_DRAW);
 }
 
-void Renderer::Impl::drawRuns(const std::vector<DrawItem>& items, size_t instanceBase,
-                              bool nearFirst) {
+// What one frame of the 3D pass needs, worked out before anything is drawn.
+struct Renderer::Impl::FramePlan {
+  FrameView view;
+  SceneLights lights;
+  SunShadowView sun;
+  Frustum sunBox;  // what the shadow map covers
+  bool shadows = false;
+  MeshPassFrame pass;
+};
+
+namespace {
+
+// Whether the shadow map and the point lights can reach any of a run's items.
+MeshPass::Reach reachOf(const std::vector<DrawItem>& items, const DrawRun& run,
+                        const MeshPassFrame& pass, const Frustum& sunBox) {
+  MeshPass::Reach reach{false, false};
+  if (items[run.first].material->farScenery) return reach;  // one material per run
+  // The shader looks the map up a little off the surface: at most 4.5 texels along its normal.
+  const float offset = pass.shadowTexel * 4.5f;
+  for (size_t i = run.first; i < run.first + run.count; ++i) {
+    const DrawItem& d = items[i];
+    reach.shadows =
+        reach.shadows || (pass.shadows && sunBox.sphereVisible(d.centre, d.radius + offset));
+    for (const PointLightData& p : pass.lights->points) {
+      if (reach.pointLights) break;
+      const float touch = d.radius + p.range;
+      const Vec3 apart = d.centre - p.position;
+      reach.pointLights = glm::dot(apart, apart) < touch * touch;
+    }
+    if (reach.shadows == pass.shadows && reach.pointLights) break;
+  }
+  return reach;
+}
+
+}  // namespace
+
+void Renderer::Impl::drawRuns(const FramePlan& plan, const std::vector<DrawItem>& items,
+                              size_t instanceBase, bool nearFirst) {
   std::vector<DrawRun> runs = batchRuns(items);
   if (nearFirst) orderNearFirst(runs, items);
   for (const DrawRun& run : runs) {
@@ -219,7 +256,8 @@ void Renderer::Impl::drawRuns(const std::vector<DrawItem>& items, size_t instanc
     const TexturePtr& t = first.material->mainTexture;
     unsigned texture = t ? textures.get(t) : 0;
     meshPass.draw(first, static_cast<int>(run.count), texture, instanceBuffer,
-                  (instanceBase + run.first) * sizeof(InstanceData));
+                  (instanceBase + run.first) * sizeof(InstanceData),
+                  reachOf(items, run, plan.pass, plan.sunBox));
     ++stats.drawCalls;
     stats.triangles += first.mesh->indexCount / 3 * static_cast<int>(run.count);
   }
@@ -241,15 +279,6 @@ void Renderer::Impl::drawOverlays() {
       o->drawOverlay(target.width, target.height);
   glDepthMask(GL_TRUE);
 }
-
-// What one frame of the 3D pass needs, worked out before anything is drawn.
-struct Renderer::Impl::FramePlan {
-  FrameView view;
-  SceneLights lights;
-  SunShadowView sun;
-  bool shadows = false;
-  MeshPassFrame pass;
-};
 
 void Renderer::Impl::frame() {
   beginFrame();
@@ -311,9 +340,9 @@ void Renderer::Impl::planFrame(FramePlan& plan, const Camera& camera, RenderSett
   if (plan.shadows) {
     float distance = std::min(quality.shadowDistance, plan.view.farClip);
     plan.sun = sunShadowView(plan.view, -lights.towardSun, distance, quality.shadowMapSize);
-    Frustum lightBox = Frustum::fromMatrix(plan.sun.viewProjection);
-    std::erase_if(casters,
-                  [&](const DrawItem& d) { return !lightBox.sphereVisible(d.centre, d.radius); });
+    plan.sunBox = Frustum::fromMatrix(plan.sun.viewProjection);
+    std::erase_if(
+        casters, [&](const DrawItem& d) { return !plan.sunBox.sphereVisible(d.centre, d.radius); });
   }
   plan.pass.view = &plan.view;
   plan.pass.lights = &plan.lights;
@@ -352,7 +381,7 @@ void Renderer::Impl::clearForWorld(const Color& background) {
 
 void Renderer::Impl::drawOpaque(const FramePlan& plan) {
   meshPass.begin(plan.pass);
-  drawRuns(opaque, 0, true);
+  drawRuns(plan, opaque, 0, true);
 }
 
 void Renderer::Impl::drawSky(const FramePlan& plan, const RenderSettings& settings) {
@@ -387,7 +416,7 @@ void Renderer::Impl::drawTransparent(const FramePlan& plan) {
   glDisable(GL_CULL_FACE);  // decals and glass read from both sides
   if (!transparent.empty()) {
     meshPass.begin(plan.pass);
-    drawRuns(transparent, opaque.size(), false);
+    drawRuns(plan, transparent, opaque.size(), false);
   }
   stats.particles = particlePass.draw(engine.findObjectsOfType<ParticleEmitter>(), plan.view,
                                       textures, puff, stats.drawCalls);

@@ -25,6 +25,7 @@ struct BatchKey {
   float emission = 0;
   float haze = 1;
   bool water = false;
+  bool farScenery = false;
   bool castShadows = true;
   int layer = 0;
   // A colour outside 0..1 cannot ride in 8-bit vertex colours: it stays in the material.
@@ -35,8 +36,8 @@ struct BatchKey {
 
   auto tied() const {
     return std::tie(texture, texST[0], texST[1], texST[2], texST[3], unlit, emission, haze,
-                    castShadows, layer, colorInMaterial, color[0], color[1], color[2], color[3],
-                    cellX, cellZ, large);
+                    farScenery, castShadows, layer, colorInMaterial, color[0], color[1], color[2],
+                    color[3], cellX, cellZ, large);
   }
   bool operator<(const BatchKey& o) const { return tied() < o.tied(); }
 };
@@ -138,6 +139,7 @@ class Merger {
     key.emission = m.emission;
     key.haze = m.haze;
     key.water = m.water;
+    key.farScenery = m.farScenery;
     key.castShadows = r.castShadows;
     key.layer = r.gameObject().layer();
     key.colorInMaterial = !inColorRange(m.color);

@@ -183,7 +183,12 @@ void buildHorizon(Context& c) {
   auto mesh = std::make_shared<dl::Mesh>();
   FixedSequence scatter(static_cast<uint32_t>(static_cast<int>(c.level.mode) * 16 + c.level.level));
   addBand(*mesh, *bounds, mountains, floor, scatter);
+  const auto mountainIndices = static_cast<std::ptrdiff_t>(mesh->triangles.size());
   addBand(*mesh, *bounds, hills, floor, scatter);
+  // The hills drawn first: the depth test then skips the mountain slopes they hide before those
+  // are shaded.
+  std::rotate(mesh->triangles.begin(), mesh->triangles.begin() + mountainIndices,
+              mesh->triangles.end());
   mesh->recalculateNormals();
   mesh->recalculateBounds();
   auto paint = std::make_shared<dl::Material>();
@@ -191,6 +196,8 @@ void buildHorizon(Context& c) {
   paint->vertexColors = true;
   // Far off, the haze takes only some of their colour: they stay a skyline, bluer and paler.
   paint->haze = 0.5f;
+  // Far outside the track: no shadow falls on them, and no lamp reaches them.
+  paint->farScenery = true;
   dl::GameObject& o = object(c, "Horizon", {0, 0, 0});
   look(o, mesh, paint, false);
 }

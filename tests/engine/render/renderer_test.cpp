@@ -322,6 +322,16 @@ TEST_F(RendererTest, PointLightsLightWhatIsWithinTheirRange) {
   EXPECT_LT(edge.r, under.r);
   EXPECT_COLOR_NEAR(outside, Color::black(), 0.01f);
 
+  // A box whose centre is out of range but whose near face is in it still takes the light
+  // (1.3 m past the lamp's reach, its face 0.2 m inside it); far scenery never does.
+  MeshRenderer& box = addMesh("Crate", makeBox({1, 1, 1}), {0, 0.5f, 3.3f}, Color::white());
+  light.intensity = 60;
+  const Vec3 face{0, 0.5f, 2.8f};
+  EXPECT_GT(at(frame(), face).r, 0.2f);
+  box.material->farScenery = true;
+  EXPECT_COLOR_NEAR(at(frame(), face), Color::black(), 0.01f);
+  box.setEnabled(false);
+
   light.intensity = 0;
   EXPECT_COLOR_NEAR(at(frame(), {0, 0, 0}), Color::black(), 0.01f);
 

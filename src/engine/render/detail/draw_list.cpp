@@ -12,7 +12,7 @@ auto stateKey(const DrawItem& d) {
   const Material& m = *d.material;
   return std::make_tuple(d.mesh, m.mainTexture.get(), m.textureOffset.x, m.textureOffset.y,
                          m.textureScale.x, m.textureScale.y, m.unlit, m.vertexColors, m.transparent,
-                         m.water);
+                         m.water, m.farScenery);
 }
 
 }  // namespace

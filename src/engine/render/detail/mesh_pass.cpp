@@ -277,9 +277,12 @@ void MeshPass::setFrameUniforms(const Variant& v) {
 }
 
 void MeshPass::draw(const DrawItem& first, int count, unsigned texture, unsigned instanceBuffer,
-                    size_t byteOffset) {
+                    size_t byteOffset, Reach reach) {
   const Material& m = *first.material;
-  int features = frameFeatures_ | (texture ? kTextured : 0) | (m.water && texture ? kWater : 0);
+  int frame = frameFeatures_;
+  if (!reach.shadows) frame &= ~kShadows;
+  if (!reach.pointLights) frame &= ~(3 * kPointLights);
+  int features = frame | (texture ? kTextured : 0) | (m.water && texture ? kWater : 0);
   if (m.unlit) features = (features & (kTextured | kFog | kWater)) | kUnlit;  // lights not read
   Variant* v = use(features);
   if (!v) return;

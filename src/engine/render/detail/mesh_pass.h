@@ -35,10 +35,16 @@ class MeshPass {
 
   // Remembers what is the same for the whole frame; each variant takes it on first use.
   void begin(const MeshPassFrame& frame);
+  // What of the frame's lighting reaches a draw: a draw wholly outside the shadow map's box or
+  // beyond the reach of every point light takes the variant without them, which shades the same
+  // pixels at a fraction of the cost.
+  struct Reach {
+    bool shadows = true, pointLights = true;
+  };
   // One instanced draw of `count` copies of first's mesh, whose instances start at byteOffset.
   // `texture` is 0 for an untextured material.
   void draw(const DrawItem& first, int count, unsigned texture, unsigned instanceBuffer,
-            size_t byteOffset);
+            size_t byteOffset, Reach reach);
   int variantsBuilt() const;
 
  private:
