@@ -189,6 +189,10 @@ void buildDressing(Context& c) {
   dressJumps(d, c.level);
   dressLine(d, c.level);
   stuntSigns(c);
+  for (auto& [spill, mesh] : verges(c.level)) {
+    dl::GameObject& o = object(c, "Verge " + spill, {0, 0, 0});
+    look(o, mesh, track_look::verge(spill), false);
+  }
   if (c.level.look.rain)
     if (dl::MeshPtr wet = puddles(c.level); !wet->triangles.empty()) {
       auto water = std::make_shared<dl::Material>();

@@ -3,7 +3,9 @@
 // the shapes added into one vertex-coloured mesh, and the test that keeps a spot off the riding
 // line. Nothing of the dressing has a collider, so it never changes a ride.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "engine/math/vec.h"
 #include "game/level/fixed_sequence.h"
@@ -43,6 +45,10 @@ void addBanner(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, const dl::Col
 
 // Puddles on flat stretches of the track, for a level in the rain (empty without a line).
 dl::MeshPtr puddles(const LevelFile& level);
+
+// Ragged strips of each track look's ground spilled over the open field beside the slabs that
+// lie on it, by the look they take (empty where no track lies on a field).
+std::map<std::string, dl::MeshPtr> verges(const LevelFile& level);
 
 // A fading sign over the lip of each stunt ramp (its own object, not in the dressing's mesh).
 void stuntSigns(Context& c);

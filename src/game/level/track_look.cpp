@@ -165,6 +165,18 @@ dl::MaterialPtr material(std::string_view look) {
   return cache.emplace(std::string(look), m).first->second;
 }
 
+dl::MaterialPtr verge(std::string_view look) {
+  static std::map<std::string, dl::MaterialPtr, std::less<>> cache;
+  const dl::MaterialPtr solid = material(look);
+  std::lock_guard<std::mutex> lock(cacheLock());
+  if (auto it = cache.find(look); it != cache.end()) return it->second;
+  auto m = std::make_shared<dl::Material>(*solid);
+  m->name = std::string(look) + " verge";
+  m->vertexColors = true;
+  m->transparent = true;
+  return cache.emplace(std::string(look), m).first->second;
+}
+
 dl::MaterialPtr plain(const dl::Color& color, float emission) {
   static std::map<std::tuple<float, float, float, float, float>, dl::MaterialPtr> cache;
   std::lock_guard<std::mutex> lock(cacheLock());

@@ -14,6 +14,10 @@ namespace game::track_look {
 // names give a plain grey.
 dl::MaterialPtr material(std::string_view look);
 
+// The look's texture laid over other ground and faded by the mesh's vertex alpha (the
+// verges where a track spills onto the field). Shared per look.
+dl::MaterialPtr verge(std::string_view look);
+
 // The looks that carry a generated texture, and making one look's texture ahead of its first
 // use (any thread; a texture is made once, whoever asks first, and shared).
 std::vector<std::string_view> texturedLooks();
