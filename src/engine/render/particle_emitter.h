@@ -35,6 +35,10 @@ class ParticleEmitter : public Component {
   // all start at the emitter.
   Vec2 spawnArea{0};
   TexturePtr texture;  // null: soft round puff
+  // s: above zero, each particle is drawn as a thin streak along the particles' mean velocity,
+  // as long as the way they travel in this time and its size wide (at least a pixel and a half
+  // on screen), in place of a camera-facing square: rain, sparks.
+  float streak = 0.0f;
 
   const std::vector<Particle>& particles() const { return particles_; }
   // Spawns `count` particles at once (also while emission is off), up to maxParticles.

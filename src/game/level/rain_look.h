@@ -1,6 +1,7 @@
 #pragma once
-// What makes rain read as rain: a streak for each drop (a thin vertical line, fading at its
-// ends, drawn on the drop's screen-facing square), instead of a round puff that reads as snow.
+// What makes rain read as rain: a thin streak for each drop along its fall, fading at both
+// ends and softer at its sides, instead of a round puff that reads as snow. The texture fills
+// the streak's whole ribbon (a streaking particle emitter draws it).
 #include "engine/render/texture.h"
 
 namespace game {

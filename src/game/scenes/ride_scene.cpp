@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -180,16 +181,19 @@ BikeBuild bikePlacement(GamePlayScript_Handler& c, const BuiltLevel& built, cons
 
 // The camera's first child is the rain; the boost's speed streaks fly past in front of it.
 void addCameraEffects(dl::Engine& e, dl::GameObject& mainCam, GamePlayScript_Handler& c) {
-  // Rain: dense streaks, bright and long enough to read as rain at 1280x720, thrown from ahead
-  // of the camera, which runs into it.
-  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 5, 12}, {90, 0, 0});
-  drops.maxParticles = 1000;
-  drops.rate = 700;
-  drops.startColor = {0.82f, 0.86f, 0.95f, 0.7f};
-  drops.startSpeed = 14;
-  drops.spread = 1.3f;
-  drops.lifetime = 0.8f;
-  drops.startSize = drops.endSize = 0.55f;  // the streak is a thin line down its middle
+  // Rain: many thin streaks slanting down and to the right across the view, falling from a
+  // sheet over the stretch ahead that the camera runs into.
+  dl::ParticleEmitter& drops = cameraEffect(e, mainCam, "Rain", {0, 6, 13}, {90, 0, 0});
+  drops.transform().setLocalRotation(dl::LookRotation({0.24f, -1, 0}, {0, 0, 1}));
+  drops.spawnArea = {26, 24};
+  drops.maxParticles = 1400;
+  drops.rate = 1800;
+  drops.startColor = {0.78f, 0.82f, 0.9f, 0.55f};
+  drops.startSpeed = 15;
+  drops.spread = 0.04f;
+  drops.lifetime = 0.7f;
+  drops.startSize = drops.endSize = 0.012f;
+  drops.streak = 0.045f;
   drops.texture = rainStreakTexture();
   drops.gravity = {0, -9.8f, 0};
   // Speed lines: a wall of streaks far ahead rushing past the camera, spread over the whole

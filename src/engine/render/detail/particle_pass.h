@@ -1,8 +1,9 @@
 #pragma once
-// Particles as camera-facing quads, alpha blended, depth tested but not written. Emitters are
-// drawn farthest first, each one's particles sorted back to front. A particle so near the camera
-// that it would cover most of the view fades out: a puff of dust in front of the lens reads as a
-// smear, and its pixels are the frame's most costly ones on a software rasteriser.
+// Particles as camera-facing quads (or thin streaks along their motion), alpha blended, depth
+// tested but not written. Emitters are drawn farthest first, each one's particles sorted back to
+// front. A particle so near the camera that it would cover most of the view fades out: a puff of
+// dust in front of the lens reads as a smear, and its pixels are the frame's most costly ones on a
+// software rasteriser.
 #include <vector>
 
 #include "engine/render/detail/frame_view.h"
@@ -36,6 +37,7 @@ class ParticlePass {
   };
   unsigned program_ = 0, vao_ = 0, buffer_ = 0;
   int uViewProjection_ = -1, uRight_ = -1, uUp_ = -1, uTex_ = -1;
+  int uStreak_ = -1, uCamera_ = -1, uForward_ = -1, uPixel_ = -1;
   std::vector<GpuParticle> staging_;
   std::vector<std::pair<float, int>> order_;
   GlLifetime life_;
