@@ -189,6 +189,10 @@ void buildDressing(Context& c) {
   dressJumps(d, c.level);
   dressLine(d, c.level);
   stuntSigns(c);
+  if (dl::MeshPtr foam = shoreFoam(c.level); !foam->triangles.empty()) {
+    dl::GameObject& o = object(c, "ShoreFoam", {0, 0, 0});
+    look(o, foam, track_look::verge("foam"), false);
+  }
   for (auto& [spill, mesh] : verges(c.level)) {
     dl::GameObject& o = object(c, "Verge " + spill, {0, 0, 0});
     look(o, mesh, track_look::verge(spill), false);

@@ -50,6 +50,9 @@ dl::MeshPtr puddles(const LevelFile& level);
 // lie on it, by the look they take (empty where no track lies on a field).
 std::map<std::string, dl::MeshPtr> verges(const LevelFile& level);
 
+// Foam on the water along the foot of every slab that stands in it (empty without water).
+dl::MeshPtr shoreFoam(const LevelFile& level);
+
 // A fading sign over the lip of each stunt ramp (its own object, not in the dressing's mesh).
 void stuntSigns(Context& c);
 

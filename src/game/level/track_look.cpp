@@ -1,5 +1,6 @@
 #include "game/level/track_look.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -40,6 +41,22 @@ dl::TexturePtr crateTexture() {
   return t;
 }
 
+// White foam in patches and flecks, clear between them (laid over water by vertex alpha).
+dl::TexturePtr foamTexture() {
+  constexpr int n = 128;
+  auto t = std::make_shared<dl::Texture>("foam", n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+      const float patch = dl::tileableFbm(u * 6, v * 6, 6, 3, 61);
+      const float fleck = dl::tileableNoise(u * 32, v * 32, 32, 62);
+      const float a = std::clamp((patch - 0.38f) * 3.5f, 0.0f, 1.0f) * (0.55f + 0.45f * fleck);
+      t->setPixel(x, y, {0.93f, 0.96f, 0.97f, a});
+    }
+  t->markChanged();
+  return t;
+}
+
 const std::map<std::string, LookRecipe, std::less<>>& recipes() {
   static const std::map<std::string, LookRecipe, std::less<>> r = {
       {"dirt", {4, [] { return dl::makeDirtTexture(kSize, 11); }}},
@@ -72,6 +89,7 @@ const std::map<std::string, LookRecipe, std::less<>>& recipes() {
           return dl::makeStripesTexture(64, 2, {0.85f, 0.1f, 0.1f, 1}, dl::Color::white(), true);
         }}},
       {"water", {8, [] { return dl::makeWaterTexture(kSize, 18); }}},
+      {"foam", {3, foamTexture}},
       {"rock",
        {6,
         [] {

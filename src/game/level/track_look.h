@@ -15,7 +15,7 @@ namespace game::track_look {
 dl::MaterialPtr material(std::string_view look);
 
 // The look's texture laid over other ground and faded by the mesh's vertex alpha (the
-// verges where a track spills onto the field). Shared per look.
+// verges where a track spills onto the field, foam on water). Shared per look.
 dl::MaterialPtr verge(std::string_view look);
 
 // The looks that carry a generated texture, and making one look's texture ahead of its first
