@@ -48,7 +48,8 @@ struct Batch {
   std::vector<MeshPiece> farPieces;  // each piece's far mesh, or the piece itself
   float farDistance = 0;             // m, the farthest of the pieces' own
   std::vector<MeshRenderer*> renderers;
-  bool holdsSplitPart = false;  // must be made: the rest of its piece went elsewhere
+  bool holdsSplitPart = false;               // must be made: the rest of its piece went elsewhere
+  std::vector<std::unique_ptr<Mesh>> parts;  // the cut meshes among its pieces, until joined
 };
 
 // A mesh over many cells is cut along the cells when its parts would hold this many triangles
@@ -60,8 +61,9 @@ constexpr size_t kSplitTriangles = 32;
 // their own in the mesh's space.
 std::map<std::pair<int, int>, std::unique_ptr<Mesh>> cutByCell(const Mesh& mesh,
                                                                const Mat4& placement, float cell) {
-  std::map<std::pair<int, int>, std::unique_ptr<Mesh>> parts;
-  std::map<std::pair<int, int>, std::vector<int64_t>> remap;
+  // Each triangle's cell first, then each cell's part with one vertex map shared by all parts
+  // (a map per part, as long as the whole mesh, cost 10 MB at once for a level's ground).
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
   const size_t count = mesh.vertices.size();
   for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
     uint32_t t[3] = {mesh.triangles[i], mesh.triangles[i + 1], mesh.triangles[i + 2]};
@@ -69,25 +71,34 @@ std::map<std::pair<int, int>, std::unique_ptr<Mesh>> cutByCell(const Mesh& mesh,
     Vec3 centre =
         Vec3(placement *
              Vec4((mesh.vertices[t[0]] + mesh.vertices[t[1]] + mesh.vertices[t[2]]) / 3.0f, 1));
-    std::pair<int, int> key{static_cast<int>(std::floor(centre.x / cell)),
-                            static_cast<int>(std::floor(centre.z / cell))};
-    auto& part = parts[key];
-    auto& index = remap[key];
-    if (!part) {
-      part = std::make_unique<Mesh>();
-      index.assign(count, -1);
-    }
-    for (uint32_t v : t) {
-      if (index[v] < 0) {
-        index[v] = static_cast<int64_t>(part->vertices.size());
-        part->vertices.push_back(mesh.vertices[v]);
-        if (v < mesh.normals.size()) part->normals.push_back(mesh.normals[v]);
-        if (v < mesh.uv.size()) part->uv.push_back(mesh.uv[v]);
-        if (v < mesh.colors.size()) part->colors.push_back(mesh.colors[v]);
-        if (v < mesh.tangents.size()) part->tangents.push_back(mesh.tangents[v]);
+    cells[{static_cast<int>(std::floor(centre.x / cell)),
+           static_cast<int>(std::floor(centre.z / cell))}]
+        .push_back(i);
+  }
+  std::map<std::pair<int, int>, std::unique_ptr<Mesh>> parts;
+  std::vector<int64_t> index(count, -1);
+  std::vector<uint32_t> used;
+  for (const auto& [key, starts] : cells) {
+    auto part = std::make_unique<Mesh>();
+    used.clear();
+    for (size_t i : starts) {
+      for (size_t corner = 0; corner < 3; ++corner) {
+        const uint32_t v = mesh.triangles[i + corner];
+        if (index[v] < 0) {
+          index[v] = static_cast<int64_t>(part->vertices.size());
+          used.push_back(v);
+          part->vertices.push_back(mesh.vertices[v]);
+          if (v < mesh.normals.size()) part->normals.push_back(mesh.normals[v]);
+          if (v < mesh.uv.size()) part->uv.push_back(mesh.uv[v]);
+          if (v < mesh.colors.size()) part->colors.push_back(mesh.colors[v]);
+          if (v < mesh.tangents.size()) part->tangents.push_back(mesh.tangents[v]);
+        }
+        part->triangles.push_back(static_cast<uint32_t>(index[v]));
       }
-      part->triangles.push_back(static_cast<uint32_t>(index[v]));
     }
+    for (uint32_t v : used)
+      index[v] = -1;
+    parts[key] = std::move(part);
   }
   return parts;
 }
@@ -174,7 +185,7 @@ class Merger {
         partPiece.mesh = part.get();
         Batch& b = add(partKey, m, partPiece, partPiece, 0, r);
         b.holdsSplitPart = true;
-        parts_.push_back(std::move(part));
+        b.parts.push_back(std::move(part));
       }
       return;
     }
@@ -207,7 +218,6 @@ class Merger {
   const StaticMergeOptions& options_;
   Mat4 toRoot_;
   std::map<BatchKey, Batch> batches_;
-  std::vector<std::unique_ptr<Mesh>> parts_;  // the cut meshes, until they are joined
 };
 
 }  // namespace
@@ -220,11 +230,21 @@ StaticMergeReport mergeStaticMeshes(Engine& engine, GameObject& root,
   for (Transform* child : children)
     merger.visit(child->gameObject());
 
+  // A lone piece gains nothing from a copy of itself.
+  const auto joins = [](const Batch& b) { return b.pieces.size() >= 2 || b.holdsSplitPart; };
+  // How many batches still need each renderer's meshes. Once the last of them is joined the
+  // renderer lets go of its own (it is destroyed below anyway), so a level's meshes are not held
+  // twice over while its batches are made: that was the peak of a ride's memory.
+  std::map<MeshRenderer*, int> pending;
+  for (auto& [key, batch] : merger.batches())
+    if (joins(batch))
+      for (MeshRenderer* r : batch.renderers)
+        ++pending[r];
+
   StaticMergeReport report;
   std::set<MeshRenderer*> joined;
   for (auto& [key, batch] : merger.batches()) {
-    // A lone piece gains nothing from a copy of itself.
-    if (batch.pieces.size() < 2 && !batch.holdsSplitPart) continue;
+    if (!joins(batch)) continue;
     GameObject& o =
         createObject(engine, "StaticBatch " + std::to_string(report.batches), &root.transform());
     o.setLayer(key.layer);
@@ -238,6 +258,14 @@ StaticMergeReport mergeStaticMeshes(Engine& engine, GameObject& root,
     r.castShadows = key.castShadows;
     joined.insert(batch.renderers.begin(), batch.renderers.end());
     ++report.batches;
+    for (MeshRenderer* source : batch.renderers) {
+      if (--pending[source] > 0) continue;
+      source->mesh.reset();
+      source->farMesh.reset();
+    }
+    batch.pieces.clear();
+    batch.farPieces.clear();
+    batch.parts.clear();
   }
   for (MeshRenderer* r : joined) {
     r->setEnabled(false);
