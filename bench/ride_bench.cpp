@@ -85,5 +85,12 @@ void BM_RideFrame(benchmark::State& state) {
   dl::setLogEcho(true);
 }
 BENCHMARK(BM_RideFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The same 1,200 frames every run, for counting instructions under a simulator (callgrind), where
+// the clock would choose a different number of frames for each build.
+BENCHMARK(BM_RideFrame)
+    ->Name("BM_RideFrameCounted")
+    ->Arg(1)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

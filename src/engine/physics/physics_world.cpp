@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/physics/detail/body_impl.h"
 #include "engine/physics/detail/collider_impl.h"
@@ -41,6 +42,21 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() = default;
+
+// Bullet's broadphase moves objects that stopped moving into its tree of objects at rest one
+// insertion at a time and then only nudges its balance: after a level load its 260 solids
+// stood 24 levels deep, and every ray and every bounds test walked the long way down. It is
+// built again
+// from the top when it has grown or shrunk by an eighth (a load), not for the odd body
+// that comes to rest or wakes.
+void PhysicsWorld::Impl::rebalanceStatics() {
+  btDbvt& rest = broadphase.m_sets[1];
+  const int change = std::abs(rest.m_leaves - balancedLeaves);
+  if (change == 0 || change < std::max(8, balancedLeaves / 8)) return;
+  rest.optimizeTopDown();
+  broadphase.m_fixedleft = 0;  // nothing left for Bullet's own passes to do
+  balancedLeaves = rest.m_leaves;
+}
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), impl_(std::make_unique<Impl>(*this)) {}
@@ -103,6 +119,7 @@ void PhysicsWorld::physicsStep(float dt) {
   const auto wheelsEnd = Clock::now();
   // One Bullet step of exactly dt: no sub-steps, no interpolation.
   w.world.stepSimulation(dt, 0);
+  w.rebalanceStatics();
   w.writeBackAfterStep();
   w.triggers.scan(w.dispatcher);
   w.triggers.dispatch();

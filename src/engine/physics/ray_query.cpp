@@ -4,7 +4,10 @@
 // jitter. Other shapes (meshes, capsules) go through Bullet's single-object ray test.
 #include "engine/physics/detail/ray_query.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -124,6 +127,10 @@ struct Broadphase : btBroadphaseRayCallback {
     m_lambda_max = dir.dot(to - from);
   }
 
+  // How far along the ray a box may start and still hold a nearer hit than the best so far
+  // (a millimetre over, so that rounding never drops one).
+  btScalar reach() const { return best.t * m_lambda_max + 1e-3f; }
+
   bool layerAllowed(const Collider& c) const {
     return (query.layerMask >> (c.gameObject().layer() & 31)) & 1u;
   }
@@ -162,6 +169,30 @@ struct Broadphase : btBroadphaseRayCallback {
   }
 };
 
+// The broadphase's boxes along the ray, walked here rather than by Bullet: its thread-safe build
+// takes a fresh stack from the heap for every ray, and it keeps opening boxes beyond the nearest
+// hit found so far. Boxes are opened in Bullet's own order, so ties go the same way.
+void walk(const btDbvt& tree, Broadphase& cb) {
+  if (!tree.m_root) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    btScalar enter = 1;
+    if (!btRayAabb2(cb.from, cb.m_rayDirectionInverse, cb.m_signs, bounds, enter, 0, cb.reach()))
+      continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      cb.process(static_cast<const btBroadphaseProxy*>(node->data));
+    }
+  }
+}
+
 }  // namespace
 
 int layerOf(const ObjectInfo& info) {
@@ -172,7 +203,10 @@ int layerOf(const ObjectInfo& info) {
 RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   const RayQuery& query) {
   Broadphase cb(query, from, to);
-  world.getBroadphase()->rayTest(from, to, cb);
+  // Every world here is made on a dynamic tree broadphase (world_impl.h).
+  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
+  walk(broadphase.m_sets[0], cb);  // moving objects
+  walk(broadphase.m_sets[1], cb);  // objects at rest
   if (cb.result.hit) cb.result.point = from.lerp(to, cb.result.fraction);
   return cb.result;
 }

@@ -68,7 +68,7 @@ void RigidBody::Impl::applyMassProps(RigidBody& rb) {
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setLinearVelocity(btVector3(0, 0, 0));
     b.setAngularVelocity(btVector3(0, 0, 0));
-    b.forceActivationState(DISABLE_DEACTIVATION);
+    impl.wakeKinematic();
   } else {
     b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     bool wheeled = !impl.wheels.empty();  // wheel impulses do not wake a sleeping body
@@ -116,6 +116,21 @@ void RigidBody::Impl::enforceRotationLocks(RigidBody& rb) {
     b.applyTorque(-a * torque.dot(a));
   }
   b.setAngularVelocity(w);
+}
+
+void RigidBody::Impl::wakeKinematic() {
+  body->forceActivationState(DISABLE_DEACTIVATION);
+  stillSteps = -1;
+}
+
+void RigidBody::Impl::restIfStill() {
+  if (++stillSteps < 1 || body->getActivationState() == ISLAND_SLEEPING) return;
+  // Still since its last step: Bullet would find no motion either.
+  body->forceActivationState(ISLAND_SLEEPING);
+  body->setLinearVelocity(btVector3(0, 0, 0));
+  body->setAngularVelocity(btVector3(0, 0, 0));
+  body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
 }
 
 void RigidBody::Impl::teleportToTransform(RigidBody& rb) {

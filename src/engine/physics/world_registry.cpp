@@ -49,7 +49,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
   RigidBody::Impl::teleportToTransform(rb);
   RigidBody::Impl::applyGravityFlag(rb, world.getGravity());
   world.addRigidBody(b.body.get(), phys::kGroupBody, phys::kMaskBody);
-  if (rb.isKinematic()) b.body->forceActivationState(DISABLE_DEACTIVATION);
+  if (rb.isKinematic()) b.wakeKinematic();
   b.world = &owner;
   b.depth = phys::depthOf(rb.transform());
   bodies.push_back(&rb);
@@ -94,7 +94,7 @@ void PhysicsWorld::Impl::refreshBody(RigidBody& rb) {
   RigidBody::Impl::applyMassProps(rb);
   RigidBody::Impl::applyGravityFlag(rb, world.getGravity());
   world.addRigidBody(b.body.get(), phys::kGroupBody, phys::kMaskBody);
-  if (rb.isKinematic()) b.body->forceActivationState(DISABLE_DEACTIVATION);
+  if (rb.isKinematic()) b.wakeKinematic();
 }
 
 void PhysicsWorld::Impl::rebuildCompoundMass(RigidBody& rb) {

@@ -57,7 +57,14 @@ void PhysicsWorld::Impl::syncBody(RigidBody& rb) {
   RigidBody::Impl& b = *rb.impl();
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();
-  if (t.changeCount() != b.syncedChanges) {  // moved by code, or its parent was
+  const bool teleported = t.changeCount() != b.syncedChanges;  // moved by code, or its parent was
+  if (rb.isKinematic()) {
+    if (teleported || b.movePosition || b.moveRotation)
+      b.wakeKinematic();
+    else
+      b.restIfStill();
+  }
+  if (teleported) {
     RigidBody::Impl::teleportToTransform(rb);
     b.depth = phys::depthOf(t);
     bodiesSorted = false;

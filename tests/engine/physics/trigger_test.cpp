@@ -163,5 +163,21 @@ TEST_F(TriggerTest, KinematicBodyStaysInsideAndASceneLoadStaysQuiet) {
   EXPECT_EQ(trigger.events, Events{"enter:Player"});
 }
 
+// A kinematic body at rest sleeps; moved by code it wakes: it still leaves and enters zones,
+// and a resting one inside a zone stays inside however long it rests.
+TEST_F(TriggerTest, AKinematicBodyRestingAndMovedAgainStillLeavesAndEnters) {
+  Recorder& trigger = zone({0, 0, 0});
+  player({0, 0, 0});
+  body->setKinematic(true);
+  steps(30);
+  EXPECT_EQ(trigger.events, Events{"enter:Player"});
+  body->transform().setPosition({6, 0, 0});
+  steps(30);
+  EXPECT_EQ(trigger.events, (Events{"enter:Player", "exit:Player"}));
+  body->movePosition({0.2f, 0, 0});  // asked to move, as a swinging door is
+  steps(30);
+  EXPECT_EQ(trigger.events, (Events{"enter:Player", "exit:Player", "enter:Player"}));
+}
+
 }  // namespace
 }  // namespace dl::test

@@ -27,6 +27,10 @@ struct RigidBody::Impl {
   std::optional<Quat> moveRotation;
   uint64_t moveChanges = 0;  // the transform's change count when the move was requested
   bool moved = false;  // a move request was applied this step (a kinematic body writes it back)
+  // A kinematic body sleeps from its second step without a move: pairs of it with other
+  // sleepers (a prop's pieces inside their static trigger) keep their contacts without being
+  // tested again each step. -1: woken, owes one step awake before it may sleep.
+  int stillSteps = -1;
 
   bool inWorld() const { return world != nullptr; }
 
@@ -41,6 +45,10 @@ struct RigidBody::Impl {
   static void applyGravityFlag(RigidBody& rb, const btVector3& worldGravity);
   // Removes the angular velocity and torque about each locked body axis.
   static void enforceRotationLocks(RigidBody& rb);
+  // Keeps a kinematic body awake for at least its next step (it moved, changed shape or joined).
+  void wakeKinematic();
+  // Counts a kinematic body's step without a move and puts it to sleep at its second.
+  void restIfStill();
   // Moves the Bullet body to its object's transform; a kinematic body keeps zero velocity.
   static void teleportToTransform(RigidBody& rb);
   // Rebuilds the Bullet frame around a new centre of mass, keeping the object's pose and the

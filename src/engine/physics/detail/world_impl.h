@@ -93,6 +93,9 @@ struct PhysicsWorld::Impl {
   void syncBody(RigidBody& rb);
   void syncChildren(RigidBody& rb, std::vector<Collider*>& rebuild);
   void writeBackAfterStep();
+  void rebalanceStatics();
+  int balancedLeaves = 0;  // objects in the broadphase's tree at rest when it was last built
+
   void groupWheels();
   void simulateWheels(float dt);
 
