@@ -46,6 +46,10 @@ void addBanner(MeshBuilder& mesh, const dl::Vec3& foot, float yaw, const dl::Col
 // Puddles on flat stretches of the track, for a level in the rain (empty without a line).
 dl::MeshPtr puddles(const LevelFile& level);
 
+// Two triangles over the corners a, b, c, d in turn, each wound clockwise seen from above (the
+// way up-facing ground is), whichever way round the corners are given.
+void addGroundQuad(dl::Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
 // Ragged strips of each track look's ground spilled over the open field beside the slabs that
 // lie on it, by the look they take (empty where no track lies on a field).
 std::map<std::string, dl::MeshPtr> verges(const LevelFile& level);

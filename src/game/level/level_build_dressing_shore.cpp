@@ -40,16 +40,6 @@ void add(dl::Mesh& m, const dl::Vec3& p, float alpha) {
   m.colors.push_back({1, 1, 1, alpha});
 }
 
-void triangle(dl::Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-  // Wound clockwise seen from above, the way up-facing ground is.
-  const dl::Vec3 &pa = m.vertices[a], &pb = m.vertices[b], &pc = m.vertices[c];
-  const float turn = (pb.x - pa.x) * (pc.z - pa.z) - (pb.z - pa.z) * (pc.x - pa.x);
-  if (turn > 0)
-    m.triangles.insert(m.triangles.end(), {a, c, b});
-  else
-    m.triangles.insert(m.triangles.end(), {a, b, c});
-}
-
 // Foam along the four sides of the wall's foot where they face open water.
 void foamAround(const GroundPiece& wall, const GroundPiece& water,
                 const std::vector<const GroundPiece*>& walls, float y, dl::Mesh& m, Sequence& s) {
@@ -88,10 +78,8 @@ void foamAround(const GroundPiece& wall, const GroundPiece& water,
       add(m, lifted + out * (reach * 0.35f), alpha * 0.6f);
       add(m, lifted + out * reach, 0.0f);
       if (open)
-        for (uint32_t k = 0; k < 2; ++k) {
-          triangle(m, previous + k, previous + k + 1, first + k + 1);
-          triangle(m, previous + k, first + k + 1, first + k);
-        }
+        for (uint32_t k = 0; k < 2; ++k)
+          addGroundQuad(m, previous + k, previous + k + 1, first + k + 1, first + k);
       previous = first;
       open = true;
     }

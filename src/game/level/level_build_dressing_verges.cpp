@@ -2,6 +2,7 @@
 // ragged strip that fades to nothing, so the track does not end in a ruler-straight line. Each
 // strip starts under the slab's edge and lies just over the field, in the slab's own texture
 // coordinates, so the spilled ground runs on from the track's. Seen only: no collider.
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -79,31 +80,15 @@ class VergeStrip {
       mesh_.uv.push_back({local.x, local.z});
       mesh_.colors.push_back({shade, shade, shade, alphas[k]});
     }
-    if (open_) {
-      for (uint32_t k = 0; k < 2; ++k) {
-        quad(previous_ + k, previous_ + k + 1, first + k + 1, first + k);
-      }
-    }
+    if (open_)
+      for (uint32_t k = 0; k < 2; ++k)
+        addGroundQuad(mesh_, previous_ + k, previous_ + k + 1, first + k + 1, first + k);
     previous_ = first;
     open_ = true;
   }
   void breakStrip() { open_ = false; }
 
  private:
-  // Two triangles, each wound clockwise seen from above (the way up-facing ground is).
-  void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    triangle(a, b, c);
-    triangle(a, c, d);
-  }
-  void triangle(uint32_t a, uint32_t b, uint32_t c) {
-    const dl::Vec3 &pa = mesh_.vertices[a], &pb = mesh_.vertices[b], &pc = mesh_.vertices[c];
-    const float turn = (pb.x - pa.x) * (pc.z - pa.z) - (pb.z - pa.z) * (pc.x - pa.x);
-    if (turn > 0)
-      mesh_.triangles.insert(mesh_.triangles.end(), {a, c, b});
-    else
-      mesh_.triangles.insert(mesh_.triangles.end(), {a, b, c});
-  }
-
   dl::Mesh& mesh_;
   const SlabFrame& f_;
   uint32_t previous_ = 0;
@@ -157,6 +142,17 @@ void vergesOf(const GroundPiece& g, const Finder& find, const std::vector<const 
 }
 
 }  // namespace
+
+void addGroundQuad(dl::Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  for (const auto& [p, q, r] : {std::array{a, b, c}, std::array{a, c, d}}) {
+    const dl::Vec3 &pp = m.vertices[p], &pq = m.vertices[q], &pr = m.vertices[r];
+    const float turn = (pq.x - pp.x) * (pr.z - pp.z) - (pq.z - pp.z) * (pr.x - pp.x);
+    if (turn > 0)
+      m.triangles.insert(m.triangles.end(), {p, r, q});
+    else
+      m.triangles.insert(m.triangles.end(), {p, q, r});
+  }
+}
 
 std::map<std::string, dl::MeshPtr> verges(const LevelFile& level) {
   Finder find{level, {}};

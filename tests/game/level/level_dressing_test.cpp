@@ -3,6 +3,7 @@
 // on every build.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/physics/collider.h"
@@ -102,6 +103,69 @@ TEST_F(LevelDressingTest, ClearanceCountsTheTrackTheLineAndTheVolumesButNotTheOp
   EXPECT_NEAR(clearance(level, {30, 0, 55}), 3.0f, 1e-4f);   // near the pickup
   EXPECT_TRUE(level_build::dressing::fieldHeight(level, {50, 3, 0}));
   EXPECT_FALSE(level_build::dressing::fieldHeight(level, {300, 3, 0}));
+}
+
+// A dirt track over a field cut by a canyon, with rock walls standing in the water at the
+// canyon's floor, a tabletop on the track and a sand track on a sand field beside.
+LevelFile canyonLevel() {
+  LevelFile level;
+  level.ground = {
+      {{0, -0.05f, -100}, {0, -0.05f, 50}, 200, 1, "grass", "grass", false},  // field
+      {{0, -0.05f, 60}, {0, -0.05f, 200}, 200, 1, "grass", "grass", false},   // beyond the gap
+      {{0, 0, -20}, {0, 0, 150}, 10, 1, "dirt", "dirt", false},               // the track
+      {{0, 2, 0}, {0, 2, 10}, 10, 2, "dirt", "dirt", false},                  // a tabletop on it
+      {{0, -1, 40}, {0, -1, 50}, 200, 11, "dirt", "rock", false},             // wall before...
+      {{0, -1, 60}, {0, -1, 70}, 200, 11, "dirt", "rock", false},             // ...and after
+      {{0, -11.9f, 45}, {0, -11.9f, 65}, 200, 2, "dirt", "water", false},     // the water
+      {{60, -0.04f, -100}, {60, -0.04f, 40}, 60, 1, "grass", "sand", false},  // a sand patch
+      {{60, 0, -80}, {60, 0, 20}, 8, 1, "dirt", "sand", false},               // sand on sand
+  };
+  return level;
+}
+
+bool facesUp(const dl::Mesh& m, size_t t) {
+  const dl::Vec3 &a = m.vertices[m.triangles[t]], &b = m.vertices[m.triangles[t + 1]],
+                 &c = m.vertices[m.triangles[t + 2]];
+  return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x) <= 0;  // clockwise from above
+}
+
+TEST_F(LevelDressingTest, AVergeLiesOnTheFieldBesideTheTrackAndNowhereElse) {
+  const LevelFile level = canyonLevel();
+  auto verges = level_build::dressing::verges(level);
+  ASSERT_EQ(verges.size(), 1u) << "the sand track on sand spills nothing";
+  const dl::Mesh& m = *verges.at("dirt");
+  ASSERT_GT(m.triangles.size(), 100u);
+  for (size_t t = 0; t < m.triangles.size(); t += 3)
+    EXPECT_TRUE(facesUp(m, t)) << "triangle " << t / 3;
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const dl::Vec3& v = m.vertices[i];
+    EXPECT_NEAR(v.y, -0.035f, 1e-4f);  // just over the field, never up on the tabletop
+    EXPECT_TRUE(v.z < 50.0f || v.z > 60.0f) << "over the canyon at z " << v.z;
+    EXPECT_LT(std::fabs(v.x), 5.0f + 2.3f);  // beside the track, within the widest spill
+    // Opaque only under the slab's edge and part way out; clear at the ragged outer end.
+    if (std::fabs(v.x) > 5.0f + 0.9f) {
+      EXPECT_EQ(m.colors[i].a, 0.0f);
+    }
+  }
+}
+
+TEST_F(LevelDressingTest, FoamLiesOnTheWaterAlongTheFootOfTheWallsStandingInIt) {
+  LevelFile level = canyonLevel();
+  const dl::MeshPtr foam = level_build::dressing::shoreFoam(level);
+  ASSERT_GT(foam->triangles.size(), 100u);
+  for (size_t t = 0; t < foam->triangles.size(); t += 3)
+    EXPECT_TRUE(facesUp(*foam, t)) << "triangle " << t / 3;
+  bool nearWall = false, farWall = false;
+  for (const dl::Vec3& v : foam->vertices) {
+    EXPECT_NEAR(v.y, -11.88f, 1e-4f);
+    // From just inside a wall's foot to at most the widest band out over the open water.
+    EXPECT_TRUE((v.z > 49.7f && v.z < 52.7f) || (v.z > 57.3f && v.z < 60.3f)) << v.z;
+    nearWall = nearWall || v.z < 55.0f;
+    farWall = farWall || v.z > 55.0f;
+  }
+  EXPECT_TRUE(nearWall && farWall);
+  std::erase_if(level.ground, [](const GroundPiece& g) { return g.look == "water"; });
+  EXPECT_TRUE(level_build::dressing::shoreFoam(level)->triangles.empty());
 }
 
 }  // namespace
