@@ -569,6 +569,37 @@ TEST_F(RendererTest, ParticlesDrawAsSoftBlendedPuffs) {
   EXPECT_EQ(renderer->stats().particles, 0);
 }
 
+TEST_F(RendererTest, StreakingParticlesDrawAsThinLinesAlongTheirMotion) {
+  Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
+  cam.backgroundColor = Color::black();
+  GameObject& o = createObject("Rain");
+  o.transform().setPosition({0, 2, 0});
+  o.transform().setRotation(Euler(90, 0, 0));  // forward is down
+  auto& drops = o.addComponent<ParticleEmitter>();
+  drops.rate = 0;
+  drops.startSpeed = 1;
+  drops.spread = 0;
+  drops.gravity = Vec3(0);
+  drops.startSize = drops.endSize = 0.05f;
+  drops.startColor = Color::white();
+  drops.lifetime = 100;
+  drops.streak = 2.0f;  // about 2 m long at 1 m/s
+  drops.emit(1);
+  stepFrames(10);  // past the fade-in
+  const Vec3 middle = drops.particles()[0].position;
+  const float half = glm::length(drops.particles()[0].velocity) * drops.streak * 0.5f;
+  PixelImage streak = frame();
+  for (float along : {-0.4f, 0.0f, 0.4f})  // bright down its length...
+    EXPECT_GT(at(streak, middle + Vec3(0, along * half, 0)).r, 0.1f) << along;
+  EXPECT_COLOR_NEAR(at(streak, middle + Vec3(0, 1.3f * half, 0)), Color::black(), 0.01f);
+  for (float side : {-0.3f, 0.3f})  // ...and thin across
+    EXPECT_COLOR_NEAR(at(streak, middle + Vec3(side, 0, 0)), Color::black(), 0.01f) << side;
+
+  drops.streak = 0;  // the same particle as a square of its size: a dot
+  PixelImage dot = frame();
+  EXPECT_COLOR_NEAR(at(dot, middle + Vec3(0, 0.4f * half, 0)), Color::black(), 0.01f);
+}
+
 TEST_F(RendererTest, NothingBreaksWhenMeshesMaterialsOrTexturesGoAway) {
   addCamera({0, 0, -5}, {0, 0, 0});
   MeshRenderer& r = addMesh("Box", makeBox(), {0, 0, 0}, Color::white());
