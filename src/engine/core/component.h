@@ -96,6 +96,9 @@ class Component : public Object {
   bool hasRoutines_ = false;
   static constexpr unsigned char kNoFixedStep = 1, kNoFrameStep = 2, kNoLateFrameStep = 4;
   unsigned char noSteps_ = 0;  // steps found empty (the base's ran)
+  // Step lists it left before its start, to join again in its place when it starts (same flags).
+  unsigned char parked_ = 0;
+  uint64_t order_ = 0;  // rises with creation: a component's place in the step lists
 };
 
 // Lets engine modules (physics triggers, the animator) call the protected callbacks.

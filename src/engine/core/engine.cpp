@@ -214,6 +214,7 @@ void Engine::runPendingStarts() {
       Component* c = ref.get();
       if (!c || c->started_ || !c->live_) continue;
       c->started_ = true;
+      unpark(*c);
       c->start();
     }
   }
@@ -222,8 +223,25 @@ void Engine::runPendingStarts() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::registerComponent(Component& c) {
+  c.order_ = ++componentOrder_;
   for (auto* list : {&components_, &fixedSteppers_, &frameSteppers_, &lateFrameSteppers_})
     list->push_back(&c);
+}
+
+void Engine::unpark(Component& c) {
+  if (!c.parked_) return;
+  const std::pair<unsigned char, std::vector<Component*>*> lists[] = {
+      {Component::kNoFixedStep, &fixedSteppers_},
+      {Component::kNoFrameStep, &frameSteppers_},
+      {Component::kNoLateFrameStep, &lateFrameSteppers_}};
+  for (auto [flag, list] : lists) {
+    if (!(c.parked_ & flag)) continue;
+    auto at =
+        std::lower_bound(list->begin(), list->end(), c.order_,
+                         [](const Component* a, uint64_t order) { return a->order_ < order; });
+    list->insert(at, &c);
+  }
+  c.parked_ = 0;
 }
 
 void Engine::runStep(std::vector<Component*>& list, unsigned char none, void (Component::*step)()) {
@@ -232,7 +250,12 @@ void Engine::runStep(std::vector<Component*>& list, unsigned char none, void (Co
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (c->live_ && c->started_) (c->*step)();
+    if (!c->started_) {
+      // It cannot step before it starts, and starts come between passes: it waits outside.
+      if (!(c->noSteps_ & none)) c->parked_ |= none;
+      continue;
+    }
+    if (c->live_) (c->*step)();
     if (!(c->noSteps_ & none)) list[kept++] = c;
   }
   list.resize(kept);

@@ -150,6 +150,8 @@ class Engine {
   // Calls one step on every live, started component of `list` in order, and drops from the list
   // those whose step turned out to be the empty one (flag `none`).
   void runStep(std::vector<Component*>& list, unsigned char none, void (Component::*step)());
+  // Puts a component that starts back into the step lists it was parked out of.
+  void unpark(Component& c);
   void scheduleStart(Component& c) { pendingStart_.push_back(Ref<Component>(c)); }
   void deferLife(GameObject& object) { builtObjects_.push_back(Ref<GameObject>(object)); }
   void runPendingStarts();
@@ -164,7 +166,10 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order: the order of every callback
   // The same order, less the components known to have no such step of their own.
+  // A component not started yet (on an inactive object: hidden panels, a rider's unused bones)
+  // waits outside them, so that a frame walks only the components that can step.
   std::vector<Component*> fixedSteppers_, frameSteppers_, lateFrameSteppers_;
+  uint64_t componentOrder_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> builtObjects_;
   std::vector<Ref<GameObject>> destroyObjects_;

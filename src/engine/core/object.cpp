@@ -1,12 +1,15 @@
 #include "engine/core/object.h"
 
 namespace dl {
+
+namespace detail {
+const ObjectSlot* g_objectSlots = nullptr;
+uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
   std::vector<Slot> slots{1};  // slot 0 is never used, so a zero id means none
@@ -29,6 +32,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back({});
+    detail::g_objectSlots = r.slots.data();
+    detail::g_objectSlotCount = static_cast<uint32_t>(r.slots.size());
   }
   r.slots[index].object = this;
   id_ = {index, r.slots[index].generation};
@@ -40,14 +45,6 @@ Object::~Object() {
   slot.object = nullptr;
   if (++slot.generation == 0) slot.generation = 1;
   r.free.push_back(id_.index);
-}
-
-Object* resolveObject(ObjectId id) {
-  if (id.generation == 0) return nullptr;
-  Registry& r = registry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace dl

@@ -30,8 +30,22 @@ class Object {
   ObjectId id_;
 };
 
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;  // never 0, so a "none" id matches no slot
+};
+// The registry's slots as they are now (moved when it grows); read inline by every reference.
+extern const ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+}  // namespace detail
+
 // The registry behind ObjectId: resolve an id to its live object or nullptr.
-Object* resolveObject(ObjectId id);
+inline Object* resolveObject(ObjectId id) {
+  if (id.index >= detail::g_objectSlotCount) return nullptr;
+  const detail::ObjectSlot& slot = detail::g_objectSlots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 // A weak, generation-checked reference. Reads as empty after its target is destroyed.
 template <class T>
