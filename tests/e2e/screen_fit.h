@@ -53,7 +53,7 @@ class ScreenFit {
   // centred vertically in its rect and placed along x as it is aligned.
   UiRect drawnBox(GameObject& o, const Text& t) {
     const UiRect r = ui_.rectOf(o);
-    const Vec2 size = ui_.measureText(t.text, t.fontSize, t.bold) * ui_.scale().factor *
+    const Vec2 size = ui_.measureText(t.text, t.fontSize, t.bold, t.display) * ui_.scale().factor *
                       o.transform().lossyScale().x;
     float x = t.alignment == TextAlign::Left    ? r.min.x
               : t.alignment == TextAlign::Right ? r.max().x - size.x

@@ -79,6 +79,12 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));
 }
 
+void FontFace::centreCapitals() {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!stbtt_GetCodepointBox(&impl_->info, 'H', &x0, &y0, &x1, &y1)) return;
+  ascent_ = std::max(ascent_, static_cast<float>(y1) - descent_);
+}
+
 float FontFace::emScale(float emPixels) const {
   return stbtt_ScaleForMappingEmToPixels(&impl_->info, emPixels);
 }
@@ -132,13 +138,16 @@ GlyphRaster FontFace::rasterize(int glyph, float scale) const {
 
 // ---------------------------------------------------------------- FontSet
 
-FontSet::FontSet(std::string regularPath, std::string boldPath)
-    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {}
+FontSet::FontSet(std::string regularPath, std::string boldPath, std::string displayPath)
+    : regularPath_(std::move(regularPath)),
+      boldPath_(std::move(boldPath)),
+      displayPath_(std::move(displayPath)) {}
 
 std::shared_ptr<FontSet> FontSet::standard() {
   static auto fonts =
       std::make_shared<FontSet>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf");
   return fonts;
 }
 
@@ -151,9 +160,17 @@ const FontFace* FontSet::loadOnce(const std::string& path, std::unique_ptr<FontF
   return slot.get();
 }
 
-const FontFace* FontSet::face(bool bold) {
+const FontFace* FontSet::face(bool bold, bool display) {
+  if (display && !displayPath_.empty()) {
+    if (!triedDisplay_) {
+      triedDisplay_ = true;
+      display_ = FontFace::load(displayPath_);
+      if (display_) display_->centreCapitals();
+    }
+    if (display_) return display_.get();
+  }
   const FontFace* regular = loadOnce(regularPath_, regular_, triedRegular_);
-  if (!bold) return regular;
+  if (!bold && !display) return regular;
   const FontFace* b = loadOnce(boldPath_, bold_, triedBold_);
   return b ? b : regular;
 }

@@ -28,6 +28,9 @@ class FontFace {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }  // below the baseline: negative
   float lineGap() const { return lineGap_; }
+  // For a face of capitals: raises the ascent so that a capital's height sits in the middle of
+  // the line (the text block is centred in its rect, and these faces leave little room above).
+  void centreCapitals();
 
   int glyphIndex(char32_t codepoint) const;  // 0 (the missing-glyph box) when absent
   float advance(int glyph) const;
@@ -45,21 +48,23 @@ class FontFace {
   mutable std::unordered_map<uint64_t, float> kerning_;
 };
 
-// The regular and bold faces the UI draws with, loaded on first use.
+// The faces the UI draws with, loaded on first use: regular and bold for running text, and a
+// display face for titles, buttons and figures.
 class FontSet {
  public:
-  FontSet(std::string regularPath, std::string boldPath);
-  // DejaVu Sans, shared by every engine of the process.
+  FontSet(std::string regularPath, std::string boldPath, std::string displayPath = {});
+  // DejaVu Sans for text and Bebas Neue for display, shared by every engine of the process.
   static std::shared_ptr<FontSet> standard();
 
-  // Null when the regular file is missing (logged once); bold falls back to regular.
-  const FontFace* face(bool bold);
+  // Null when the regular file is missing (logged once); bold falls back to regular, display to
+  // bold.
+  const FontFace* face(bool bold, bool display = false);
 
  private:
   const FontFace* loadOnce(const std::string& path, std::unique_ptr<FontFace>& slot, bool& tried);
-  std::string regularPath_, boldPath_;
-  std::unique_ptr<FontFace> regular_, bold_;
-  bool triedRegular_ = false, triedBold_ = false;
+  std::string regularPath_, boldPath_, displayPath_;
+  std::unique_ptr<FontFace> regular_, bold_, display_;
+  bool triedRegular_ = false, triedBold_ = false, triedDisplay_ = false;
 };
 
 }  // namespace dl

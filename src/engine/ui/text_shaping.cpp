@@ -50,12 +50,12 @@ Vec2 measureText(const FontFace* face, std::string_view utf8, float fontSize) {
   return shaped.size;
 }
 
-Vec2 measureText(FontSet& fonts, std::string_view utf8, float fontSize, bool bold) {
-  return measureText(fonts.face(bold), utf8, fontSize);
+Vec2 measureText(FontSet& fonts, std::string_view utf8, float fontSize, bool bold, bool display) {
+  return measureText(fonts.face(bold, display), utf8, fontSize);
 }
 
-Vec2 measureText(const std::string& utf8, float fontSize, bool bold) {
-  return measureText(*FontSet::standard(), utf8, fontSize, bold);
+Vec2 measureText(const std::string& utf8, float fontSize, bool bold, bool display) {
+  return measureText(*FontSet::standard(), utf8, fontSize, bold, display);
 }
 
 }  // namespace dl

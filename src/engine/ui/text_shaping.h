@@ -34,7 +34,8 @@ void shapeText(const FontFace& face, std::string_view utf8, float fontSize, Shap
 // Width and height of the text in reference units; 0×0 without a font.
 Vec2 measureText(const FontFace* face, std::string_view utf8, float fontSize);
 // The same with the standard UI fonts; needs no GL.
-Vec2 measureText(const std::string& utf8, float fontSize, bool bold = false);
-Vec2 measureText(FontSet& fonts, std::string_view utf8, float fontSize, bool bold);
+Vec2 measureText(const std::string& utf8, float fontSize, bool bold = false, bool display = false);
+Vec2 measureText(FontSet& fonts, std::string_view utf8, float fontSize, bool bold,
+                 bool display = false);
 
 }  // namespace dl

@@ -101,7 +101,7 @@ void UiBatchBuilder::addText(const UiNode& node, const Color& tint, FontSet& fon
                              GlyphAtlas& atlas, UiBatch& out) {
   const Text& text = *node.text;
   Color color = text.color * tint;
-  const FontFace* face = fonts.face(text.bold);
+  const FontFace* face = fonts.face(text.bold, text.display);
   if (!face || color.a <= 0 || text.fontSize <= 0) return;
   PackedColor packed = UiBatch::pack(color);
   shapeText(*face, text.text, text.fontSize, shaped_);

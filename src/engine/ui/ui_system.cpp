@@ -83,8 +83,8 @@ GameObject* UiSystem::clickAt(Vec2 px) {
   return object;
 }
 
-Vec2 UiSystem::measureText(const std::string& text, float fontSize, bool bold) {
-  return dl::measureText(*fonts_, text, fontSize, bold);
+Vec2 UiSystem::measureText(const std::string& text, float fontSize, bool bold, bool display) {
+  return dl::measureText(*fonts_, text, fontSize, bold, display);
 }
 
 void UiSystem::setFonts(std::shared_ptr<FontSet> fonts) {

@@ -74,7 +74,8 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   UiFocus& focus() { return focus_; }
 
   // --- text
-  Vec2 measureText(const std::string& text, float fontSize, bool bold = false);
+  Vec2 measureText(const std::string& text, float fontSize, bool bold = false,
+                   bool display = false);
   FontSet& fonts() { return *fonts_; }
   void setFonts(std::shared_ptr<FontSet> fonts);
 

@@ -48,6 +48,8 @@ class Text : public Component {
   float fontSize = 40.0f;  // reference-canvas pixels per em
   TextAlign alignment = TextAlign::Center;
   bool bold = false;
+  // The display face (titles, buttons, figures): tall condensed capitals.
+  bool display = false;
   // Labels let the pointer through to whatever lies below unless told otherwise.
   bool raycastTarget = false;
 };

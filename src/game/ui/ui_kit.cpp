@@ -34,17 +34,17 @@ dl::Vec2 anchorPoint(Anchor a) {
   return {0.5f, 0.5f};
 }
 
-// A bold label's size that fills `fill` of the box's height yet keeps the text within 85 % of
-// its width.
+// A button label's size (display face) that fills `fill` of the box's height yet keeps the text
+// within 85 % of its width.
 float fittingFontSize(const std::string& text, dl::Vec2 box, float fill) {
   float size = box.y * fill;
-  float width = dl::measureText(text, size, true).x;
+  float width = dl::measureText(text, size, true, true).x;
   return width > box.x * 0.85f ? size * box.x * 0.85f / width : size;
 }
 
 // Breaks `text` at spaces into lines no wider than `width` at `fontSize`; a line that has
 // a '\n' of its own keeps it.
-std::string wrapped(const std::string& text, float fontSize, bool bold, float width) {
+std::string wrapped(const std::string& text, float fontSize, bool bold, bool display, float width) {
   std::string out, line;
   auto flush = [&] {
     if (!out.empty()) out += '\n';
@@ -57,7 +57,7 @@ std::string wrapped(const std::string& text, float fontSize, bool bold, float wi
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(start, end - start);
     std::string tried = line.empty() ? word : line + " " + word;
-    if (!line.empty() && dl::measureText(tried, fontSize, bold).x > width)
+    if (!line.empty() && dl::measureText(tried, fontSize, bold, display).x > width)
       flush(), line = word;
     else
       line = tried;
@@ -70,18 +70,18 @@ std::string wrapped(const std::string& text, float fontSize, bool bold, float wi
 
 }  // namespace
 
-TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box) {
+TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box, bool display) {
   TextFit fit{text, fontSize};
   if (box.x <= 0 || box.y <= 0) return fit;  // sized by its parent: nothing to go by
-  if (dl::measureText(text, fontSize, bold).x > box.x)
-    fit.text = wrapped(text, fontSize, bold, box.x);
+  if (dl::measureText(text, fontSize, bold, display).x > box.x)
+    fit.text = wrapped(text, fontSize, bold, display, box.x);
   // Still too wide (one long word) or too tall (many lines): the whole text at a smaller size.
-  dl::Vec2 size = dl::measureText(fit.text, fontSize, bold);
+  dl::Vec2 size = dl::measureText(fit.text, fontSize, bold, display);
   float k = std::min({1.0f, box.x / std::max(size.x, 1.0f), box.y / std::max(size.y, 1.0f)});
   if (k < 1.0f) {
-    fit.text = wrapped(text, fontSize * k, bold, box.x);
+    fit.text = wrapped(text, fontSize * k, bold, display, box.x);
     fit.fontSize = fontSize * k;
-    size = dl::measureText(fit.text, fit.fontSize, bold);
+    size = dl::measureText(fit.text, fit.fontSize, bold, display);
     fit.fontSize *= std::min({1.0f, box.x / size.x, box.y / size.y});
   }
   return fit;
@@ -123,15 +123,28 @@ dl::GameObject& Kit::panel(dl::GameObject& parent, const std::string& name, Anch
 dl::Text& Kit::label(dl::GameObject& parent, const std::string& name, const std::string& text,
                      Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
                      dl::Color color, bool bold, dl::TextAlign align) {
+  return styled(parent, name, text, anchor, position, size, fontSize, color, bold, false, align);
+}
+
+dl::Text& Kit::heading(dl::GameObject& parent, const std::string& name, const std::string& text,
+                       Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
+                       dl::Color color, dl::TextAlign align) {
+  return styled(parent, name, text, anchor, position, size, fontSize, color, true, true, align);
+}
+
+dl::Text& Kit::styled(dl::GameObject& parent, const std::string& name, const std::string& text,
+                      Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
+                      dl::Color color, bool bold, bool display, dl::TextAlign align) {
   dl::GameObject& o = rect(parent, name, anchor, position, size);
   auto& t = o.addComponent<dl::Text>();
   // The text keeps within its box: wrapped at spaces, and smaller only when that is not enough.
-  TextFit fit =
-      anchor == Anchor::Stretch ? TextFit{text, fontSize} : fitText(text, fontSize, bold, size);
+  TextFit fit = anchor == Anchor::Stretch ? TextFit{text, fontSize}
+                                          : fitText(text, fontSize, bold, size, display);
   t.text = fit.text;
   t.fontSize = fit.fontSize;
   t.color = color;
   t.bold = bold;
+  t.display = display;
   t.alignment = align;
   return t;
 }
@@ -141,8 +154,8 @@ dl::GameObject& Kit::button(dl::GameObject& parent, const std::string& name,
                             dl::Vec2 size, dl::Color color, std::function<void()> onClick) {
   dl::GameObject& o = panel(parent, name, anchor, position, size, color);
   o.addComponent<dl::Button>().onClick = std::move(onClick);
-  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.42f),
-        Palette::text, true);
+  heading(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.5f),
+          Palette::text);
   return o;
 }
 
@@ -153,8 +166,8 @@ dl::GameObject& Kit::hold(dl::GameObject& parent, const std::string& name, const
   auto& h = o.addComponent<dl::HoldControl>();
   h.onPress = std::move(onPress);
   h.onRelease = std::move(onRelease);
-  label(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.4f),
-        {1, 1, 1, 0.85f}, true);
+  heading(o, "Label", text, Anchor::Stretch, {0, 0}, {0, 0}, fittingFontSize(text, size, 0.48f),
+          {1, 1, 1, 0.85f});
   return o;
 }
 

@@ -53,7 +53,8 @@ struct TextFit {
   std::string text;
   float fontSize;
 };
-TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box);
+TextFit fitText(const std::string& text, float fontSize, bool bold, dl::Vec2 box,
+                bool display = false);
 
 class Kit {
  public:
@@ -70,6 +71,11 @@ class Kit {
                   Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
                   dl::Color color = Palette::text, bool bold = false,
                   dl::TextAlign align = dl::TextAlign::Center);
+  // A label in the display face: titles, figures (coins, times, speed).
+  dl::Text& heading(dl::GameObject& parent, const std::string& name, const std::string& text,
+                    Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize,
+                    dl::Color color = Palette::text, dl::TextAlign align = dl::TextAlign::Center);
+  // Buttons and hold controls label themselves in the display face.
   dl::GameObject& button(dl::GameObject& parent, const std::string& name, const std::string& text,
                          Anchor anchor, dl::Vec2 position, dl::Vec2 size, dl::Color color,
                          std::function<void()> onClick);
@@ -78,6 +84,9 @@ class Kit {
                        std::function<void()> onPress, std::function<void()> onRelease);
 
  private:
+  dl::Text& styled(dl::GameObject& parent, const std::string& name, const std::string& text,
+                   Anchor anchor, dl::Vec2 position, dl::Vec2 size, float fontSize, dl::Color color,
+                   bool bold, bool display, dl::TextAlign align);
   dl::Engine& engine_;
 };
 

@@ -137,6 +137,33 @@ TEST_F(TextDrawing, AlignmentPlacesTheLineInItsRect) {
   EXPECT_NEAR((top + bottom) / 2, 540, 8);
 }
 
+// The display face (condensed capitals) is narrower than the bold, its capitals sit in the middle
+// of their rect as the bold's do (the face leaves little room above them), and without its file
+// the text is set in bold.
+TEST_F(TextDrawing, DisplayFaceIsCentredAndFallsBackToBold) {
+  EXPECT_LT(measureText("PLAY 4700", 48, true, true).x,
+            measureText("PLAY 4700", 48, true).x * 0.8f);
+  GameObject& root = canvas();
+  GameObject& label =
+      element("Label", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}});
+  Text& text = label.addComponent<Text>();
+  text.text = "HEH";
+  text.fontSize = 96;
+  text.display = true;
+  float top = 1e9f, bottom = -1e9f;
+  for (const UiVertex& v : ui.buildBatch(1920, 1080).vertices()) {
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
+  }
+  EXPECT_NEAR((top + bottom) / 2, 540, 3);
+
+  ui.setFonts(std::make_shared<FontSet>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                        "/nonexistent/Display.otf"));
+  EXPECT_EQ(ui.measureText("PLAY", 48, true, true), ui.measureText("PLAY", 48, true));
+  EXPECT_TRUE(logContains("/nonexistent/Display.otf"));
+}
+
 TEST_F(TextDrawing, MissingFontIsLoggedAndDrawsNoText) {
   ui.setFonts(std::make_shared<FontSet>("/nonexistent/Sans.ttf", "/nonexistent/Sans-Bold.ttf"));
   GameObject& root = canvas();
