@@ -82,5 +82,47 @@ TEST_F(MenuBannerRoom, EveryScreenAndDialogFitsAtEveryWindowShape) {
   }
 }
 
+// A dialog opened over the main menu hides each of the menu's lines whole or leaves it whole: no
+// line shows its two ends either side of the dialog. (A control's label goes with its control,
+// which the dialog's shade shows out of reach.)
+TEST_F(MenuBannerRoom, DialogsOverTheMainMenuCutNoTextInTwo) {
+  game::GameSetup setup;
+  auto folder = game::registerGameScenes(engine(), setup);
+  engine().loadScene(game::kMenuScene);
+  ASSERT_TRUE(runUntil([&] { return engine().find("MenuCanvas") != nullptr; }, 10.0));
+  GameObject* main = engine().find("MenuCanvas/MainMenu", true);
+  ASSERT_NE(main, nullptr);
+  main->setActive(true);
+  UiSystem& ui = engine().system<UiSystem>();
+  ScreenFit fit(ui);
+  for (const char* name :
+       {"Settings", "Store", "ExitDialog", "DailyBonus", "RateDialog", "WelcomeBonus"}) {
+    GameObject* dialog = engine().find(std::string("MenuCanvas/") + name, true);
+    ASSERT_NE(dialog, nullptr) << name;
+    dialog->setActive(true);
+    engine().step(kFrame);
+    for (const WindowShape& s : kWindowShapes) {
+      ui.setScreenSize(s.width, s.height);
+      std::function<void(Transform&)> visit = [&](Transform& t) {
+        GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy() || o.getComponent<Button>()) return;
+        const Text* text = o.getComponent<Text>();
+        if (text && !text->text.empty()) {
+          const UiRect drawn = fit.drawnBox(o, *text);
+          const UiRect box = ui.rectOf(dialog->transform().find("Panel")->gameObject());
+          EXPECT_TRUE(inside(drawn, box) || !overlaps(drawn, box))
+              << name << " at " << s.width << "x" << s.height << " cuts " << text->text << " "
+              << dl::test::box(drawn) << " by " << dl::test::box(box);
+        }
+        for (Transform* child : t.children())
+          visit(*child);
+      };
+      visit(main->transform());
+    }
+    dialog->setActive(false);
+    engine().step(kFrame);
+  }
+}
+
 }  // namespace
 }  // namespace dl::test

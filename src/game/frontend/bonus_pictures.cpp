@@ -4,39 +4,14 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "game/frontend/picture_shapes.h"
 
 namespace game {
-namespace {
-
 using dl::Color;
-
-// Coverage of a signed distance (negative inside) with one pixel of soft edge.
-float cover(float distance) {
-  return dl::Mathf::Clamp01(0.5f - distance);
-}
-
-// Signed distance from a rounded rectangle centred at the origin.
-float roundedBox(float x, float y, float halfW, float halfH, float radius) {
-  float qx = std::fabs(x) - (halfW - radius), qy = std::fabs(y) - (halfH - radius);
-  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-}
-
-// Signed distance from the segment a-b, less half its thickness.
-float segment(float x, float y, dl::Vec2 a, dl::Vec2 b, float thickness) {
-  dl::Vec2 p{x, y}, ab = b - a;
-  float t = dl::Mathf::Clamp01(glm::dot(p - a, ab) / glm::dot(ab, ab));
-  return glm::length(p - (a + ab * t)) - thickness * 0.5f;
-}
-
-Color over(const Color& below, const Color& above, float alpha) {
-  float a = alpha * above.a;
-  Color c = Color::lerp(below, above, below.a > 0 ? a : 1.0f);
-  c.a = below.a + a * (1 - below.a);
-  return c;
-}
-
-}  // namespace
+using shapes::cover;
+using shapes::over;
+using shapes::roundedBox;
+using shapes::segment;
 
 dl::TexturePtr bonusCardPicture(const Color& top, const Color& bottom) {
   const int w = 128, h = 176;

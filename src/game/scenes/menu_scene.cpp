@@ -7,11 +7,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/ui/text_shaping.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/service_config.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/frontend/bonus_pictures.h"
 #include "game/frontend/daily_bonus_panel.h"
+#include "game/frontend/menu_pictures.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/scenes/managers.h"
@@ -26,20 +28,29 @@ namespace menu {
 using ui::Anchor;
 using ui::Palette;
 
+void shade(dl::GameObject& panel, const dl::Color& top, const dl::Color& bottom) {
+  panel.getComponent<dl::Image>()->color = Palette::text;
+  panel.getComponent<dl::Image>()->sprite = shadedPicture(top, bottom);
+}
+
 void backdrop(Build& b, dl::GameObject& panel, const std::string& title) {
-  b.kit.panel(panel, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, kBackdrop);
-  b.kit.panel(panel, "Band", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, Palette::accent);
-  b.kit.label(panel, "Title", title, Anchor::Top, {0, -20 - kBannerRoom}, {1100, 110}, 84,
-              {0.1f, 0.08f, 0.06f, 1}, true);
+  shade(b.kit.panel(panel, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, kBackdrop),
+        {0.14f, 0.15f, 0.2f, 1}, {0.04f, 0.045f, 0.06f, 1});
+  b.kit.panel(panel, "Band", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, kBar);
+  b.kit.panel(panel, "BandEdge", Anchor::Top, {0, -kHeaderHeight}, {4000, 6}, Palette::accent)
+      .getComponent<dl::Image>()
+      ->raycastTarget = false;
+  b.kit.heading(panel, "Title", title, Anchor::Top, {0, -20 - kBannerRoom}, {1100, 110}, 108);
 }
 
 dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name, dl::Vec2 size,
                       const std::string& title) {
   dl::GameObject& cover = b.kit.panel(parent, name, Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
   dl::GameObject& box = b.kit.panel(cover, "Panel", Anchor::Center, {0, 0}, size, kCard);
+  shade(box, {0.2f, 0.22f, 0.27f, 1}, {0.1f, 0.11f, 0.14f, 1});
   b.kit.panel(box, "Band", Anchor::Top, {0, 0}, {size.x, 110}, Palette::accent);
-  b.kit.label(box, "Title", title, Anchor::Top, {0, -12}, {size.x - 60, 86}, 62,
-              {0.1f, 0.08f, 0.06f, 1}, true);
+  b.kit.heading(box, "Title", title, Anchor::Top, {0, -12}, {size.x - 60, 86}, 84,
+                {0.1f, 0.08f, 0.06f, 1});
   fadeIn(cover, Palette::dim.a);
   popIn(box);
   cover.setActive(false);
@@ -51,15 +62,22 @@ dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name) {
       b.kit.panel(parent, name, Anchor::TopRight, {-30, -30 - kBannerRoom}, {380, 90}, kBar);
   dl::GameObject& coin = b.kit.panel(bar, "Coin", Anchor::Left, {18, 0}, {58, 58}, Palette::text);
   coin.getComponent<dl::Image>()->sprite = coinPicture();
-  return b.kit.label(bar, "Coins", "0", Anchor::Right, {-22, 0}, {270, 72}, 54, Palette::gold, true,
-                     dl::TextAlign::Right);
+  return b.kit.heading(bar, "Coins", "0", Anchor::Right, {-22, 0}, {270, 72}, 72, Palette::gold,
+                       dl::TextAlign::Right);
 }
 
 dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
                    const std::string& caption, dl::Vec2 position) {
   // The caption clears the handle, which stands 18 units out of the track.
-  b.kit.label(parent, name + "Caption", caption, Anchor::Center, position + dl::Vec2{0, 70},
-              {700, 50}, 40, Palette::text, true);
+  dl::Text& label = b.kit.label(parent, name + "Caption", caption, Anchor::Center,
+                                position + dl::Vec2{0, 70}, {700, 50}, 40, Palette::text, true);
+  // A loudspeaker before the caption.
+  const float captionWidth = dl::measureText(label.text, label.fontSize, true).x;
+  dl::GameObject& icon =
+      b.kit.panel(parent, name + "Icon", Anchor::Center,
+                  position + dl::Vec2{-0.5f * captionWidth - 34, 70}, {44, 44}, Palette::gold);
+  icon.getComponent<dl::Image>()->sprite = iconPicture(Icon::Sound);
+  icon.getComponent<dl::Image>()->raycastTarget = false;
   dl::GameObject& track =
       b.kit.panel(parent, name, Anchor::Center, position, {700, 44}, Palette::neutral);
   auto& s = track.addComponent<dl::Slider>();
@@ -81,29 +99,98 @@ dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
   return s;
 }
 
+void insetLabel(dl::GameObject& button, float width, float inset) {
+  dl::GameObject& label = button.transform().find("Label")->gameObject();
+  const float room = (width - inset) * 0.9f;
+  auto* rect = label.getComponent<dl::RectTransform>();
+  rect->sizeDelta.x = -inset;
+  rect->anchoredPosition.x = inset * 0.5f;
+  auto* caption = label.getComponent<dl::Text>();
+  const float drawn = dl::measureText(caption->text, caption->fontSize, true, true).x;
+  if (drawn > room) caption->fontSize *= room / drawn;
+}
+
+void withIcon(Build& b, dl::GameObject& button, dl::Vec2 size, const dl::TexturePtr& icon) {
+  const float side = size.y * 0.5f;
+  dl::GameObject& picture =
+      b.kit.panel(button, "Icon", Anchor::Left, {size.y * 0.22f, 0}, {side, side}, Palette::text);
+  picture.getComponent<dl::Image>()->sprite = icon;
+  picture.getComponent<dl::Image>()->raycastTarget = false;
+  insetLabel(button, size.x, size.y * 0.3f + side);
+}
+
+// A button with an icon before its label.
+dl::GameObject& iconButton(Build& b, dl::GameObject& parent, const std::string& name,
+                           const std::string& text, const dl::TexturePtr& icon, dl::Vec2 position,
+                           dl::Vec2 size, dl::Color color, std::function<void()> onClick) {
+  dl::GameObject& button =
+      b.kit.button(parent, name, text, Anchor::Center, position, size, color, std::move(onClick));
+  withIcon(b, button, size, icon);
+  return button;
+}
+
+// What the main menu keeps in step with itself: the live stage behind it shows while the menu
+// does, and the logo and tagline step aside while a dialog is open over them (a dialog would
+// cover the middle of the line and leave its ends showing).
+class MainMenuStage : public dl::Component {
+ public:
+  dl::Ref<dl::GameObject> stage, title;
+  std::vector<dl::Ref<dl::GameObject>> dialogs;
+
+ protected:
+  void onEnable() override {
+    if (dl::GameObject* s = stage.get()) s->setActive(true);
+  }
+  void onDisable() override {
+    if (dl::GameObject* s = stage.get()) s->setActive(false);
+  }
+  void lateFrameStep() override {
+    bool covered = false;
+    for (const auto& d : dialogs)
+      covered = covered || (d && d->activeInHierarchy());
+    if (dl::GameObject* t = title.get(); t && t->activeSelf() == covered) t->setActive(!covered);
+  }
+};
+
 void buildMainMenu(Build& b) {
   dl::GameObject& main = b.kit.rect(b.canvas, "MainMenu", Anchor::Stretch, {0, 0}, {0, 0});
-  backdrop(b, main, "DIRTLINE");
   b.msh.main_menu_screen = main;
+  // The stage shows through: a dark band under the banner for the header's controls and a shade
+  // rising from the foot behind the bottom row.
+  b.kit.panel(main, "Header", Anchor::Top, {0, 0}, {4000, kHeaderHeight}, kBar);
+  b.kit.panel(main, "HeaderEdge", Anchor::Top, {0, -kHeaderHeight}, {4000, 6}, Palette::accent)
+      .getComponent<dl::Image>()
+      ->raycastTarget = false;
+  dl::GameObject& shade =
+      b.kit.panel(main, "Shade", Anchor::Bottom, {0, 0}, {4000, 420}, Palette::text);
+  shade.getComponent<dl::Image>()->sprite = shadedPicture({0, 0, 0, 0}, {0, 0, 0, 0.75f});
+  shade.getComponent<dl::Image>()->raycastTarget = false;
   b.msh.mainMenuCoinBar = coinBar(b, main, "CoinBar");
-  b.kit.label(main, "Tagline", "STUNTS  -  RACES  -  MEGA RAMPS", Anchor::Center, {0, 250},
-              {1200, 70}, 46, {1, 1, 1, 0.7f}, true);
+  // The column on the left: logo, tagline, PLAY, then SETTINGS and STORE.
+  constexpr float kColumn = -380;
+  dl::GameObject& title = b.kit.rect(main, "Title", Anchor::Center, {kColumn, 110}, {660, 300});
+  dl::GameObject& logo = b.kit.panel(title, "Logo", Anchor::Top, {0, 0}, {640, 240}, Palette::text);
+  logo.getComponent<dl::Image>()->sprite = logoPicture();
+  logo.getComponent<dl::Image>()->raycastTarget = false;
+  b.kit.heading(title, "Tagline", "STUNTS  \u00b7  RACES  \u00b7  MEGA RAMPS", Anchor::Bottom,
+                {0, 0}, {640, 60}, 54, {1, 1, 1, 0.85f});
   if (!b.progressNote.empty())  // above the bottom row, where every screen size shows it
     b.kit.label(main, "ProgressNote", b.progressNote, Anchor::Bottom, {0, 170}, {1500, 56}, 38,
                 Palette::stop, true);
-  dl::GameObject& play = b.kit.button(main, "Play", "PLAY", Anchor::Center, {0, 60}, {560, 170},
-                                      Palette::go, b.call(&Menus_Script_Handler::playButton));
+  dl::GameObject& play =
+      b.kit.button(main, "Play", "PLAY", Anchor::Center, {kColumn, -125}, {520, 140}, Palette::go,
+                   b.call(&Menus_Script_Handler::playButton));
   glow(play, 0.25f);
   dl::Ref<Menus_Script_Handler> r = b.ref;
-  b.kit.button(main, "Settings", "SETTINGS", Anchor::Center, {-230, -150}, {420, 110},
-               Palette::neutral, [r] {
-                 if (r) r->settingsDialoug(true);
-               });
-  b.kit.button(main, "Store", "STORE", Anchor::Center, {230, -150}, {420, 110}, Palette::neutral,
-               [r] {
-                 menuClick();
-                 if (r) r->storeStatus(true);
-               });
+  iconButton(b, main, "Settings", "SETTINGS", iconPicture(Icon::Settings), {kColumn - 132, -265},
+             {256, 96}, Palette::neutral, [r] {
+               if (r) r->settingsDialoug(true);
+             });
+  iconButton(b, main, "Store", "STORE", coinPicture(), {kColumn + 132, -265}, {256, 96},
+             Palette::neutral, [r] {
+               menuClick();
+               if (r) r->storeStatus(true);
+             });
   // The rate dialog is the button's own screen (built with the dialogs, found when pressed).
   dl::Ref<dl::GameObject> canvas(b.canvas);
   b.kit.button(main, "RateUs", "RATE US", Anchor::Bottom, {-380, 50}, {340, 90}, kCard,
@@ -123,6 +210,8 @@ void buildMainMenu(Build& b) {
                  menuClick();
                  if (r && r->exitDialog) r->exitDialog->setActive(true);
                });
+  auto& stage = main.addComponent<MainMenuStage>();
+  stage.title = title;
 }
 
 // The window's and the pads' settings: full screen (as F11 does) and when the ride shows its
@@ -158,6 +247,7 @@ void displaySettings(Build& b, dl::GameObject& settings) {
           e->prefs().setInt(key, (e->prefs().getInt(key, keys::kTouchPads.fallback) + 1) % 3);
         }
       });
+  withIcon(b, pads, {400, 90}, iconPicture(Icon::Gamepad));
   display.fullscreenCaption = full.getComponentInChildren<dl::Text>();
   display.padsCaption = pads.getComponentInChildren<dl::Text>();
 }
@@ -231,8 +321,8 @@ void buildDialogs(Build& b) {
   dl::GameObject& store = modal(b, b.canvas, "Store", {900, 620}, "STORE");
   b.msh.StoreScreen = store.transform().parent()->gameObject();
   b.kit.label(store, "Caption", "YOUR COINS", Anchor::Center, {0, 150}, {700, 60}, 44);
-  b.msh.storeCoinBar = b.kit.label(store, "Coins", "0", Anchor::Center, {0, 70}, {700, 100}, 90,
-                                   Palette::gold, true);
+  b.msh.storeCoinBar =
+      b.kit.heading(store, "Coins", "0", Anchor::Center, {0, 70}, {700, 100}, 110, Palette::gold);
   b.kit.button(store, "FreeCoins", "WATCH A VIDEO: +500", Anchor::Center, {0, -70}, {640, 110},
                Palette::accent, b.call(&Menus_Script_Handler::showRewardedAd_Coins));
   b.kit
@@ -322,6 +412,19 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string&
     menu::buildLevelScreens(b);
     menu::buildBikeScreen(b, *bikes.root, *riders.root);
     menu::buildDialogs(b);
+    // The live stage behind the main menu, with the bike the player rides.
+    dl::GameObject& stage = buildMenuStage(
+        e, garage, e.prefs().getInt(keys::kSelectedCar.str(), keys::kSelectedCar.fallback),
+        "MenuStage");
+    stage.setActive(false);
+    if (auto* dressing = b.msh.main_menu_screen->getComponent<menu::MainMenuStage>()) {
+      dressing->stage = stage;
+      for (const char* name :
+           {"Settings", "Store", "ExitDialog", "DailyBonus", "RateDialog", "WelcomeBonus"})
+        if (dl::Transform* d = canvas.transform().find(name))
+          dressing->dialogs.emplace_back(d->gameObject());
+      if (b.msh.main_menu_screen->activeInHierarchy()) stage.setActive(true);
+    }
     // The loading overlay covers everything, last.
     dl::GameObject& loading =
         kit.panel(canvas, "Loading", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);

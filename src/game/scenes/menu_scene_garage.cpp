@@ -4,6 +4,7 @@
 
 #include "engine/core/prefs.h"
 #include "game/frontend/bonus_pictures.h"
+#include "game/frontend/menu_pictures.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/showroom.h"
 #include "game/state/game_constant.h"
@@ -83,6 +84,10 @@ void lockAndSelect(Build& b, dl::GameObject& screen, SelectionScreen& s, const c
   b.kit.panel(lock, "Coin", Anchor::Bottom, {-40, 26}, {56, 56}, Palette::text)
       .getComponent<dl::Image>()
       ->sprite = coinPicture();
+  // A price tag before the caption.
+  dl::GameObject& tag = b.kit.panel(lock, "Tag", Anchor::Top, {-40, -18}, {40, 40}, Palette::gold);
+  tag.getComponent<dl::Image>()->sprite = iconPicture(Icon::Price);
+  tag.getComponent<dl::Image>()->raycastTarget = false;
   lock.setActive(false);
   s.carLocked = lock;
   dl::GameObject& unlock = b.kit.button(screen, "Unlock", "UNLOCK", Anchor::BottomRight, {-30, 40},

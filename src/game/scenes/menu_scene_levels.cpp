@@ -41,6 +41,7 @@ const Tier kTiers[] = {
 dl::GameObject& cardButton(Build& b, dl::GameObject& parent, const std::string& name,
                            dl::Vec2 position, dl::Vec2 size, std::function<void()> onClick) {
   dl::GameObject& card = b.kit.panel(parent, name, Anchor::Center, position, size, kCard);
+  shade(card, {0.2f, 0.22f, 0.27f, 1}, {0.1f, 0.11f, 0.14f, 1});
   card.addComponent<dl::Button>().onClick = std::move(onClick);
   return card;
 }
@@ -81,11 +82,10 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
                                     kCardSize, [r, number] {
                                       if (r) r->PlayLevel(number);
                                     });
-  card.getComponent<dl::Image>()->color = kCard;
   cardPicture(b, card, mode, number, color);
   b.kit.panel(card, "Stripe", Anchor::Top, {0, -156}, {kPictureSize.x, 6}, color);
-  b.kit.label(card, "Number", "LEVEL " + std::to_string(number), Anchor::Top, {0, -166}, {190, 48},
-              38, Palette::text, true);
+  b.kit.heading(card, "Number", "LEVEL " + std::to_string(number), Anchor::Top, {0, -166},
+                {190, 48}, 50);
   starRow(b, card, storedStars(prefsOf(b.engine), mode, number));
   // The lock overlay, over the rest: the menu shows it on a card that is closed (the pro tier's
   // card never is). It dims the picture and puts a padlock beside the number, which stays
@@ -98,8 +98,7 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
       b.kit.panel(lock, "Padlock", Anchor::Top, {-114, -166}, {36, 44}, Palette::text);
   padlock.getComponent<dl::Image>()->sprite = lockPicture();
   padlock.getComponent<dl::Image>()->raycastTarget = false;
-  b.kit.label(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 40}, {240, 56}, 40, Palette::text,
-              true);
+  b.kit.heading(lock, "Caption", "LOCKED", Anchor::Bottom, {0, 40}, {240, 56}, 54);
   lock.setActive(false);
   // The level's best over every bike, at the card's foot (pro: the most time left).
   const int bikes = std::max(1, static_cast<int>(b.garage.bikes.size()));
@@ -108,8 +107,8 @@ dl::GameObject& levelCard(Build& b, dl::GameObject& list, int mode, int k, const
         b.kit.panel(card, "Best", Anchor::Bottom, {0, 14}, {256, 80}, {0, 0, 0, 0.45f});
     b.kit.label(band, "Caption", moreIsBetter(mode) ? "MOST LEFT" : "BEST", Anchor::Top, {0, -4},
                 {250, 30}, 24, {1, 1, 1, 0.7f}, true);
-    b.kit.label(band, "Time", hundredthsFigure(*best), Anchor::Bottom, {0, 4}, {250, 44}, 38,
-                Palette::gold, true);
+    b.kit.heading(band, "Time", hundredthsFigure(*best), Anchor::Bottom, {0, 4}, {250, 44}, 50,
+                  Palette::gold);
   }
   return card;
 }
@@ -149,7 +148,7 @@ void buildLevelScreens(Build& b) {
     dl::GameObject& card =
         cardButton(b, modes, t.name, {(i - 1) * 500.0f, -90}, {450, 560}, b.call(t.open));
     b.kit.panel(card, "Stripe", Anchor::Top, {0, 0}, {450, 150}, t.color);
-    b.kit.label(card, "Title", t.title, Anchor::Top, {0, -30}, {420, 100}, 76, Palette::text, true);
+    b.kit.heading(card, "Title", t.title, Anchor::Top, {0, -30}, {380, 100}, 100);
     b.kit.label(card, "Detail", t.detail, Anchor::Center, {0, -40}, {420, 200}, 48, {1, 1, 1, 0.8f},
                 true);
     riseIn(card, 600).positionDelay = 0.08f * float(i);

@@ -48,7 +48,9 @@ inline constexpr dl::Color kBar{0.05f, 0.06f, 0.08f, 0.85f};
 inline constexpr float kBannerRoom = kSmartBannerHeight;
 inline constexpr float kHeaderHeight = 150.0f + kBannerRoom;
 
-// A full-screen opaque backdrop with the orange band and a title.
+// A panel's face shaded from `top` to `bottom`.
+void shade(dl::GameObject& panel, const dl::Color& top, const dl::Color& bottom);
+// A full-screen opaque backdrop with a dark header band on an orange edge, and a title.
 void backdrop(Build& b, dl::GameObject& panel, const std::string& title);
 // A dimmed full-screen blocker with a centred dialog box; returns the box.
 dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name, dl::Vec2 size,
@@ -57,6 +59,12 @@ dl::GameObject& modal(Build& b, dl::GameObject& parent, const std::string& name,
 dl::Text& coinBar(Build& b, dl::GameObject& parent, const std::string& name);
 dl::Slider& slider(Build& b, dl::GameObject& parent, const std::string& name,
                    const std::string& caption, dl::Vec2 position);
+
+// Narrows a kit button's label to the room right of `inset` (of the button's `width`), smaller
+// if it no longer fits there.
+void insetLabel(dl::GameObject& button, float width, float inset);
+// Puts `icon` at the left end of a kit button of `size` and narrows its label to the rest.
+void withIcon(Build& b, dl::GameObject& button, dl::Vec2 size, const dl::TexturePtr& icon);
 
 void buildMainMenu(Build& b);
 void buildLevelScreens(Build& b);

@@ -1,12 +1,18 @@
 #include "game/scenes/showroom.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine_services.h"
 #include "engine/core/time.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/procedural_textures.h"
+#include "engine/ui/ui_system.h"
+#include "game/frontend/menu_pictures.h"
 #include "game/level/texture_off_set.h"
 #include "game/scenes/bike_model.h"
 
@@ -125,6 +131,48 @@ dl::GameObject& buildRiderModel(dl::Engine& e, const RiderLook& look, const std:
   part(e, "Visor", rider, {0, 1.75f, -0.15f}, {0, 0, 0}, dl::makeBox({0.26f, 0.1f, 0.1f}), visor);
   part(e, "Peak", rider, {0, 1.9f, -0.14f}, {-12, 0, 0}, dl::makeBox({0.24f, 0.03f, 0.16f}), trim);
   return rider;
+}
+
+void StageFraming::lateFrameStep() {
+  const dl::Vec2 screen = system<dl::UiSystem>().scale().screenSize;
+  const float aspect = screen.x / std::max(screen.y, 1.0f);
+  auto* camera = getComponent<dl::Camera>();
+  if (!camera) return;
+  // Half the picture's width at one metre, then far enough that the bike fills at most 40 % of
+  // the half width, and to its left by half the half width so it stands in the middle of the right
+  // half.
+  const float across = std::tan(dl::Mathf::Deg2Rad * camera->fieldOfView * 0.5f) * aspect;
+  const float distance = std::max(nearest, bikeHalfWidth / (0.3f * across));
+  const float side = -0.5f * distance * across;
+  transform().setLocalPosition({side, height, -distance});
+  transform().lookAt(transform().parent()->position() + dl::Vec3{side, lookHeight, 0});
+}
+
+dl::GameObject& buildMenuStage(dl::Engine& e, const Garage& garage, int bike,
+                               const std::string& name) {
+  Showroom s = room(e, name, {1.0f, 0.55f, 0.05f, 1}, 1.35f, 6.0f, 0.75f);
+  // Dusk: a sky wall from deep blue to a glow at the horizon (the box shows its picture upside
+  // down), and a low warm sun.
+  dl::Transform* wall = s.root->transform().find("Wall");
+  auto* wallLook = wall->gameObject().getComponent<dl::MeshRenderer>();
+  dl::MaterialPtr sky = paint({1, 1, 1, 1}, 1.0f);
+  sky->mainTexture = shadedPicture({0.6f, 0.27f, 0.12f, 1}, {0.06f, 0.06f, 0.16f, 1});
+  wallLook->material = sky;
+  wall->gameObject().getComponent<TextureOffSet>()->scrollSpeed = 0;
+  wall->setLocalPosition({0, 3.4f, 9.0f});
+  wall->setLocalScale({2.2f, 1.2f, 1});
+  dl::Transform* key = s.root->transform().find("KeyLight");
+  key->setRotation(dl::Euler(20, -40, 0));
+  key->gameObject().getComponent<dl::Light>()->color = {1.0f, 0.8f, 0.6f, 1};
+  dl::Transform* cam = s.root->transform().find("Camera");
+  cam->gameObject().getComponent<dl::Camera>()->backgroundColor = {0.1f, 0.1f, 0.2f, 1};
+  cam->gameObject().addComponent<StageFraming>();
+  const BikeLook& look =
+      garage.bikes[static_cast<size_t>(std::clamp(bike, 0, int(garage.bikes.size()) - 1))].look;
+  dl::GameObject& m = buildBikeModel(e, look, "Bike", &s.stand->transform());
+  m.transform().setLocalRotation(dl::Euler(0, 90, 0));
+  s.stand->getComponent<Turntable>()->degreesPerSecond = 14.0f;
+  return *s.root;
 }
 
 Showroom buildBikeShowroom(dl::Engine& e, const Garage& garage, const std::string& name) {

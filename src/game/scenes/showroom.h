@@ -31,6 +31,23 @@ struct Showroom {
   std::vector<dl::GameObject*> models;  // one per bike or rider, all hidden but the first
 };
 
+// Keeps the menu stage's bike in the right half of the picture, whole, whatever the window's
+// shape: the camera stands back on narrow windows and looks past the bike's left.
+class StageFraming : public dl::Component {
+ public:
+  float bikeHalfWidth = 1.3f;  // m, with some room round the bike
+  float nearest = 5.5f;        // m from the bike at the least
+  float height = 1.35f, lookHeight = 0.75f;
+
+ protected:
+  void lateFrameStep() override;
+};
+
+// The main menu's live backdrop: the player's bike turning on its stand in front of a dusk sky,
+// seen from the right so the menu's own column stands on the left.
+dl::GameObject& buildMenuStage(dl::Engine& engine, const Garage& garage, int bike,
+                               const std::string& name);
+
 // A bike model per garage bike, in its paint and parts.
 Showroom buildBikeShowroom(dl::Engine& engine, const Garage& garage, const std::string& name);
 // A rider model per garage rider, in its colours.
