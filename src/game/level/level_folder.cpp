@@ -72,6 +72,9 @@ void addPlayerLevels(LevelFolder& folder, const std::filesystem::path& dir) {
     if (!r.level->name.empty()) entry.name = r.level->name;
     entry.mode = static_cast<int>(r.level->mode);
     entry.number = next++;
+    entry.sky = r.level->look.sky;
+    entry.horizon = r.level->look.ambientEquator;
+    if (!r.level->ground.empty()) entry.groundLook = r.level->ground.front().look;
     r.level->level = entry.number;
     folder.levels.push_back(std::move(*r.level));
     folder.playerLevels.push_back(std::move(entry));

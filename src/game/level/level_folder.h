@@ -21,6 +21,11 @@ struct PlayerLevelEntry {
   int mode = -1;      // of a sound file; -1 for a bad one
   int number = 0;     // kFirstPlayerLevel and on, across all modes
   std::string error;  // the first problem of a bad file; empty for a sound one
+  // What its card's picture is drawn from: the top of the sky, the haze at the horizon and the
+  // look of the first stretch of ground.
+  dl::Color sky{0.35f, 0.55f, 0.85f, 1};
+  dl::Color horizon{0.5f, 0.5f, 0.5f, 1};
+  std::string groundLook = "dirt";
 };
 
 struct LevelFolder {

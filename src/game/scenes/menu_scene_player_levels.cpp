@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/frontend/menu_pictures.h"
 #include "game/scenes/menu_scene_parts.h"
 
 namespace game::menu {
@@ -16,6 +17,30 @@ constexpr int kShownPerRow = 5;  // cards in the row; more are counted on the he
 constexpr float kRowY = -300;    // canvas units from the middle, under the shipped cards
 constexpr dl::Vec2 kCardSize{300, 96};
 constexpr float kCardGap = 20;
+constexpr dl::Vec2 kPictureSize{148, 83};  // 16:9
+
+// The colour a stretch of ground of that look shows from afar.
+dl::Color landColour(const std::string& look) {
+  if (look == "grass") return {0.3f, 0.5f, 0.2f, 1};
+  if (look == "sand") return {0.82f, 0.7f, 0.45f, 1};
+  if (look == "asphalt") return {0.28f, 0.28f, 0.3f, 1};
+  if (look == "concrete") return {0.55f, 0.54f, 0.52f, 1};
+  if (look == "wood") return {0.55f, 0.38f, 0.2f, 1};
+  if (look == "metal") return {0.5f, 0.52f, 0.56f, 1};
+  return {0.5f, 0.36f, 0.22f, 1};  // dirt
+}
+
+// The card's picture: the build drew none of a player's level, so its theme stands in, drawn in
+// the level's own sky and ground colours.
+void themeCorner(Build& b, dl::GameObject& card, const PlayerLevelEntry& entry) {
+  const dl::Color land = landColour(entry.groundLook);
+  const dl::Color track{land.r * 0.75f, land.g * 0.7f, land.b * 0.65f, 1};
+  dl::GameObject& picture =
+      b.kit.panel(card, "Picture", Anchor::Left, {6, 0}, kPictureSize, Palette::text);
+  picture.getComponent<dl::Image>()->sprite = themePicture(entry.sky, entry.horizon, land, track);
+  picture.getComponent<dl::Image>()->raycastTarget = false;
+  insetLabel(card, kCardSize.x, kPictureSize.x + 14);
+}
 
 }  // namespace
 
@@ -46,9 +71,11 @@ void playerLevelRow(Build& b, dl::GameObject& list, int mode) {
     }
     const int number = entry.number;
     dl::Ref<Menus_Script_Handler> r = b.ref;
-    b.kit.button(row, name, entry.name, Anchor::Center, at, kCardSize, kCard, [r, number] {
-      if (r) r->PlayLevel(number);
-    });
+    dl::GameObject& card =
+        b.kit.button(row, name, entry.name, Anchor::Center, at, kCardSize, kCard, [r, number] {
+          if (r) r->PlayLevel(number);
+        });
+    themeCorner(b, card, entry);
   }
 }
 
