@@ -83,23 +83,40 @@ dl::TexturePtr makeLogo() {
   const float bikeScale = 2.1f, lift = -0.35f;
   const float cs = std::cos(lift), sn = std::sin(lift);
   const Color outline{0.07f, 0.05f, 0.04f, 1}, shadow{0, 0, 0, 0.45f};
+  // Where each row of the picture can meet the letters, their outline or their shadow (rows 10
+  // above to 8 below it, slanted): the rest of the row is left clear without sampling.
+  std::vector<int> rowFrom(static_cast<size_t>(h), w), rowTo(static_cast<size_t>(h), -1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (word[static_cast<size_t>(y) * w + x] > 0) {
+        const int shift = static_cast<int>(slant * (baseline - static_cast<float>(y))) + 40;
+        rowFrom[static_cast<size_t>(y)] = std::min(rowFrom[static_cast<size_t>(y)], x - shift);
+        rowTo[static_cast<size_t>(y)] = std::max(rowTo[static_cast<size_t>(y)], x - shift);
+      }
   for (int y = 0; y < h; ++y) {
     const float fy = static_cast<float>(y);
     const Color fill = Color::lerp({1.0f, 0.9f, 0.35f, 1}, {1.0f, 0.42f, 0.03f, 1},
                                    dl::Mathf::Clamp01((fy - (baseline - capHeight)) / capHeight));
+    int from = w, to = -1;
+    for (int r = std::max(0, y - 11); r <= std::min(h - 1, y + 8); ++r) {
+      from = std::min(from, rowFrom[static_cast<size_t>(r)] - 10);
+      to = std::max(to, rowTo[static_cast<size_t>(r)] + 13);
+    }
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x);
       Color c{0, 0, 0, 0};
-      // Shadow, outline, then the letters.
-      c = over(c, shadow, slanted(fx - 10, y - 10));
-      float edge = 0;
-      for (const Vec2& o : ring)
-        edge = std::max(edge, slanted(fx - o.x, y - static_cast<int>(std::lround(o.y))));
-      c = over(c, outline, edge);
-      float letters = slanted(fx, y);
-      // A light band across the upper third of the letters.
-      float band = (fy > baseline - capHeight + 18 && fy < baseline - capHeight + 52) ? 0.35f : 0;
-      c = over(c, Color::lerp(fill, {1, 1, 0.9f, 1}, band), letters);
+      if (x >= from && x <= to) {
+        // Shadow, outline, then the letters.
+        c = over(c, shadow, slanted(fx - 10, y - 10));
+        float edge = 0;
+        for (const Vec2& o : ring)
+          edge = std::max(edge, slanted(fx - o.x, y - static_cast<int>(std::lround(o.y))));
+        c = over(c, outline, edge);
+        float letters = slanted(fx, y);
+        // A light band across the upper third of the letters.
+        float band = (fy > baseline - capHeight + 18 && fy < baseline - capHeight + 52) ? 0.35f : 0;
+        c = over(c, Color::lerp(fill, {1, 1, 0.9f, 1}, band), letters);
+      }
       // Speed lines behind the bike and the bike itself, dark with a light rim.
       Vec2 d{fx - bikeAt.x, fy - bikeAt.y};
       Vec2 local{(d.x * cs + d.y * sn) / bikeScale + 80, (-d.x * sn + d.y * cs) / bikeScale + 50};
