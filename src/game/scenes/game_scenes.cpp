@@ -1,4 +1,5 @@
 #include "game/scenes/game_scenes.h"
+#include "game/frontend/menu_pictures.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,14 +17,15 @@
 namespace game {
 namespace {
 
-// The splash: the title on a dark screen for one frame, then the menu.
+// The splash: the logo on a dark screen for one frame, then the menu.
 void buildSplash(dl::Engine& e, const Garage& garage) {
   buildPersistentManagers(e, &garage);
   ui::Kit kit(e);
   dl::GameObject& canvas = kit.canvas("SplashCanvas", 0);
   kit.panel(canvas, "Backdrop", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
-  kit.label(canvas, "Title", "DIRTLINE", ui::Anchor::Center, {0, 0}, {1400, 240}, 200,
-            ui::Palette::accent, true);
+  kit.panel(canvas, "Logo", ui::Anchor::Center, {0, 0}, {1120, 420}, ui::Palette::text)
+      .getComponent<dl::Image>()
+      ->sprite = logoPicture();
   canvas.addComponent<SplashVideo>();
 }
 

@@ -428,8 +428,9 @@ void buildMenuScene(dl::Engine& engine, const Garage& garage, const std::string&
     // The loading overlay covers everything, last.
     dl::GameObject& loading =
         kit.panel(canvas, "Loading", ui::Anchor::Stretch, {0, 0}, {0, 0}, ui::Palette::cover);
-    kit.label(loading, "Title", "DIRTLINE", ui::Anchor::Center, {0, 60}, {1200, 200}, 160,
-              ui::Palette::accent, true);
+    kit.panel(loading, "Logo", ui::Anchor::Center, {0, 110}, {880, 330}, ui::Palette::text)
+        .getComponent<dl::Image>()
+        ->sprite = logoPicture();
     kit.label(loading, "Text", "LOADING...", ui::Anchor::Center, {0, -100}, {800, 80}, 56);
     loading.setActive(false);
     msh.loadingScreenObject = loading;

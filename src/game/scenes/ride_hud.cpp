@@ -10,6 +10,7 @@
 #include "game/audio/sound_manager_script.h"
 #include "game/camera/bike_camera.h"
 #include "game/frontend/control_mode_switch.h"
+#include "game/frontend/menu_pictures.h"
 #include "game/frontend/rate_dialog.h"
 #include "game/frontend/screen_dressing.h"
 #include "game/frontend/stunt_message_fade.h"
@@ -142,8 +143,8 @@ Dialog dialog(ui::Kit& kit, dl::GameObject& parent, const std::string& name,
   dl::GameObject& shade = kit.panel(parent, name, Anchor::Stretch, {0, 0}, {0, 0}, Palette::dim);
   dl::GameObject& box = kit.panel(shade, "Panel", Anchor::Center, {0, 0}, size, Palette::panel);
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, titleColor);
-  dl::Text& heading = kit.label(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 76,
-                                titleColor, true);
+  dl::Text& heading =
+      kit.heading(box, "Title", title, Anchor::Top, {0, -70}, {size.x - 60, 100}, 72, titleColor);
   dl::Text* line = nullptr;
   if (!message.empty())
     line = &kit.label(box, "Message", message, Anchor::Center, {0, 50}, {size.x - 80, 120}, 40);
@@ -178,8 +179,8 @@ void buildDashboard(ui::Kit& kit, dl::GameObject& canvas, BikeCamera& camera) {
                                      {0.05f, 0.05f, 0.06f, 0.72f});
   kit.label(speedo, "Caption", "SPEED", Anchor::TopLeft, {28, -18}, {200, 40}, 28, {1, 1, 1, 0.6f},
             true, dl::TextAlign::Left);
-  dl::Text& speed = kit.label(speedo, "Speed", "0", Anchor::Left, {24, 12}, {236, 110}, 88,
-                              Palette::text, true, dl::TextAlign::Left);
+  dl::Text& speed = kit.heading(speedo, "Speed", "0", Anchor::Left, {24, 12}, {236, 110}, 88,
+                                Palette::text, dl::TextAlign::Left);
   // The dial's pieces are centred on the hub (a top-right rect's own pivot is its corner).
   auto centred = [](dl::GameObject& o) -> dl::GameObject& {
     o.getComponent<dl::RectTransform>()->pivot = {0.5f, 0.5f};
@@ -295,7 +296,7 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
                                     {360, 112}, Palette::panel);
   clock.getComponent<dl::Image>()->raycastTarget = false;
   dl::Text& time =
-      kit.label(clock, "Clock", "", Anchor::Stretch, {0, 0}, {0, 0}, 80, Palette::text, true);
+      kit.heading(clock, "Clock", "", Anchor::Stretch, {0, 0}, {0, 0}, 80, Palette::text);
   clock.addComponent<ShowWithText>().text = time;
   c.TimeText = time;
   dl::Text& hurry = kit.label(canvas, "TimeTicker", "HURRY UP!", Anchor::Top,
@@ -313,10 +314,10 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   fade.picture = picture;
   // Light letters over a dark drop shadow: they read on the burst's bright heart and on its
   // coloured rim alike.
-  fade.shadow = kit.label(stunt, "Shadow", "STUNT!", Anchor::Center, {6, -6}, {500, 180}, 96,
-                          {0.02f, 0.02f, 0.06f, 1}, true);
-  fade.word = kit.label(stunt, "Word", "STUNT!", Anchor::Center, {0, 0}, {500, 180}, 96,
-                        Palette::gold, true);
+  fade.shadow = kit.heading(stunt, "Shadow", "STUNT!", Anchor::Center, {6, -6}, {500, 180}, 96,
+                            {0.02f, 0.02f, 0.06f, 1});
+  fade.word =
+      kit.heading(stunt, "Word", "STUNT!", Anchor::Center, {0, 0}, {500, 180}, 96, Palette::gold);
   stunt.setActive(false);
   c.stuntUI = stunt;
   c.stuntMsg = stuntPictures();
@@ -334,8 +335,8 @@ void buildMessages(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   c.countstart.clear();
   const char* counts[] = {"3", "2", "1", "GO!"};
   for (int i = 0; i < 4; ++i) {
-    dl::Text& t = kit.label(canvas, std::string("Count") + counts[i], counts[i], Anchor::Center,
-                            {0, 60}, {800, 320}, 300, i == 3 ? Palette::go : Palette::gold, true);
+    dl::Text& t = kit.heading(canvas, std::string("Count") + counts[i], counts[i], Anchor::Center,
+                              {0, 60}, {800, 320}, 300, i == 3 ? Palette::go : Palette::gold);
     if (i == 3) t.gameObject().addComponent<HideAfterShown>();
     t.gameObject().setActive(false);
     c.countstart.push_back(t.gameObject());
@@ -395,7 +396,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   c.level_complete = box;
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {1100, 14}, Palette::gold);
   auto heading = [&](const char* name, const char* text, dl::Color color) {
-    dl::Text& t = kit.label(box, name, text, Anchor::Top, {0, -45}, {1000, 110}, 88, color, true);
+    dl::Text& t = kit.heading(box, name, text, Anchor::Top, {0, -45}, {1000, 110}, 88, color);
     t.gameObject().setActive(false);
     return dl::Ref<dl::GameObject>(t.gameObject());
   };
@@ -420,8 +421,7 @@ void buildEndScreens(ui::Kit& kit, dl::GameObject& canvas, Ctl& c) {
   buildFinishTimes(kit, box, c);
   kit.label(box, "CoinsCaption", "COINS", Anchor::Top, {-150, -500}, {300, 70}, 40, {1, 1, 1, 0.6f},
             true);
-  c.Coins =
-      kit.label(box, "Coins", "0", Anchor::Top, {120, -495}, {360, 80}, 64, Palette::gold, true);
+  c.Coins = kit.heading(box, "Coins", "0", Anchor::Top, {120, -495}, {360, 80}, 64, Palette::gold);
   buttonRow(kit, box,
             {{"Home", "HOME", Palette::neutral, call(&Ctl::home)},
              {"Restart", "RETRY", Palette::accent, call(&Ctl::restart_game_play)},
@@ -487,8 +487,9 @@ void buildStartScreens(ui::Kit& kit, dl::GameObject& canvas, dl::GameObject& top
 
   dl::GameObject& cover =
       kit.panel(top, "Loading", Anchor::Stretch, {0, 0}, {0, 0}, Palette::cover);
-  kit.label(cover, "Title", "DIRTLINE", Anchor::Center, {0, 80}, {1400, 200}, 180, Palette::accent,
-            true);
+  kit.panel(cover, "Logo", Anchor::Center, {0, 110}, {880, 330}, Palette::text)
+      .getComponent<dl::Image>()
+      ->sprite = logoPicture();
   kit.label(cover, "Hint", "Loading the track...", Anchor::Center, {0, -80}, {1200, 80}, 48);
   cover.setActive(false);
   c.loadingScreenObject = cover;
