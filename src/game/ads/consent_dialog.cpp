@@ -36,8 +36,8 @@ void buildConsent(dl::Engine& e, const ServiceLinks& links) {
       kit.panel(canvas, "Dialog", Anchor::Stretch, {0, 0}, {0, 0}, {0, 0, 0, 0.75f});
   dl::GameObject& box = kit.panel(dialog, "Panel", Anchor::Center, {0, 0}, {1200, 700});
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {1200, 14}, Palette::accent);
-  kit.label(box, "Title", "YOUR PRIVACY", Anchor::Top, {0, -60}, {1100, 100}, 76, Palette::accent,
-            true);
+  kit.heading(box, "Title", "YOUR PRIVACY", Anchor::Top, {0, -60}, {1100, 100}, 80,
+              Palette::accent);
   kit.label(box, "Message", "Dirtline is free and shows ads. May they be picked for you from",
             Anchor::Top, {0, -190}, {1100, 60}, 34);
   kit.label(box, "Message2", "how you use the game? You can still ride either way.", Anchor::Top,

@@ -91,8 +91,8 @@ DailyBonus& buildDailyBonusDialog(ui::Kit& kit, dl::GameObject& canvas, dl::Game
   kit.panel(box, "Stripe", Anchor::Top, {0, 0}, {size.x, 14}, Palette::gold);
   kit.label(box, "HowTo", "Pick today's card to claim it.", Anchor::Bottom, {0, 40}, {1000, 50}, 34,
             {1, 1, 1, 0.6f});
-  kit.label(box, "Title", "DAILY BONUS", Anchor::Top, {0, -36}, {size.x - 60, 100}, 80,
-            Palette::gold, true);
+  kit.heading(box, "Title", "DAILY BONUS", Anchor::Top, {0, -36}, {size.x - 60, 100}, 80,
+              Palette::gold);
   fadeIn(shade, Palette::dim.a);
   popIn(box);
   DailyBonus& bonus = buildDailyBonusContent(kit, host, shade, box, entries, -50, click);

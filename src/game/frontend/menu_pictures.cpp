@@ -150,8 +150,7 @@ float gear(float x, float y) {
 float speaker(float x, float y) {
   float box = roundedBox(x + 26, y, 10, 13, 2);
   // The cone widens from the box to its mouth.
-  float cone = std::max({x + 16, -x - 4 - 12, std::fabs(y) - (13 + (x + 16) * 1.1f)});
-  cone = std::max(cone, x - 2);
+  float cone = std::max({-16 - x, x - 2, std::fabs(y) - (13 + (x + 16) * 1.1f)});
   float body = std::min(box, cone * 0.7f);
   float waves = 1e9f;
   for (float radius : {16.0f, 30.0f}) {

@@ -44,7 +44,7 @@ RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject&
 
   dl::GameObject& ask = kit.rect(box, "RateUsBox", Anchor::Stretch, {0, 0}, {0, 0});
   if (!title.empty())
-    kit.label(ask, "Title", title, Anchor::Top, {0, -70}, {900, 100}, 76, Palette::gold, true);
+    kit.heading(ask, "Title", title, Anchor::Top, {0, -70}, {900, 100}, 72, Palette::gold);
   kit.label(ask, "Message", "Tap the stars to rate the game.", Anchor::Center, {0, 105}, {900, 60},
             42);
   dl::GameObject& stars = kit.rect(ask, "Stars", Anchor::Center, {0, -5}, {850, 150});
@@ -67,8 +67,8 @@ RateSystem& buildRateContent(ui::Kit& kit, dl::GameObject& host, dl::GameObject&
   row.notNow = *notNow.getComponent<dl::RectTransform>();
 
   dl::GameObject& thanks = kit.rect(box, "ThanksBox", Anchor::Stretch, {0, 0}, {0, 0});
-  kit.label(thanks, "Title", "THANK YOU!", Anchor::Center, {0, 90}, {900, 110}, 84, Palette::gold,
-            true);
+  kit.heading(thanks, "Title", "THANK YOU!", Anchor::Center, {0, 90}, {900, 110}, 84,
+              Palette::gold);
   kit.label(thanks, "Message", "Every rating helps the game get better.", Anchor::Center, {0, -20},
             {900, 70}, 42);
   kit.button(thanks, "Continue", "CONTINUE", Anchor::Bottom, {0, 50}, {320, 100}, Palette::go,
