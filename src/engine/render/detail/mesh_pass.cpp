@@ -27,6 +27,12 @@ uniform vec4 uTexST;
 uniform int uVertexColors;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowBias;
+uniform vec3 uTowardSun;
+out vec3 vShadow;
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -49,6 +55,15 @@ void main() {
   // a software-rendered frame.
   float k = uFog.a * iExtra.y * length(world.xyz - uCameraPos);
   vFog = exp(-k * k);
+#ifdef SHADOWS
+  // Where the surface lies in the shadow map, found here rather than per pixel: the map's space
+  // is an affine one, so the interpolated point is exact. It is taken a little off the surface,
+  // more on grazing faces, to keep acne off lit faces.
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, uTowardSun), 0.0);
+  vec3 lifted = world.xyz + n * uShadowBias * (1.0 + 2.0 * (1.0 - ndl));
+  vShadow = (uShadowMatrix * vec4(lifted, 1.0)).xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -68,8 +83,6 @@ uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
-uniform mat4 uShadowMatrix;
-uniform float uShadowBias;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uFog;
@@ -80,13 +93,12 @@ uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 #ifdef SHADOWS
-float sunShadow(vec3 n, float ndl) {
-  // Offset along the normal, more on grazing surfaces, to keep acne off lit faces.
-  vec3 p = vWorldPos + n * uShadowBias * (1.0 + 2.0 * (1.0 - ndl));
-  vec4 s = uShadowMatrix * vec4(p, 1.0);
+in vec3 vShadow;
+float sunShadow() {
+  vec3 s = vShadow;
   // One bilinear compare: the sampler filters four depth tests into a soft edge (more taps
   // cost more than they show in software GL).
-  float lit = texture(uShadowMap, s.xyz);
+  float lit = texture(uShadowMap, s);
   // Outside the map (beyond the shadow distance) everything is lit.
   vec2 inside = step(vec2(0.0), s.xy) * step(s.xy, vec2(1.0));
   return mix(1.0, lit, inside.x * inside.y * step(s.z, 1.0));
@@ -133,10 +145,10 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 ambient = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
+  vec3 ambient = mix(uAmbEquator, n.y >= 0.0 ? uAmbSky : uAmbGround, abs(n.y));
   float ndl = max(dot(n, uTowardSun), 0.0);
 #ifdef SHADOWS
-  float shadow = sunShadow(n, ndl);
+  float shadow = sunShadow();
 #else
   float shadow = 1.0;
 #endif
@@ -202,7 +214,7 @@ MeshPass::Variant* MeshPass::use(int features) {
     if (features & kWater) defines += "#define WATER\n";
     int points = (features / kPointLights) & 3;  // 0, or a count of 2, 4 or 8
     if (points) defines += "#define POINT_LIGHTS " + std::to_string(1 << points) + "\n";
-    v.program = compileGlProgram(kVertex, defines + kFragment, "surface");
+    v.program = compileGlProgram(defines + kVertex, defines + kFragment, "surface");
     v.failed = v.program == 0;
     if (v.program) {
       auto loc = [&](const char* name) { return glGetUniformLocation(v.program, name); };
