@@ -1,6 +1,7 @@
 // The mode selection with its three tier cards and the three level lists.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine_services.h"
 #include "game/frontend/bonus_pictures.h"
@@ -51,6 +52,39 @@ void backButton(Build& b, dl::GameObject& parent, std::function<void()> action) 
                Palette::neutral, std::move(action));
 }
 
+// The levels' pictures, read from their files one a frame once the menu has shown (a level list
+// is never the first screen): reading all eleven while the menu was built held its first frame
+// back by about 25 ms.
+class CardPictures : public dl::Component {
+ public:
+  struct Waiting {
+    dl::Ref<dl::Image> image;
+    int mode, number;
+  };
+  std::vector<Waiting> waiting;
+
+ protected:
+  void frameStep() override {
+    if (++frames_ <= kFramesFirst) return;
+    while (next_ < waiting.size()) {
+      const Waiting& w = waiting[next_++];
+      dl::Image* image = w.image.get();
+      if (!image) continue;
+      if (dl::TexturePtr picture = loadLevelPreview(w.mode, w.number)) {
+        image->sprite = picture;
+        image->color = Palette::text;
+      }
+      return;
+    }
+    setEnabled(false);
+  }
+
+ private:
+  static constexpr int kFramesFirst = 2;  // the menu's first frames show it as fast as they can
+  int frames_ = 0;
+  size_t next_ = 0;
+};
+
 // The level's picture across the top of its card, drawn from the level file when the game was
 // built; a band of the tier's colour stands in when the build drew none (a level added since).
 void cardPicture(Build& b, dl::GameObject& card, int mode, int number, const dl::Color& color) {
@@ -58,10 +92,9 @@ void cardPicture(Build& b, dl::GameObject& card, int mode, int number, const dl:
                                       {color.r * 0.4f, color.g * 0.4f, color.b * 0.4f, 1});
   auto* image = frame.getComponent<dl::Image>();
   image->raycastTarget = false;
-  if (dl::TexturePtr picture = loadLevelPreview(mode, number)) {
-    image->sprite = picture;
-    image->color = Palette::text;
-  }
+  auto* pictures = b.canvas.getComponent<CardPictures>();
+  if (!pictures) pictures = &b.canvas.addComponent<CardPictures>();
+  pictures->waiting.push_back({dl::Ref<dl::Image>(image), mode, number});
 }
 
 // Three stars under the number: gold for each one earned, grey outlines for the rest.
