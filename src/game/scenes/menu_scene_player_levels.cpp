@@ -14,7 +14,7 @@ using ui::Anchor;
 using ui::Palette;
 
 constexpr int kShownPerRow = 5;  // cards in the row; more are counted on the heading
-constexpr float kRowY = -300;    // canvas units from the middle, under the shipped cards
+constexpr float kRowY = -285;    // canvas units from the middle, under the shipped cards
 constexpr dl::Vec2 kCardSize{300, 96};
 constexpr float kCardGap = 20;
 constexpr dl::Vec2 kPictureSize{148, 83};  // 16:9
