@@ -35,7 +35,7 @@ struct BatchKey {
   bool large = false;  // bigger than a cell: batched apart from the small pieces around it
 
   auto tied() const {
-    return std::tie(texture, texST[0], texST[1], texST[2], texST[3], unlit, emission, haze,
+    return std::tie(texture, texST[0], texST[1], texST[2], texST[3], unlit, emission, haze, water,
                     farScenery, castShadows, layer, colorInMaterial, color[0], color[1], color[2],
                     color[3], cellX, cellZ, large);
   }

@@ -135,6 +135,27 @@ TEST_F(StaticMergeTest, BatchesStayWithinTheirCellSoTheyCanBeCulled) {
   }
 }
 
+TEST_F(StaticMergeTest, WaterJoinsOnlyWithWater) {
+  // A pond beside a slab of the same colour: joined, the pond would lose its water shading (or
+  // the slab would ripple), whichever came first.
+  GameObject& root = createObject("Level");
+  MaterialPtr grey = paint({0.5f, 0.5f, 0.5f, 1});
+  MaterialPtr water = paint({0.5f, 0.5f, 0.5f, 1});
+  water->water = true;
+  for (float z : {0.0f, 4.0f}) {
+    piece("Slab", &root.transform(), {0, 0, z}, makeBox(), grey);
+    piece("Pond", &root.transform(), {3, 0, z}, makeBox(), water);
+  }
+  stepFrames(1);
+  StaticMergeReport report = mergeStaticMeshes(engine, root, options());
+  stepFrames(1);
+  ASSERT_EQ(report.batches, 2);
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    const bool pond = r->mesh->boundsMin.x > 1.0f;
+    EXPECT_EQ(r->material->water, pond) << "a batch of slabs and ponds together";
+  }
+}
+
 TEST_F(StaticMergeTest, FarMeshesJoinIntoTheBatchesFarMesh) {
   GameObject& root = createObject("Level");
   MeshPtr fine = makeSphere(1, 16, 10), coarse = makeSphere(1, 8, 6);
