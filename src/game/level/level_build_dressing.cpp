@@ -189,7 +189,7 @@ void buildDressing(Context& c) {
   dressJumps(d, c.level);
   dressLine(d, c.level);
   stuntSigns(c);
-  if (dl::MeshPtr foam = shoreFoam(c.level); !foam->triangles.empty()) {
+  for (dl::MeshPtr& foam : shoreFoam(c.level)) {
     dl::GameObject& o = object(c, "ShoreFoam", {0, 0, 0});
     look(o, foam, track_look::verge("foam"), false);
   }

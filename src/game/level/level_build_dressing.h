@@ -2,10 +2,13 @@
 // Track dressing (crowds behind fences, banners along the track), shared by its builder files:
 // the shapes added into one vertex-coloured mesh, and the test that keeps a spot off the riding
 // line. Nothing of the dressing has a collider, so it never changes a ride.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math/vec.h"
 #include "game/level/fixed_sequence.h"
@@ -50,12 +53,50 @@ dl::MeshPtr puddles(const LevelFile& level);
 // way up-facing ground is), whichever way round the corners are given.
 void addGroundQuad(dl::Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
-// Ragged strips of each track look's ground spilled over the open field beside the slabs that
-// lie on it, by the look they take (empty where no track lies on a field).
-std::map<std::string, dl::MeshPtr> verges(const LevelFile& level);
+// Meshes laid on the ground, cut into square cells of the level so that only the cells in view
+// are drawn (a level-wide blended mesh had every one of its triangles set up every frame).
+class CellMeshes {
+ public:
+  explicit CellMeshes(float cell = 48.0f) : cell_(cell) {}
+  dl::Mesh& at(const dl::Vec3& point);
+  // The cells that hold triangles, their bounds worked out.
+  std::vector<dl::MeshPtr> finish();
 
-// Foam on the water along the foot of every slab that stands in it (empty without water).
-dl::MeshPtr shoreFoam(const LevelFile& level);
+ private:
+  float cell_;
+  std::map<std::pair<int, int>, dl::MeshPtr> cells_;
+};
+
+struct GroundVertex {
+  dl::Vec3 position{0};
+  dl::Vec2 uv{0};
+  dl::Color color;
+};
+
+// A strip of cross-sections of three points each, facing up, joined section to section until
+// broken, in the cell of each section's first point (a section that crosses into another cell
+// is laid there again, so the strip runs on unbroken).
+class GroundStrip {
+ public:
+  explicit GroundStrip(CellMeshes& cells) : cells_(cells) {}
+  void section(const std::array<GroundVertex, 3>& points);
+  void breakStrip() { open_ = false; }
+
+ private:
+  CellMeshes& cells_;
+  dl::Mesh* mesh_ = nullptr;
+  std::array<GroundVertex, 3> last_{};
+  uint32_t previous_ = 0;
+  bool open_ = false;
+};
+
+// Ragged strips of each track look's ground spilled over the open field beside the slabs that
+// lie on it, by the look they take, in cells (none where no track lies on a field).
+std::vector<std::pair<std::string, dl::MeshPtr>> verges(const LevelFile& level);
+
+// Foam on the water along the foot of every slab that stands in it, in cells (none without
+// water).
+std::vector<dl::MeshPtr> shoreFoam(const LevelFile& level);
 
 // A fading sign over the lip of each stunt ramp (its own object, not in the dressing's mesh).
 void stuntSigns(Context& c);

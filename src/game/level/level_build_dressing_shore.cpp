@@ -9,7 +9,7 @@
 namespace game::level_build::dressing {
 namespace {
 
-constexpr float kStep = 1.0f;      // m along a shore between cross-sections
+constexpr float kStep = 1.5f;      // m along a shore between cross-sections
 constexpr float kLift = 0.02f;     // m over the water
 constexpr float kMinReach = 1.0f;  // m out from the wall, the least...
 constexpr float kMaxReach = 2.6f;  // ...and the most
@@ -33,16 +33,14 @@ bool openWater(const GroundPiece& water, const std::vector<const GroundPiece*>& 
   return true;
 }
 
-void add(dl::Mesh& m, const dl::Vec3& p, float alpha) {
-  m.vertices.push_back(p);
-  m.normals.push_back({0, 1, 0});
-  m.uv.push_back({p.x, p.z});
-  m.colors.push_back({1, 1, 1, alpha});
+GroundVertex foamAt(const dl::Vec3& p, float alpha) {
+  return {p, {p.x, p.z}, {1, 1, 1, alpha}};
 }
 
 // Foam along the four sides of the wall's foot where they face open water.
 void foamAround(const GroundPiece& wall, const GroundPiece& water,
-                const std::vector<const GroundPiece*>& walls, float y, dl::Mesh& m, Sequence& s) {
+                const std::vector<const GroundPiece*>& walls, float y, CellMeshes& cells,
+                Sequence& s) {
   const SlabFrame f = slabFrame(wall);
   const float hw = f.size.x * 0.5f, hl = f.size.z * 0.5f;
   struct Side {
@@ -61,35 +59,28 @@ void foamAround(const GroundPiece& wall, const GroundPiece& water,
     const dl::Vec3 out = turn * side.out;
     const int n = std::max(1, static_cast<int>(std::ceil(side.length / kStep)));
     float reach = 0.5f * (kMinReach + kMaxReach), alpha = 0.8f;
-    bool open = false;
-    uint32_t previous = 0;
+    GroundStrip strip(cells);
     for (int i = 0; i <= n; ++i) {
       const dl::Vec3 at =
           middle + turn * (side.origin + side.along * (side.length * static_cast<float>(i) / n));
       reach = 0.6f * reach + 0.4f * (kMinReach + (kMaxReach - kMinReach) * s.next());
       alpha = 0.6f * alpha + 0.4f * (0.6f + 0.4f * s.next());
       if (!openWater(water, walls, at + out * 0.3f) || !openWater(water, walls, at + out * reach)) {
-        open = false;
+        strip.breakStrip();
         continue;
       }
-      const auto first = static_cast<uint32_t>(m.vertices.size());
       const dl::Vec3 lifted{at.x, y + kLift, at.z};
-      add(m, lifted - out * 0.2f, alpha);  // into the wall's foot, hidden
-      add(m, lifted + out * (reach * 0.35f), alpha * 0.6f);
-      add(m, lifted + out * reach, 0.0f);
-      if (open)
-        for (uint32_t k = 0; k < 2; ++k)
-          addGroundQuad(m, previous + k, previous + k + 1, first + k + 1, first + k);
-      previous = first;
-      open = true;
+      strip.section({foamAt(lifted - out * 0.2f, alpha),  // into the wall's foot, hidden
+                     foamAt(lifted + out * (reach * 0.35f), alpha * 0.6f),
+                     foamAt(lifted + out * reach, 0.0f)});
     }
   }
 }
 
 }  // namespace
 
-dl::MeshPtr shoreFoam(const LevelFile& level) {
-  auto mesh = std::make_shared<dl::Mesh>();
+std::vector<dl::MeshPtr> shoreFoam(const LevelFile& level) {
+  CellMeshes cells;
   Sequence s(static_cast<uint32_t>(static_cast<int>(level.mode) * 16 + level.level) + 613u);
   for (const GroundPiece& water : level.ground) {
     if (!isWater(water)) continue;
@@ -98,10 +89,9 @@ dl::MeshPtr shoreFoam(const LevelFile& level) {
     for (const GroundPiece& g : level.ground)
       if (!isWater(g) && standsIn(g, y)) walls.push_back(&g);
     for (const GroundPiece* wall : walls)
-      foamAround(*wall, water, walls, y, *mesh, s);
+      foamAround(*wall, water, walls, y, cells, s);
   }
-  mesh->recalculateBounds();
-  return mesh;
+  return cells.finish();
 }
 
 }  // namespace game::level_build::dressing

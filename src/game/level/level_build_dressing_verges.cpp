@@ -13,12 +13,12 @@
 namespace game::level_build::dressing {
 namespace {
 
-constexpr float kStep = 1.5f;      // m along an edge between cross-sections
-constexpr float kTuck = 0.3f;      // m the strip reaches in under the slab
+constexpr float kStep = 2.0f;      // m along an edge between cross-sections
+constexpr float kTuck = 0.2f;      // m the strip reaches in under the slab
 constexpr float kLift = 0.015f;    // m over the field
 constexpr float kMaxStep = 0.3f;   // m: a slab higher than this over the field is not on it
-constexpr float kMinReach = 0.8f;  // m out over the field, the least...
-constexpr float kMaxReach = 2.2f;  // ...and the most
+constexpr float kMinReach = 0.7f;  // m out over the field, the least...
+constexpr float kMaxReach = 1.8f;  // ...and the most
 
 // The ground a track look spills: roads and yards shed dirt, dirt and sand their own.
 std::optional<std::string> spillOf(const std::string& look) {
@@ -61,38 +61,30 @@ struct Edge {
   float length;
 };
 
+// Cross-sections along a slab's edge: a row tucked under the slab, one part way out and the
+// ragged outer end, all on the field.
 class VergeStrip {
  public:
-  VergeStrip(dl::Mesh& mesh, const SlabFrame& f) : mesh_(mesh), f_(f) {}
+  VergeStrip(CellMeshes& cells, const SlabFrame& f) : strip_(cells), f_(f) {}
 
-  // A cross-section at slab-local point `edge`: a row tucked under the slab, one part way out
-  // and the ragged outer end, all on the field at height `y`.
+  // A cross-section at slab-local point `edge`, the field at height `y`.
   void section(const dl::Vec3& edge, const dl::Vec3& out, float reach, float y, float alpha,
                float shade) {
-    const auto first = static_cast<uint32_t>(mesh_.vertices.size());
     const float offsets[3] = {-kTuck, reach * 0.4f, reach};
     const float alphas[3] = {alpha, alpha * 0.75f, 0.0f};
+    std::array<GroundVertex, 3> points;
     for (int k = 0; k < 3; ++k) {
       const dl::Vec3 local = edge + out * offsets[k];
       const dl::Vec3 world = f_.center + f_.rotation * local;
-      mesh_.vertices.push_back({world.x, y, world.z});
-      mesh_.normals.push_back({0, 1, 0});
-      mesh_.uv.push_back({local.x, local.z});
-      mesh_.colors.push_back({shade, shade, shade, alphas[k]});
+      points[k] = {{world.x, y, world.z}, {local.x, local.z}, {shade, shade, shade, alphas[k]}};
     }
-    if (open_)
-      for (uint32_t k = 0; k < 2; ++k)
-        addGroundQuad(mesh_, previous_ + k, previous_ + k + 1, first + k + 1, first + k);
-    previous_ = first;
-    open_ = true;
+    strip_.section(points);
   }
-  void breakStrip() { open_ = false; }
+  void breakStrip() { strip_.breakStrip(); }
 
  private:
-  dl::Mesh& mesh_;
+  GroundStrip strip_;
   const SlabFrame& f_;
-  uint32_t previous_ = 0;
-  bool open_ = false;
 };
 
 bool nearby(const GroundPiece& a, const GroundPiece& b) {
@@ -103,7 +95,7 @@ bool nearby(const GroundPiece& a, const GroundPiece& b) {
 }
 
 void vergesOf(const GroundPiece& g, const Finder& find, const std::vector<const GroundPiece*>& near,
-              const std::string& spill, dl::Mesh& mesh, Sequence& s) {
+              const std::string& spill, CellMeshes& cells, Sequence& s) {
   // A road's verge is trodden, darker dirt; a dirt track's spill is the track's own.
   const float shade = spill == g.look ? 1.0f : 0.7f;
   const SlabFrame f = slabFrame(g);
@@ -115,7 +107,7 @@ void vergesOf(const GroundPiece& g, const Finder& find, const std::vector<const 
       {{-hw, top, hl}, {1, 0, 0}, {0, 0, 1}, f.size.x},
   };
   for (const Edge& e : edges) {
-    VergeStrip strip(mesh, f);
+    VergeStrip strip(cells, f);
     const int n = std::max(1, static_cast<int>(std::ceil(e.length / kStep)));
     float reach = 0.5f * (kMinReach + kMaxReach), alpha = 0.85f;
     for (int i = 0; i <= n; ++i) {
@@ -154,13 +146,55 @@ void addGroundQuad(dl::Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) 
   }
 }
 
-std::map<std::string, dl::MeshPtr> verges(const LevelFile& level) {
+dl::Mesh& CellMeshes::at(const dl::Vec3& point) {
+  const std::pair<int, int> key{static_cast<int>(std::floor(point.x / cell_)),
+                                static_cast<int>(std::floor(point.z / cell_))};
+  dl::MeshPtr& mesh = cells_[key];
+  if (!mesh) mesh = std::make_shared<dl::Mesh>();
+  return *mesh;
+}
+
+std::vector<dl::MeshPtr> CellMeshes::finish() {
+  std::vector<dl::MeshPtr> meshes;
+  for (auto& [key, mesh] : cells_)
+    if (!mesh->triangles.empty()) {
+      mesh->recalculateBounds();
+      meshes.push_back(mesh);
+    }
+  return meshes;
+}
+
+void GroundStrip::section(const std::array<GroundVertex, 3>& points) {
+  dl::Mesh& m = cells_.at(points[0].position);
+  auto put = [&m](const std::array<GroundVertex, 3>& row) {
+    const auto first = static_cast<uint32_t>(m.vertices.size());
+    for (const GroundVertex& v : row) {
+      m.vertices.push_back(v.position);
+      m.normals.push_back({0, 1, 0});
+      m.uv.push_back(v.uv);
+      m.colors.push_back(v.color);
+    }
+    return first;
+  };
+  if (open_ && &m != mesh_) previous_ = put(last_);
+  const uint32_t first = put(points);
+  if (open_)
+    for (uint32_t k = 0; k < 2; ++k)
+      addGroundQuad(m, previous_ + k, previous_ + k + 1, first + k + 1, first + k);
+  mesh_ = &m;
+  last_ = points;
+  previous_ = first;
+  open_ = true;
+}
+
+std::vector<std::pair<std::string, dl::MeshPtr>> verges(const LevelFile& level) {
   Finder find{level, {}};
   for (const GroundPiece& g : level.ground)
     if (g.width >= kFieldWidth) find.fields.push_back(&g);
-  std::map<std::string, dl::MeshPtr> meshes;
+  std::vector<std::pair<std::string, dl::MeshPtr>> meshes;
   if (find.fields.empty()) return meshes;
   Sequence s(static_cast<uint32_t>(static_cast<int>(level.mode) * 16 + level.level) + 409u);
+  std::map<std::string, CellMeshes> byLook;
   for (const GroundPiece& g : level.ground) {
     if (g.width >= kFieldWidth) continue;
     const std::optional<std::string> spill = spillOf(g.look);
@@ -168,13 +202,11 @@ std::map<std::string, dl::MeshPtr> verges(const LevelFile& level) {
     std::vector<const GroundPiece*> near;
     for (const GroundPiece& other : level.ground)
       if (other.width < kFieldWidth && nearby(g, other)) near.push_back(&other);
-    dl::MeshPtr& mesh = meshes[*spill];
-    if (!mesh) mesh = std::make_shared<dl::Mesh>();
-    vergesOf(g, find, near, *spill, *mesh, s);
+    vergesOf(g, find, near, *spill, byLook[*spill], s);
   }
-  std::erase_if(meshes, [](const auto& m) { return m.second->triangles.empty(); });
-  for (auto& [look, mesh] : meshes)
-    mesh->recalculateBounds();
+  for (auto& [look, cells] : byLook)
+    for (dl::MeshPtr& mesh : cells.finish())
+      meshes.emplace_back(look, mesh);
   return meshes;
 }
 

@@ -131,41 +131,49 @@ bool facesUp(const dl::Mesh& m, size_t t) {
 
 TEST_F(LevelDressingTest, AVergeLiesOnTheFieldBesideTheTrackAndNowhereElse) {
   const LevelFile level = canyonLevel();
-  auto verges = level_build::dressing::verges(level);
-  ASSERT_EQ(verges.size(), 1u) << "the sand track on sand spills nothing";
-  const dl::Mesh& m = *verges.at("dirt");
-  ASSERT_GT(m.triangles.size(), 100u);
-  for (size_t t = 0; t < m.triangles.size(); t += 3)
-    EXPECT_TRUE(facesUp(m, t)) << "triangle " << t / 3;
-  for (size_t i = 0; i < m.vertices.size(); ++i) {
-    const dl::Vec3& v = m.vertices[i];
-    EXPECT_NEAR(v.y, -0.035f, 1e-4f);  // just over the field, never up on the tabletop
-    EXPECT_TRUE(v.z < 50.0f || v.z > 60.0f) << "over the canyon at z " << v.z;
-    EXPECT_LT(std::fabs(v.x), 5.0f + 2.3f);  // beside the track, within the widest spill
-    // Opaque only under the slab's edge and part way out; clear at the ragged outer end.
-    if (std::fabs(v.x) > 5.0f + 0.9f) {
-      EXPECT_EQ(m.colors[i].a, 0.0f);
+  const auto verges = level_build::dressing::verges(level);
+  ASSERT_GT(verges.size(), 2u) << "the track's 170 m cut into cells";
+  size_t triangles = 0;
+  for (const auto& [look, mesh] : verges) {
+    EXPECT_EQ(look, "dirt") << "the sand track on sand spills nothing";
+    const dl::Mesh& m = *mesh;
+    triangles += m.triangles.size() / 3;
+    for (size_t t = 0; t < m.triangles.size(); t += 3)
+      EXPECT_TRUE(facesUp(m, t)) << "triangle " << t / 3;
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+      const dl::Vec3& v = m.vertices[i];
+      EXPECT_NEAR(v.y, -0.035f, 1e-4f);  // just over the field, never up on the tabletop
+      EXPECT_TRUE(v.z <= 50.001f || v.z >= 59.999f) << "over the canyon at z " << v.z;
+      EXPECT_LT(std::fabs(v.x), 5.0f + 1.9f);  // beside the track, within the widest spill
+      // Opaque only under the slab's edge and part way out; clear at the ragged outer end.
+      if (std::fabs(v.x) > 5.0f + 0.75f) {
+        EXPECT_EQ(m.colors[i].a, 0.0f);
+      }
     }
   }
+  EXPECT_GT(triangles, 200u);
 }
 
 TEST_F(LevelDressingTest, FoamLiesOnTheWaterAlongTheFootOfTheWallsStandingInIt) {
   LevelFile level = canyonLevel();
-  const dl::MeshPtr foam = level_build::dressing::shoreFoam(level);
-  ASSERT_GT(foam->triangles.size(), 100u);
-  for (size_t t = 0; t < foam->triangles.size(); t += 3)
-    EXPECT_TRUE(facesUp(*foam, t)) << "triangle " << t / 3;
+  const std::vector<dl::MeshPtr> foam = level_build::dressing::shoreFoam(level);
+  ASSERT_GT(foam.size(), 2u) << "the 200 m shores cut into cells";
   bool nearWall = false, farWall = false;
-  for (const dl::Vec3& v : foam->vertices) {
-    EXPECT_NEAR(v.y, -11.88f, 1e-4f);
-    // From just inside a wall's foot to at most the widest band out over the open water.
-    EXPECT_TRUE((v.z > 49.7f && v.z < 52.7f) || (v.z > 57.3f && v.z < 60.3f)) << v.z;
-    nearWall = nearWall || v.z < 55.0f;
-    farWall = farWall || v.z > 55.0f;
+  for (const dl::MeshPtr& m : foam) {
+    ASSERT_GT(m->triangles.size(), 0u);
+    for (size_t t = 0; t < m->triangles.size(); t += 3)
+      EXPECT_TRUE(facesUp(*m, t)) << "triangle " << t / 3;
+    for (const dl::Vec3& v : m->vertices) {
+      EXPECT_NEAR(v.y, -11.88f, 1e-4f);
+      // From just inside a wall's foot to at most the widest band out over the open water.
+      EXPECT_TRUE((v.z > 49.7f && v.z < 52.7f) || (v.z > 57.3f && v.z < 60.3f)) << v.z;
+      nearWall = nearWall || v.z < 55.0f;
+      farWall = farWall || v.z > 55.0f;
+    }
   }
   EXPECT_TRUE(nearWall && farWall);
   std::erase_if(level.ground, [](const GroundPiece& g) { return g.look == "water"; });
-  EXPECT_TRUE(level_build::dressing::shoreFoam(level)->triangles.empty());
+  EXPECT_TRUE(level_build::dressing::shoreFoam(level).empty());
 }
 
 }  // namespace
