@@ -79,8 +79,8 @@ dl::TexturePtr makeLogo() {
   for (int i = 0; i < 8; ++i)
     ring[static_cast<size_t>(i)] = {pen * std::cos(i * 0.785398f), pen * std::sin(i * 0.785398f)};
   // The bike over the word's end, nose up as if leaving a ramp, 1.9 times its 160×100 frame.
-  const Vec2 bikeAt{770, 110};
-  const float bikeScale = 2.1f, lift = -0.35f;
+  const Vec2 bikeAt{790, 74};
+  const float bikeScale = 1.45f, lift = -0.35f;
   const float cs = std::cos(lift), sn = std::sin(lift);
   const Color outline{0.07f, 0.05f, 0.04f, 1}, shadow{0, 0, 0, 0.45f};
   // Where each row of the picture can meet the letters, their outline or their shadow (rows 10
@@ -89,9 +89,10 @@ dl::TexturePtr makeLogo() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (word[static_cast<size_t>(y) * w + x] > 0) {
-        const int shift = static_cast<int>(slant * (baseline - static_cast<float>(y))) + 40;
-        rowFrom[static_cast<size_t>(y)] = std::min(rowFrom[static_cast<size_t>(y)], x - shift);
-        rowTo[static_cast<size_t>(y)] = std::max(rowTo[static_cast<size_t>(y)], x - shift);
+        // Drawn where slanted() samples it: right of its place by the slant above the baseline.
+        const int shift = static_cast<int>(slant * (baseline - static_cast<float>(y))) - 40;
+        rowFrom[static_cast<size_t>(y)] = std::min(rowFrom[static_cast<size_t>(y)], x + shift);
+        rowTo[static_cast<size_t>(y)] = std::max(rowTo[static_cast<size_t>(y)], x + shift);
       }
   for (int y = 0; y < h; ++y) {
     const float fy = static_cast<float>(y);
